@@ -1,0 +1,68 @@
+#include "i18n/error_box.h"
+
+#include <cstdio>
+
+namespace pavex {
+
+namespace {
+
+void WriteToStderr(const QString& boxText)
+{
+    const QByteArray bytes = boxText.toUtf8() + "\n";
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+ErrorSink& Sink()
+{
+    static ErrorSink sink = WriteToStderr;
+    return sink;
+}
+
+bool& Quiet()
+{
+    static bool quiet = false;
+    return quiet;
+}
+
+}  // namespace
+
+QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument)
+{
+    QString message = format;
+    if (LanguageName() == QLatin1String("Hebrew")) {
+        message.replace(QLatin1String("s%"), QLatin1String("%s"));
+    }
+    const qsizetype at = message.indexOf(QLatin1String("%s"));
+    if (at >= 0) {
+        message.replace(at, 2, argument);
+    }
+    QString box = LookupText(38);
+    if (titleId != 0) {
+        box += QLatin1String("\r\n") + LookupText(titleId);
+    }
+    box += QLatin1String("\r\n") + message;
+    return box;
+}
+
+void ReportError(TextId titleId, const QString& format, const QString& argument)
+{
+    if (Quiet()) {
+        return;
+    }
+    const QString box = ErrorBoxText(titleId, format, argument);
+    if (Sink()) {
+        Sink()(box);
+    }
+}
+
+ErrorSink SetErrorSink(ErrorSink sink)
+{
+    ErrorSink previous = std::move(Sink());
+    Sink() = std::move(sink);
+    return previous;
+}
+
+void SetQuietMode(bool quiet) { Quiet() = quiet; }
+bool QuietMode() { return Quiet(); }
+
+}  // namespace pavex

@@ -1,0 +1,25 @@
+#pragma once
+// Every user-facing error goes through ReportError. Where the box text goes is a sink: the
+// application shows a modal box, pavex-cli writes to stderr, tests collect the texts.
+#include "i18n/text_id.h"
+
+#include <QString>
+#include <functional>
+
+namespace pavex {
+
+// Shows "Error", then the title text (when titleId is not 0), then the format with its "%s"
+// replaced by the argument, one per line. Nothing is shown in quiet mode.
+void ReportError(TextId titleId, const QString& format, const QString& argument);
+
+// The box text that ReportError would show.
+QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument);
+
+using ErrorSink = std::function<void(const QString& boxText)>;
+// Installs the sink that shows box texts and returns the previous one.
+ErrorSink SetErrorSink(ErrorSink sink);
+
+void SetQuietMode(bool quiet);
+bool QuietMode();
+
+}  // namespace pavex
