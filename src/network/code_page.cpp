@@ -14,10 +14,6 @@ QString& OverrideSlot()
     return value;
 }
 
-struct ConverterDeleter {
-    void operator()(UConverter* c) const { ucnv_close(c); }
-};
-
 UConverter* OpenConverter(const char* name, bool strictEncode)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -47,6 +43,12 @@ const char* CodePageForNetworkType(uint8_t typeIndex)
     case 10: return "windows-874";
     default: return "windows-1252";  // Standard, Ascii 128, Unicode, Nordic sort, unknown
     }
+}
+
+QByteArray CodePageForNetwork(uint8_t typeIndex)
+{
+    const QString& chosen = OverrideSlot();
+    return chosen.isEmpty() ? QByteArray(CodePageForNetworkType(typeIndex)) : chosen.toLatin1();
 }
 
 void SetCodePageOverride(const QString& codePage) { OverrideSlot() = codePage.trimmed(); }

@@ -10,6 +10,9 @@ namespace pavex {
 // The code page for a network type index (values above 11 count as 0), e.g. "windows-1252".
 const char* CodePageForNetworkType(uint8_t typeIndex);
 
+// The code page in force for a network type: the setting's when one is set, else by type.
+QByteArray CodePageForNetwork(uint8_t typeIndex);
+
 // The code page named by the user's setting, or empty for the automatic choice.
 void SetCodePageOverride(const QString& codePage);
 QString CodePageOverride();

@@ -88,7 +88,7 @@ struct Network {
     QString summaryText;
     QString description;
     QString infoText;
-    const char* codePage = "windows-1252";  // for single-byte strings
+    QByteArray codePage = "windows-1252";  // converts single-byte strings
 
     // Lines
     uint16_t lineCount = 0;

@@ -34,7 +34,8 @@ std::optional<NetworkImage> ReadNetworkImage(const QString& path);
 std::optional<NetworkImage> NetworkImageFromBytes(const QByteArray& fileBytes);
 
 struct NetworkHeader {
-    QString name;
+    QString name;        // the pool name (the header's name field for an outdated file)
+    QString headerName;  // the header's name field, bytes 4 to 31
     uint16_t version = 0;
     QString dateText;
     QString typeName;
