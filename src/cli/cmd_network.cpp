@@ -1,0 +1,102 @@
+// pavex-cli info, lines and stations: what a network file holds, as plain text.
+#include "cli/command.h"
+#include "network/network.h"
+
+#include <QFileInfo>
+#include <memory>
+
+namespace pavex::cli {
+
+namespace {
+
+// Loads FILE for a command; a refused file has already been reported on stderr.
+std::unique_ptr<Network> LoadForCommand(const QString& path, Streams& io)
+{
+    auto network = std::make_unique<Network>();
+    QString damage;
+    io.err.flush();
+    if (LoadNetwork(*network, path, {}, &damage) != 0) {
+        if (!damage.isEmpty()) {
+            io.err << damage << '\n';
+        } else if (!QFileInfo::exists(path)) {
+            // ReadNetworkImage reported it already.
+        } else {
+            io.err << "not a network file, or one of an older version: " << path << '\n';
+        }
+        io.err.flush();
+        return nullptr;
+    }
+    return network;
+}
+
+QString Plain(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+int RunInfo(const QStringList& args, Streams& io)
+{
+    if (args.size() != 1) {
+        io.err << "usage: pavex-cli info FILE\n";
+        return 2;
+    }
+    const auto network = LoadForCommand(args[0], io);
+    if (!network) {
+        return 1;
+    }
+    io.out << network->name << '\n' << Plain(network->infoText) << '\n';
+    return 0;
+}
+
+int RunLines(const QStringList& args, Streams& io)
+{
+    if (args.size() != 1) {
+        io.err << "usage: pavex-cli lines FILE\n";
+        return 2;
+    }
+    const auto network = LoadForCommand(args[0], io);
+    if (!network) {
+        return 1;
+    }
+    for (int i = 0; i < network->lineCount; ++i) {
+        const LineRecord& line = network->lines[size_t(i)];
+        io.out << i << '\t' << line.lineNumber << '\t' << LineNameText(*network, i) << '\t'
+               << QChar(char16_t(line.type)) << '\t' << line.positionCount << '\t';
+        bool first = true;
+        for (int p = 0; p < line.positionCount; ++p) {
+            const int station = line.positions[size_t(p)];
+            if (!network->isStation(station)) {
+                continue;  // a timed position without a named stop
+            }
+            io.out << (first ? "" : "; ") << network->stationNames[size_t(station)];
+            first = false;
+        }
+        io.out << '\n';
+    }
+    return 0;
+}
+
+int RunStations(const QStringList& args, Streams& io)
+{
+    if (args.size() != 1) {
+        io.err << "usage: pavex-cli stations FILE\n";
+        return 2;
+    }
+    const auto network = LoadForCommand(args[0], io);
+    if (!network) {
+        return 1;
+    }
+    for (int s = 0; s < network->stationCount; ++s) {
+        io.out << s << '\t' << network->stationNames[size_t(s)] << '\n';
+    }
+    return 0;
+}
+
+const bool registered = RegisterCommand({"info", "info FILE", RunInfo}) &&
+                        RegisterCommand({"lines", "lines FILE", RunLines}) &&
+                        RegisterCommand({"stations", "stations FILE", RunStations});
+
+}  // namespace
+
+}  // namespace pavex::cli
