@@ -1,0 +1,16 @@
+# The network reader: whatever the bytes, a clear refusal or a sound model, never a read outside
+# the image. Seeds: the sample city and the test networks, collected at build time.
+set(pavex_network_seeds ${CMAKE_CURRENT_BINARY_DIR}/network_reader.seeds)
+pavex_fuzz_target(fuzz_network_reader ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_network_reader.cpp
+  CORPUS ${pavex_network_seeds}
+  LIBS pavex_network)
+file(GLOB pavex_network_seed_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/seeds/network/*)
+add_custom_target(network_reader_seeds ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${pavex_network_seeds}
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${pavex_network_seed_files} ${pavex_network_seeds}
+  DEPENDS ${pavex_network_seed_files})
+if(TARGET valmont_network)
+  add_dependencies(network_reader_seeds valmont_network)
+  add_custom_command(TARGET network_reader_seeds POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAVEX_NETWORK_DIR}/valmont.pdb ${pavex_network_seeds}/valmont.pdb)
+endif()
