@@ -1,0 +1,84 @@
+#include "app/matching/route_request.h"
+
+#include "i18n/error_box.h"
+#include "network/network.h"
+
+#include <vector>
+
+namespace pavex {
+
+void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidates)
+{
+    end.kind = static_cast<int16_t>(resolved == kStationList ? ROUTE_END_LIST : -resolved);
+    end.candidates.fill(-1);
+    int k = 0;
+    for (const uint16_t station : candidates) {
+        if (station == kCandidateListEnd || k >= kRouteEndCandidates)
+            break;
+        end.candidates[static_cast<size_t>(k++)] = static_cast<int16_t>(station);
+    }
+}
+
+int RunRouteRequest(RouteRequest& request, const QString& departureField,
+                    const QString& arrivalField, int direction)
+{
+    RouteSearch& search = request.search;
+    request.searched = false;
+    search.departure.candidates.fill(-1);
+    search.arrival.candidates.fill(-1);
+
+    const QString& fromField = direction == ROUTE_FORWARD ? departureField : arrivalField;
+    const QString& toField = direction == ROUTE_FORWARD ? arrivalField : departureField;
+    const QString from = fromField.left(kRequestTextLimit);
+    const QString to = toField.left(kRequestTextLimit);
+
+    if (from.isEmpty()) {
+        ReportError(0, LookupText(37), LookupText(12));
+        return 0;
+    }
+    if (to.isEmpty()) {
+        ReportError(0, LookupText(37), LookupText(13));
+        return 0;
+    }
+
+    const Network& network = search.network();
+    StationCandidates fromCandidates;
+    StationCandidates toCandidates;
+    const int f = ResolveStationEntry(network, from, fromCandidates, request.contacts);
+    if (f < kStationUnknown)
+        FillRouteEnd(search.departure, f, fromCandidates);
+    const int t = ResolveStationEntry(network, to, toCandidates, request.contacts);
+    if (t < kStationUnknown)
+        FillRouteEnd(search.arrival, t, toCandidates);
+
+    if (f == kStationUnknown) {
+        ReportError(0, LookupText(11), from);
+        return 0;
+    }
+    if (t == kStationUnknown) {
+        ReportError(0, LookupText(11), to);
+        return 0;
+    }
+
+    request.answer.transcript.clear();
+    RouteDescriptionInput input{network,
+                                search.routes,
+                                search.departure,
+                                search.arrival,
+                                WithoutTrailingSeparators(from),
+                                WithoutTrailingSeparators(to),
+                                request.options,
+                                search.period};
+    search.describe = [&](int index) { DescribeRoute(input, index, request.answer); };
+
+    // The marks live for this one request only.
+    std::vector<StationMark> marks(static_cast<size_t>(std::max<int>(network.stationCount, 0)));
+    search.marks = marks;
+    const int r = search.FindRoutesBetween(f, t);
+    search.marks = {};
+    search.describe = nullptr;
+    request.searched = true;
+    return r;
+}
+
+}  // namespace pavex

@@ -1,0 +1,36 @@
+#pragma once
+// A route request without its window: the checks of both field texts and their messages, the two
+// route ends, the station marks around the search, and the transcript of the answer.
+#include "app/matching/resolve.h"
+#include "route/description.h"
+#include "route/search.h"
+
+#include <QString>
+
+namespace pavex {
+
+inline constexpr int ROUTE_FORWARD = -4;  // from the departure field to the arrival field
+inline constexpr int ROUTE_RETURN = -3;   // the way back
+inline constexpr int kRequestTextLimit = 255;
+
+struct RouteRequest {
+    RouteSearch& search;
+    RouteAnswer& answer;
+    uint8_t options = 0;
+    ContactLookup contacts;
+    // Set when the search ran (found a route or not): the caller then moves both field texts to
+    // the top of the station history.
+    bool searched = false;
+};
+
+// Runs the request from the texts of the departure field (1005) and the arrival field (1006) in
+// the given direction. Returns 1 when routes were found and described into request.answer, 0
+// when the request failed (a message has been reported).
+int RunRouteRequest(RouteRequest& request, const QString& departureField,
+                    const QString& arrivalField, int direction = ROUTE_FORWARD);
+
+// Fills a route end from a resolution result below -1: kind 0 for a list, 10 + k for contact k,
+// and the first five candidates.
+void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidates);
+
+}  // namespace pavex

@@ -1,0 +1,134 @@
+#include "route/layout.h"
+
+#include "network/network.h"
+
+#include <algorithm>
+
+namespace pavex {
+
+namespace {
+
+QString WithoutLeadingSpace(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i).isSpace())
+        ++i;
+    return text.mid(i);
+}
+
+// The places-of-interest text of a station: that of its first site entry, if any.
+const QString* SiteTextOf(const Network& net, int station)
+{
+    if (!net.siteTexts)
+        return nullptr;
+    const auto it = std::lower_bound(net.siteStations.begin(), net.siteStations.end(), station);
+    if (it == net.siteStations.end() || *it != station)
+        return nullptr;
+    const auto entry = static_cast<size_t>(it - net.siteStations.begin());
+    if (entry >= net.siteTexts->size() || !(*net.siteTexts)[entry])
+        return nullptr;
+    return &*(*net.siteTexts)[entry];
+}
+
+}  // namespace
+
+void InsertWrappedItem(const RowSink& sink, const RouteRow& row, const QString& text, bool wrap,
+                       const TextWidth& width)
+{
+    const bool bold = row.state == kBoldRowState;
+    if (!wrap || width(text, bold) <= kWrapWidth) {
+        RouteRow piece = row;
+        piece.text = text;
+        sink(piece);
+        return;
+    }
+    QString rest = text;
+    while (!rest.isEmpty()) {
+        const qsizetype n = rest.size();
+        qsizetype cut = n;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (width(rest.left(i), bold) >= kWrapWidth) {
+                cut = i;
+                break;
+            }
+        }
+        if (cut < n) {
+            for (qsizetype j = cut; j >= 1; --j) {
+                if (rest.at(j) == QLatin1Char(' ')) {
+                    cut = j;
+                    break;
+                }
+            }
+        }
+        // A first character that is already wider than a row still makes a row of its own.
+        cut = std::max<qsizetype>(cut, 1);
+        RouteRow piece = row;
+        piece.text = rest.left(cut);
+        sink(piece);
+        rest = WithoutLeadingSpace(rest.mid(cut));
+    }
+}
+
+RouteListLayout::RouteListLayout(const Network& network, RowSink sink, TextWidth width,
+                                 int firstLineIcon, int firstTrackIcon, QString siteFilter)
+    : network_(network),
+      sink_(std::move(sink)),
+      width_(std::move(width)),
+      firstLineIcon_(firstLineIcon),
+      firstTrackIcon_(firstTrackIcon),
+      siteFilter_(std::move(siteFilter))
+{
+}
+
+int RouteListLayout::StationIcon(int station) const
+{
+    if (!network_.isStation(station) || network_.stationSiteFlag[station] != 16)
+        return 1;
+    const QString* text = SiteTextOf(network_, station);
+    if (text && text->toUpper().contains(siteFilter_.toUpper()))
+        return 5;
+    return 3;
+}
+
+void RouteListLayout::AddRouteItem(const QString& itemText, RouteItemKind kind, int routeIndex,
+                                   int data)
+{
+    QString text = WithoutLeadingSpace(itemText);
+    RouteRow row;
+    row.state = 0;
+    row.data = data;
+    switch (kind) {
+    case ROUTE_ITEM_TITLE:
+        row.icon = 2;
+        row.data = 0;
+        // The heading shows without its two marks and their spaces.
+        text = text.size() >= 4 ? text.mid(2, text.size() - 4) : QString();
+        break;
+    case ROUTE_ITEM_SUMMARY:
+    case ROUTE_ITEM_PLACE:
+        row.icon = 2;
+        row.data = 0;
+        break;
+    case ROUTE_ITEM_STATION:
+        row.icon = StationIcon(data);
+        break;
+    case ROUTE_ITEM_WALK:
+        row.icon = 0;
+        break;
+    case ROUTE_ITEM_LINE:
+        lastLineNumber_ =
+            (data >= 0 && data < network_.lineCount) ? network_.lines[data].lineNumber : 0;
+        row.icon = firstLineIcon_ + lastLineNumber_;
+        break;
+    case ROUTE_ITEM_DIRECTION:
+        row.data = (routeIndex * 128 + data) % 256;
+        row.icon = firstTrackIcon_ + lastLineNumber_;
+        break;
+    case ROUTE_ITEM_CONTACT:
+        row.icon = 6;
+        break;
+    }
+    InsertWrappedItem(sink_, row, text, true, width_);
+}
+
+}  // namespace pavex

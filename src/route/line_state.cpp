@@ -1,0 +1,24 @@
+#include "route/line_state.h"
+
+#include "network/network.h"
+
+namespace pavex {
+
+void ToggleLineNumberValue(Network& network, uint8_t lineNumber)
+{
+    for (int l = 0; l < network.lineCount; ++l) {
+        if (network.lines[l].lineNumber != lineNumber)
+            continue;
+        network.lineState[l] =
+            network.lineState[l] == LINE_EXCLUDED ? LINE_NOT_RUNNING : LINE_EXCLUDED;
+    }
+}
+
+void ToggleLineNumber(Network& network, int line)
+{
+    if (line < 0 || line >= network.lineCount)
+        return;
+    ToggleLineNumberValue(network, network.lines[line].lineNumber);
+}
+
+}  // namespace pavex
