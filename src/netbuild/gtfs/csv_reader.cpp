@@ -1,0 +1,311 @@
+#include "netbuild/gtfs/csv_reader.h"
+
+#include <QDate>
+#include <charconv>
+#include <cstdlib>
+
+namespace pavex::gtfs {
+
+namespace {
+
+constexpr size_t kBufferSize = 1 << 20;
+
+std::string_view Trim(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::unique_ptr<ByteSource> source, std::string fileName)
+    : source_(std::move(source)), fileName_(std::move(fileName)), buffer_(kBufferSize)
+{
+}
+
+bool CsvReader::fill()
+{
+    if (eof_) {
+        return false;
+    }
+    const int64_t n = source_->read(buffer_.data(), int64_t(buffer_.size()));
+    if (n < 0) {
+        eof_ = true;
+        fail(QStringLiteral("%1: read error").arg(QString::fromStdString(fileName_)));
+        return false;
+    }
+    if (n == 0) {
+        eof_ = true;
+        return false;
+    }
+    pos_ = 0;
+    end_ = size_t(n);
+    bytesRead_ += n;
+    if (!started_) {
+        started_ = true;
+        if (end_ >= 3 && uint8_t(buffer_[0]) == 0xEF && uint8_t(buffer_[1]) == 0xBB &&
+            uint8_t(buffer_[2]) == 0xBF) {
+            pos_ = 3;
+        }
+    }
+    return true;
+}
+
+bool CsvReader::parseRecord()
+{
+    for (;;) {
+        text_.clear();
+        fields_.clear();
+        recordLine_ = physicalLine_;
+        if (pos_ == end_ && !fill()) {
+            return false;
+        }
+        uint32_t fieldStart = 0;
+        bool quoted = false;     // inside a quoted field
+        bool wasQuoted = false;  // the current field began with a quote
+        bool atFieldStart = true;
+        bool ended = false;
+        while (!ended) {
+            if (pos_ == end_ && !fill()) {
+                if (!error_.isEmpty()) {
+                    return false;
+                }
+                if (quoted) {
+                    return fail(lineError(QStringLiteral("quoted field not closed")));
+                }
+                break;  // the last record without a line end
+            }
+            const char c = buffer_[pos_++];
+            if (quoted) {
+                if (c == '"') {
+                    if (pos_ == end_ && !fill()) {
+                        quoted = false;
+                        continue;
+                    }
+                    if (buffer_[pos_] == '"') {
+                        text_.push_back('"');
+                        ++pos_;
+                    } else {
+                        quoted = false;
+                    }
+                } else {
+                    if (c == '\n') {
+                        ++physicalLine_;
+                    }
+                    text_.push_back(c);
+                }
+                continue;
+            }
+            switch (c) {
+            case ',':
+                fields_.emplace_back(fieldStart, uint32_t(text_.size()) - fieldStart);
+                fieldStart = uint32_t(text_.size());
+                atFieldStart = true;
+                wasQuoted = false;
+                break;
+            case '\r':
+                if ((pos_ < end_ || fill()) && buffer_[pos_] == '\n') {
+                    ++pos_;
+                }
+                ++physicalLine_;
+                ended = true;
+                break;
+            case '\n':
+                ++physicalLine_;
+                ended = true;
+                break;
+            case '"':
+                if (atFieldStart) {
+                    quoted = true;
+                    wasQuoted = true;
+                    atFieldStart = false;
+                    break;
+                }
+                if (wasQuoted) {
+                    return fail(lineError(QStringLiteral("text after a closing quote")));
+                }
+                text_.push_back(c);  // a quote inside an unquoted field is taken as it is
+                break;
+            default:
+                if (wasQuoted && c != ' ' && c != '\t') {
+                    return fail(lineError(QStringLiteral("text after a closing quote")));
+                }
+                atFieldStart = false;
+                text_.push_back(c);
+                break;
+            }
+        }
+        fields_.emplace_back(fieldStart, uint32_t(text_.size()) - fieldStart);
+        // A blank line carries no record.
+        if (fields_.size() == 1 && fields_[0].second == 0 && !wasQuoted) {
+            if (eof_ && pos_ == end_) {
+                return false;
+            }
+            continue;
+        }
+        return true;
+    }
+}
+
+bool CsvReader::readHeader()
+{
+    if (!parseRecord()) {
+        if (error_.isEmpty()) {
+            fail(QStringLiteral("%1, line 1: the file is empty, the header is missing")
+                     .arg(QString::fromStdString(fileName_)));
+        }
+        return false;
+    }
+    header_.clear();
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        header_.emplace_back(Trim(std::string_view(text_).substr(fields_[i].first, fields_[i].second)));
+    }
+    return true;
+}
+
+int CsvReader::column(std::string_view name) const
+{
+    for (size_t i = 0; i < header_.size(); ++i) {
+        if (header_[i] == name) {
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int CsvReader::requireColumn(std::string_view name)
+{
+    const int index = column(name);
+    if (index < 0) {
+        fail(QStringLiteral("%1, line 1, field %2: required column missing")
+                 .arg(QString::fromStdString(fileName_), QString::fromUtf8(name.data(), qsizetype(name.size()))));
+    }
+    return index;
+}
+
+bool CsvReader::next()
+{
+    if (!error_.isEmpty() || !parseRecord()) {
+        return false;
+    }
+    if (fields_.size() != header_.size()) {
+        return fail(lineError(QStringLiteral("%1 fields where the header has %2")
+                                  .arg(fields_.size())
+                                  .arg(header_.size())));
+    }
+    return true;
+}
+
+std::string_view CsvReader::field(int column) const
+{
+    if (column < 0 || size_t(column) >= fields_.size()) {
+        return {};
+    }
+    const auto& f = fields_[size_t(column)];
+    return Trim(std::string_view(text_).substr(f.first, f.second));
+}
+
+QString CsvReader::fieldError(int column, const QString& what) const
+{
+    const QString name = column >= 0 && size_t(column) < header_.size()
+                             ? QString::fromStdString(header_[size_t(column)])
+                             : QStringLiteral("?");
+    return QStringLiteral("%1, line %2, field %3: %4")
+        .arg(QString::fromStdString(fileName_))
+        .arg(recordLine_)
+        .arg(name, what);
+}
+
+QString CsvReader::lineError(const QString& what) const
+{
+    return QStringLiteral("%1, line %2: %3")
+        .arg(QString::fromStdString(fileName_))
+        .arg(recordLine_)
+        .arg(what);
+}
+
+bool CsvReader::fail(QString message)
+{
+    if (error_.isEmpty()) {
+        error_ = std::move(message);
+    }
+    return false;
+}
+
+int32_t ParseGtfsTime(std::string_view text)
+{
+    if (text.empty()) {
+        return -2;
+    }
+    int parts[3] = {0, 0, 0};
+    int part = 0;
+    int digits = 0;
+    for (const char c : text) {
+        if (c == ':') {
+            if (digits == 0 || part == 2) {
+                return -1;
+            }
+            if (part > 0 && digits != 2) {
+                return -1;
+            }
+            ++part;
+            digits = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits >= 3) {
+            return -1;
+        }
+        parts[part] = parts[part] * 10 + (c - '0');
+        ++digits;
+    }
+    if (part != 2 || digits != 2 || parts[1] > 59 || parts[2] > 59) {
+        return -1;
+    }
+    return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+int64_t ParseGtfsDate(std::string_view text)
+{
+    if (text.size() != 8) {
+        return -1;
+    }
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return -1;
+        }
+    }
+    auto number = [&](size_t at, size_t n) {
+        int value = 0;
+        for (size_t i = at; i < at + n; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const QDate date(number(0, 4), number(4, 2), number(6, 2));
+    return date.isValid() ? date.toJulianDay() : -1;
+}
+
+bool ParseInt(std::string_view text, int64_t& value)
+{
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+bool ParseDouble(std::string_view text, double& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
+}  // namespace pavex::gtfs

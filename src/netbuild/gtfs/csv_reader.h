@@ -1,0 +1,75 @@
+#pragma once
+// A streaming reader of the comma-separated tables of a GTFS feed: RFC 4180 quoting, LF or
+// CRLF line ends, an optional UTF-8 byte-order mark, columns found by their header name (in any
+// order; unknown columns are ignored). Records are read one at a time from a fixed-size buffer.
+#include "netbuild/gtfs/feed_files.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pavex::gtfs {
+
+class CsvReader {
+public:
+    CsvReader(std::unique_ptr<ByteSource> source, std::string fileName);
+
+    // Reads the header record. False, with error() set, for an empty file or a broken header.
+    bool readHeader();
+    // Index of a header column, -1 when the file has no such column.
+    int column(std::string_view name) const;
+    // The error "FILE, line 1, field NAME: required column missing" when the column is absent.
+    int requireColumn(std::string_view name);
+
+    // Reads the next record. False at the end of the file, or on an error (error() not empty).
+    bool next();
+    // A field of the current record, "" for column -1. Surrounding blanks are removed.
+    std::string_view field(int column) const;
+    // Physical line (1-based) on which the current record begins.
+    int64_t line() const { return recordLine_; }
+
+    // "FILE, line N, field NAME: what" for the current record.
+    QString fieldError(int column, const QString& what) const;
+    QString lineError(const QString& what) const;
+    // Sets error() (the first error wins) and returns false, for use in reading loops.
+    bool fail(QString message);
+    const QString& error() const { return error_; }
+    const std::string& fileName() const { return fileName_; }
+
+    int64_t bytesRead() const { return bytesRead_; }
+    int64_t totalBytes() const { return source_->size(); }
+
+private:
+    bool fill();
+    bool parseRecord();  // one record into fields_; false at end or on error
+
+    std::unique_ptr<ByteSource> source_;
+    std::string fileName_;
+    std::vector<char> buffer_;
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool eof_ = false;
+    bool started_ = false;
+    int64_t bytesRead_ = 0;
+    int64_t physicalLine_ = 1;
+    int64_t recordLine_ = 0;
+
+    std::string text_;                        // the current record's field contents, unquoted
+    std::vector<std::pair<uint32_t, uint32_t>> fields_;  // start and length in text_
+    std::vector<std::string> header_;
+    QString error_;
+};
+
+// Seconds after midnight of the service day for "H:MM:SS" (hours may pass 24). -1 when the
+// text is not such a time; -2 for an empty text.
+int32_t ParseGtfsTime(std::string_view text);
+// A date "YYYYMMDD" as a Julian day number; -1 when it is not a valid date.
+int64_t ParseGtfsDate(std::string_view text);
+// A whole number; no value for anything else.
+bool ParseInt(std::string_view text, int64_t& value);
+bool ParseDouble(std::string_view text, double& value);
+
+}  // namespace pavex::gtfs

@@ -1,0 +1,198 @@
+#include "netbuild/gtfs/feed_files.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <zip.h>
+
+namespace pavex::gtfs {
+
+namespace {
+
+class StringSource final : public ByteSource {
+public:
+    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+    int64_t read(char* buffer, int64_t capacity) override
+    {
+        const int64_t n = std::min<int64_t>(capacity, int64_t(bytes_.size()) - pos_);
+        std::copy_n(bytes_.data() + pos_, n, buffer);
+        pos_ += n;
+        return n;
+    }
+    int64_t size() const override { return int64_t(bytes_.size()); }
+
+private:
+    std::string bytes_;
+    int64_t pos_ = 0;
+};
+
+class FileSource final : public ByteSource {
+public:
+    FileSource(std::FILE* file, int64_t size) : file_(file), size_(size) {}
+    ~FileSource() override { std::fclose(file_); }
+    int64_t read(char* buffer, int64_t capacity) override
+    {
+        const size_t n = std::fread(buffer, 1, size_t(capacity), file_);
+        if (n == 0 && std::ferror(file_)) {
+            return -1;
+        }
+        return int64_t(n);
+    }
+    int64_t size() const override { return size_; }
+
+private:
+    std::FILE* file_;
+    int64_t size_;
+};
+
+class ZipEntrySource final : public ByteSource {
+public:
+    ZipEntrySource(zip_file_t* file, int64_t size) : file_(file), size_(size) {}
+    ~ZipEntrySource() override { zip_fclose(file_); }
+    int64_t read(char* buffer, int64_t capacity) override
+    {
+        return zip_fread(file_, buffer, zip_uint64_t(capacity));
+    }
+    int64_t size() const override { return size_; }
+
+private:
+    zip_file_t* file_;
+    int64_t size_;
+};
+
+// The file name part of an archive entry ("feed/stops.txt" -> "stops.txt").
+std::string BaseName(const std::string& entry)
+{
+    const auto slash = entry.find_last_of('/');
+    return slash == std::string::npos ? entry : entry.substr(slash + 1);
+}
+
+}  // namespace
+
+struct FeedFiles::Zip {
+    zip_t* archive = nullptr;
+    ~Zip()
+    {
+        if (archive) {
+            zip_discard(archive);
+        }
+    }
+};
+
+std::unique_ptr<ByteSource> MemorySource(std::string bytes)
+{
+    return std::make_unique<StringSource>(std::move(bytes));
+}
+
+FeedFiles::~FeedFiles() = default;
+FeedFiles::FeedFiles(FeedFiles&&) noexcept = default;
+FeedFiles& FeedFiles::operator=(FeedFiles&&) noexcept = default;
+
+std::optional<FeedFiles> FeedFiles::Open(const QString& path, QString* error)
+{
+    const QFileInfo info(path);
+    FeedFiles feed;
+    feed.path_ = path;
+    if (info.isDir()) {
+        const QDir dir(path);
+        for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Readable)) {
+            feed.entries_.emplace_back(file.fileName().toStdString(),
+                                       QFile::encodeName(file.absoluteFilePath()).toStdString());
+            feed.sizes_.push_back(file.size());
+        }
+        return feed;
+    }
+    if (!info.exists()) {
+        *error = QStringLiteral("%1: no such file or folder").arg(path);
+        return std::nullopt;
+    }
+    int code = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, code);
+        *error = QStringLiteral("%1: not a GTFS folder or zip file (%2)")
+                     .arg(path, QString::fromUtf8(zip_error_strerror(&zipError)));
+        zip_error_fini(&zipError);
+        return std::nullopt;
+    }
+    feed.zip_ = std::make_unique<Zip>();
+    feed.zip_->archive = archive;
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    // A feed zipped together with its folder keeps its tables one level down; the entry
+    // nearest to the root wins when a name occurs twice.
+    std::vector<size_t> depth;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !stat.name) {
+            continue;
+        }
+        const std::string name = stat.name;
+        if (name.empty() || name.back() == '/' || name.rfind("__MACOSX/", 0) == 0) {
+            continue;
+        }
+        const std::string base = BaseName(name);
+        const size_t d = size_t(std::count(name.begin(), name.end(), '/'));
+        auto known = std::find_if(feed.entries_.begin(), feed.entries_.end(),
+                                  [&](const auto& e) { return e.first == base; });
+        if (known != feed.entries_.end()) {
+            const size_t k = size_t(known - feed.entries_.begin());
+            if (d < depth[k]) {
+                known->second = std::to_string(i);
+                feed.sizes_[k] = int64_t(stat.size);
+                depth[k] = d;
+            }
+            continue;
+        }
+        feed.entries_.emplace_back(base, std::to_string(i));
+        feed.sizes_.push_back((stat.valid & ZIP_STAT_SIZE) ? int64_t(stat.size) : -1);
+        depth.push_back(d);
+    }
+    return feed;
+}
+
+const std::pair<std::string, std::string>* FeedFiles::find(const std::string& fileName) const
+{
+    for (const auto& entry : entries_) {
+        if (entry.first == fileName) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool FeedFiles::has(const std::string& fileName) const { return find(fileName) != nullptr; }
+
+int64_t FeedFiles::size(const std::string& fileName) const
+{
+    const auto* entry = find(fileName);
+    return entry ? sizes_[size_t(entry - entries_.data())] : -1;
+}
+
+std::unique_ptr<ByteSource> FeedFiles::open(const std::string& fileName, QString* error) const
+{
+    const auto* entry = find(fileName);
+    if (!entry) {
+        *error = QStringLiteral("%1: file missing from the feed").arg(QString::fromStdString(fileName));
+        return nullptr;
+    }
+    const int64_t bytes = sizes_[size_t(entry - entries_.data())];
+    if (!zip_) {
+        std::FILE* file = std::fopen(entry->second.c_str(), "rb");
+        if (!file) {
+            *error = QStringLiteral("%1: cannot be opened").arg(QString::fromStdString(fileName));
+            return nullptr;
+        }
+        return std::make_unique<FileSource>(file, bytes);
+    }
+    zip_file_t* file = zip_fopen_index(zip_->archive, std::stoull(entry->second), 0);
+    if (!file) {
+        *error = QStringLiteral("%1: cannot be read from the zip file (%2)")
+                     .arg(QString::fromStdString(fileName),
+                          QString::fromUtf8(zip_strerror(zip_->archive)));
+        return nullptr;
+    }
+    return std::make_unique<ZipEntrySource>(file, bytes);
+}
+
+}  // namespace pavex::gtfs
