@@ -1,0 +1,78 @@
+#include "i18n/language_table.h"
+
+namespace pavex {
+namespace {
+
+constexpr TextEntry kEntries[] = {
+    {2, "Preferenze"},
+    {4, "Percorsi con statistiche"},
+    {5, "'Cancella' reimposta l'ora"},
+    {6, "Vai"},
+    {8, "Completamento automatico nomi stazioni"},
+    {9, "La stazione di %s è chiusa nel periodo selezionato"},
+    {10, "Impossibile calcolare il percorso"},
+    {11, "Stazione %s\r\nsconosciuta"},
+    {12, "partenza"},
+    {13, "arrivo"},
+    {14, "Percorso più breve"},
+    {15, "Meno cambi"},
+    {16, "Partenza da "},
+    {17, "Prendere la linea "},
+    {18,
+     "Scritto da %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nGrazie a tutti coloro che hanno provato e "
+     "tradotto Pavex."},
+    {19, "Direzione"},
+    {20, "Calcolo percorsi in metropolitana"},
+    {21, "Scendere a "},
+    {22, "Cambiare a "},
+    {23, "A piedi fino a "},
+    {24, "Durata circa "},
+    {25, "(orari di apertura limitati)"},
+    {26, " stazione/i - "},
+    {27, " cambio/i"},
+    {28, " min"},
+    {36, ""},
+    {37, "Non hai inserito\r\nla stazione di %s"},
+    {38, "Errore"},
+    {49, "Vuoi eliminare\r\n\"%s\"?"},
+    {32812, ""},
+    {32813, "Cognome/Società"},
+    {32814, "Nome"},
+    {32815, "Stazione"},
+    {32818, "Informazioni su Pavex"},
+    {32819, "Rete"},
+    {32821, "Linee"},
+    {32822, "Opzioni"},
+    {32824, "Inviaci i tuoi commenti"},
+    {32825, "Iscriviti alla mailing list di Pavex"},
+    {32828, "Lun Mar Mer Gio Ven Sab Dom *** "},
+    {32831, "Luoghi d'interesse"},
+    {32832, ""},
+    {32833, ""},
+    {32834, ""},
+    {32835, ""},
+    {32836, ""},
+    {32839, "Esci"},
+    {32840, "Colore"},
+    {32845, "Gruppi"},
+    {40007, "Cancella"},
+    {40008, "Contatti"},
+    {40011, "OK"},
+    {40013, "Invia via IR"},
+    {40014, "Ricevi via IR"},
+    {40017, "Seleziona"},
+    {40020, "Chiudi/Apri"},
+    {40021, "Calendario"},
+    {40022, "Dettagli"},
+    {40023, "Copia"},
+    {40024, "Elimina"},
+    {40026, "Aggiorna"},
+    {40027, "Aggiorna tutto"},
+    {40029, "Ritorno"},
+};
+
+}  // namespace
+
+const LanguageTable kItalianTable{"Italian", kEntries};
+
+}  // namespace pavex

@@ -1,0 +1,55 @@
+#include "i18n/language_table.h"
+
+namespace pavex {
+namespace {
+
+constexpr TextEntry kEntries[] = {
+    {2, "Cài đặt"},
+    {4, "Hiển thị thống kê lộ trình"},
+    {5, "'Xóa' đặt lại thời gian"},
+    {8, "Tự động điền tên ga"},
+    {9, "Ga %s đóng cửa trong khoảng thời gian đã chọn"},
+    {10, "Không thể tính được lộ trình"},
+    {11, "Không tìm thấy ga\r\n%s"},
+    {12, "đi"},
+    {13, "đến"},
+    {14, "Lộ trình ngắn nhất"},
+    {15, "Ít chuyển tuyến nhất"},
+    {16, "Xuất phát tại "},
+    {17, "Đi tuyến "},
+    {18,
+     "Tác giả: %s\r\n%s\r\n\r\nVà %s\r\n%s\r\n\r\nCảm ơn tất cả những người đã thử nghiệm và dịch "
+     "Pavex."},
+    {19, "Hướng"},
+    {20, "Tính lộ trình tàu điện ngầm"},
+    {21, "Xuống tại "},
+    {22, "Chuyển tuyến tại "},
+    {23, "Đi bộ đến "},
+    {24, "Thời gian khoảng "},
+    {25, "(giờ hoạt động hạn chế)"},
+    {26, " ga - "},
+    {27, " lần chuyển tuyến"},
+    {28, " phút"},
+    {36, ""},
+    {37, "Bạn chưa nhập\r\nga %s"},
+    {38, "Lỗi"},
+    {49, "Bạn có muốn xóa\r\n\"%s\" không?"},
+    {32812, ""},
+    {32818, "Giới thiệu Pavex"},
+    {32819, "Mạng lưới"},
+    {32821, "Tuyến"},
+    {32822, "Tùy chọn"},
+    {32828, "T.2 T.3 T.4 T.5 T.6 T.7 C.N *** "},
+    {32831, "Địa điểm tham quan"},
+    {32832, ""},
+    {32833, ""},
+    {32834, ""},
+    {32835, ""},
+    {32836, ""},
+};
+
+}  // namespace
+
+const LanguageTable kVietnameseTable{"Vietnamese", kEntries};
+
+}  // namespace pavex
