@@ -1,0 +1,363 @@
+#include "settings/settings_store.h"
+
+#include "i18n/error_box.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QVariant>
+#include <QtEndian>
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <optional>
+
+namespace pavex {
+
+namespace settings_key {
+QString HistoryKey(int index)
+{
+    return QStringLiteral("F%1").arg(index);
+}
+}  // namespace settings_key
+
+namespace {
+
+namespace key = settings_key;
+
+// Every value is read as if into a buffer of this many bytes; a text takes two bytes a
+// character plus a terminator. Anything larger counts as not stored.
+constexpr int kReadLimit = 2000;
+
+enum class StoreState { Readable, Unreadable, Damaged };
+
+std::unique_ptr<QSettings> OpenStore()
+{
+    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                             QStringLiteral("paveX"), QStringLiteral("paveX"));
+    // One store, as on the handheld: system-wide or organisation-wide files must not leak in.
+    store->setFallbacksEnabled(false);
+    // Qt then writes beside the file and renames over it, or refuses to write at all.
+    store->setAtomicSyncRequired(true);
+    return store;
+}
+
+// Qt keeps a parsed file in a process-wide cache and reports FormatError only to the QSettings
+// that parsed it; later ones on the unchanged file see NoError. So the damaged file is
+// remembered by its size and time until it changes.
+struct FileSignature {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    bool operator==(const FileSignature&) const = default;
+};
+
+FileSignature SignatureOf(const QString& path)
+{
+    const QFileInfo info(path);
+    return {path, info.exists() ? info.size() : -1, info.lastModified()};
+}
+
+std::optional<FileSignature>& DamagedFile()
+{
+    static std::optional<FileSignature> damaged;
+    return damaged;
+}
+
+StoreState StateOf(const QSettings& store)
+{
+    switch (store.status()) {
+    case QSettings::NoError: {
+        auto& damaged = DamagedFile();
+        if (damaged && damaged->path == store.fileName()) {
+            if (*damaged == SignatureOf(store.fileName())) {
+                return StoreState::Damaged;
+            }
+            damaged.reset();
+        }
+        return StoreState::Readable;
+    }
+    case QSettings::FormatError:
+        DamagedFile() = SignatureOf(store.fileName());
+        return StoreState::Damaged;
+    default:
+        return StoreState::Unreadable;
+    }
+}
+
+void ReportStoreError()
+{
+    ReportError(0, QStringLiteral("Could not open registry"), QString());
+}
+
+// A value is taken as the kind the field expects, whatever kind it was stored as (a hand-edited
+// file holds texts where bytes belong, or a list where a text had an unquoted comma). Kinds
+// with no sensible text or bytes (a rectangle, an unknown type) count as unreadable.
+std::optional<QString> StoredText(const QSettings& store, const QString& name)
+{
+    const QVariant value = store.value(name);
+    QString text;
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        text = value.toString();
+        break;
+    case QMetaType::QByteArray:
+        text = QString::fromUtf8(value.toByteArray());
+        break;
+    case QMetaType::QStringList:
+        text = value.toStringList().join(QLatin1String(", "));
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (2 * (text.size() + 1) > kReadLimit) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<QString> StoredText(const QSettings& store, const char* name)
+{
+    return StoredText(store, QLatin1String(name));
+}
+
+std::optional<QByteArray> StoredBytes(const QSettings& store, const char* name,
+                                      int limit = kReadLimit)
+{
+    const QVariant value = store.value(QLatin1String(name));
+    QByteArray bytes;
+    switch (value.typeId()) {
+    case QMetaType::QByteArray:
+        bytes = value.toByteArray();
+        break;
+    case QMetaType::QString:
+        bytes = value.toString().toUtf8();
+        break;
+    case QMetaType::QStringList:
+        bytes = value.toStringList().join(QLatin1String(", ")).toUtf8();
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (bytes.size() > limit) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A whole number of zero or more, stored as a number or as its text.
+std::optional<int> StoredCount(const QSettings& store, const char* name)
+{
+    const QVariant value = store.value(QLatin1String(name));
+    bool ok = false;
+    qlonglong number = 0;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        number = value.toLongLong(&ok);
+        break;
+    default:
+        if (const auto text = StoredText(store, name)) {
+            number = text->trimmed().toLongLong(&ok);
+        }
+    }
+    if (!ok || number < 0 || number > std::numeric_limits<int>::max()) {
+        return std::nullopt;
+    }
+    return int(number);
+}
+
+void ReadValues(const QSettings& store, Settings& settings, StationHistory& history)
+{
+    // An empty stored path names no network, so a path from the command line still counts.
+    if (const auto path = StoredText(store, key::kCurrentDatabase); path && !path->isEmpty()) {
+        settings.currentNetworkPath = *path;
+    }
+    if (const auto name = StoredText(store, key::kCurrentDatabaseName)) {
+        settings.rememberedNetworkName = *name;
+    }
+
+    // A short group filter is damaged; the slots it does not cover keep the loader's value.
+    settings.savedGroupFilter = Settings::DefaultGroupFilter();
+    if (const auto groups = StoredBytes(store, key::kGroups)) {
+        std::copy_n(groups->constData(), std::min<qsizetype>(groups->size(), kMaxGroups),
+                    settings.savedGroupFilter.begin());
+    }
+    if (const auto lines = StoredBytes(store, key::kLines)) {
+        settings.savedLineFilter.fill(0);
+        settings.savedLineCount = int(std::min<qsizetype>(lines->size(), kMaxLines));
+        std::copy_n(lines->constData(), settings.savedLineCount, settings.savedLineFilter.begin());
+    }
+    // A stamp of fewer than four bytes cannot be one that a network carries: restore nothing.
+    settings.savedNetworkVersion = 0;
+    if (const auto version = StoredBytes(store, key::kVersion); version && version->size() >= 4) {
+        settings.savedNetworkVersion = qFromLittleEndian<uint32_t>(version->constData());
+    }
+
+    if (const auto language = StoredText(store, key::kLanguage)) {
+        settings.languageName = language->left(kMaxLanguageNameLength);
+    }
+    settings.fontFaceName = StoredText(store, key::kFont).value_or(QString());
+    settings.fontFaceName.truncate(kMaxFontFaceLength);
+    settings.siteFilter =
+        StoredText(store, key::kSiteFilter).value_or(QLatin1String(kDefaultSiteFilter));
+    settings.siteFilter.truncate(kMaxSiteFilterLength);
+
+    if (const auto option = StoredBytes(store, key::kOption, kOptionBlockSize)) {
+        settings.options.replaceLeadingBytes(reinterpret_cast<const uint8_t*>(option->constData()),
+                                             int(option->size()));
+    } else {
+        settings.options = OptionBlock{};
+    }
+
+    settings.codePage = StoredText(store, key::kCodePage).value_or(QString());
+    settings.deviceRoot = StoredText(store, key::kDeviceRoot).value_or(QString());
+    if (settings.deviceRoot.isEmpty()) {
+        settings.deviceRoot = DefaultDeviceRoot();
+    }
+    settings.exchangeProgram = StoredText(store, key::kExchangeProgram).value_or(QString());
+    settings.projectAddress =
+        StoredText(store, key::kProjectAddress).value_or(QLatin1String(kDefaultProjectAddress));
+    settings.zoom = StoredCount(store, key::kZoom).value_or(0);
+
+    // Every position is looked at: a lost entry must not hide the ones after it.
+    history = StationHistory{};
+    for (int i = 0; i < kMaxHistoryEntries; ++i) {
+        const auto text = StoredText(store, key::HistoryKey(i));
+        if (!text) {
+            continue;
+        }
+        history.entries.append(*text);
+        if (i == 0) {
+            history.departureText = *text;
+        } else if (i == 1) {
+            history.arrivalText = *text;
+        }
+    }
+}
+
+StoreState ReadStore(Settings& settings, StationHistory& history)
+{
+    const auto store = OpenStore();
+    const StoreState state = StateOf(*store);
+    if (state == StoreState::Readable) {
+        ReadValues(*store, settings, history);
+    }
+    return state;
+}
+
+// Keeps a file that Qt could not parse under a name of its own, so that writing a sound file
+// does not silently throw away what the user may still want to repair.
+bool SetAsideDamagedFile(const QString& path)
+{
+    const QString stem = path + QLatin1String(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+    QString target = stem;
+    for (int n = 2; QFile::exists(target); ++n) {
+        target = stem + QLatin1Char('-') + QString::number(n);
+    }
+    return QFile::rename(path, target);
+}
+
+QByteArray ToBytes(const uint8_t* data, int count)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), count);
+}
+
+}  // namespace
+
+bool ReadSettings(Settings& settings, StationHistory& history)
+{
+    history = StationHistory{};
+    const bool readable = ReadStore(settings, history) == StoreState::Readable;
+    if (!readable) {
+        ReportStoreError();
+    }
+    ApplySettings(settings);
+    return readable;
+}
+
+bool WriteSettings(const Settings& settings, const Network& network, const QStringList& history)
+{
+    auto store = OpenStore();
+    if (StateOf(*store) == StoreState::Damaged) {
+        // Qt would merge into whatever it half understood and rewrite the file; start afresh
+        // beside the damaged one instead.
+        const QString path = store->fileName();
+        store.reset();
+        if (!SetAsideDamagedFile(path)) {
+            ReportStoreError();
+            return false;
+        }
+        store = OpenStore();
+    }
+    if (StateOf(*store) != StoreState::Readable) {
+        ReportStoreError();
+        return false;
+    }
+
+    const auto setText = [&store](const char* name, const QString& text) {
+        store->setValue(QLatin1String(name), text);
+    };
+    setText(key::kCurrentDatabase, settings.currentNetworkPath);
+    setText(key::kCurrentDatabaseName, settings.currentNetworkPath);
+    setText(key::kLanguage, settings.languageName);
+
+    store->setValue(QLatin1String(key::kGroups),
+                    ToBytes(network.groupState.data(), int(network.groupState.size())));
+    const int lineCount = std::min<int>(network.lineCount, kMaxLines);
+    store->setValue(QLatin1String(key::kLines), ToBytes(network.lineState.data(), lineCount));
+    uint8_t version[4];
+    qToLittleEndian<uint32_t>(network.creationDate, version);
+    store->setValue(QLatin1String(key::kVersion), ToBytes(version, 4));
+
+    // An empty font name or filter leaves the stored one in place, so the old value returns at
+    // the next start.
+    if (!settings.fontFaceName.isEmpty()) {
+        setText(key::kFont, settings.fontFaceName);
+    }
+    if (!settings.siteFilter.isEmpty()) {
+        setText(key::kSiteFilter, settings.siteFilter);
+    }
+    const auto option = settings.options.bytes();
+    store->setValue(QLatin1String(key::kOption), ToBytes(option.data(), int(option.size())));
+
+    setText(key::kCodePage, settings.codePage);
+    setText(key::kDeviceRoot, settings.deviceRoot);
+    setText(key::kExchangeProgram, settings.exchangeProgram);
+    setText(key::kProjectAddress, settings.projectAddress);
+    store->setValue(QLatin1String(key::kZoom), settings.zoom);
+
+    // Entries past the end of the list stay as stored.
+    const int entries = std::min<int>(int(history.size()), kMaxHistoryEntries);
+    for (int i = 0; i < entries; ++i) {
+        store->setValue(key::HistoryKey(i), history[i]);
+    }
+
+    store->sync();
+    if (store->status() != QSettings::NoError) {
+        ReportStoreError();
+        return false;
+    }
+    return true;
+}
+
+Settings LoadSettingsForCli(QString* problem)
+{
+    Settings settings;
+    StationHistory history;
+    if (ReadStore(settings, history) != StoreState::Readable && problem) {
+        *problem = QStringLiteral("Could not open registry: %1").arg(SettingsFilePath());
+    }
+    return settings;
+}
+
+QString SettingsFilePath()
+{
+    return OpenStore()->fileName();
+}
+
+}  // namespace pavex
