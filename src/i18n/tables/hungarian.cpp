@@ -20,8 +20,8 @@ constexpr TextEntry kEntries[] = {
     {16, ""},
     {17, "Szálljon a  "},
     {18,
-     "Írta: %s\r\n%s\r\n\r\nés %s\r\n%s\r\n\r\nKöszönet mindenkinek, aki tesztelte és lefordította "
-     "a Pavexet."},
+     "Írta: %s\r\n%s\r\n\r\nés %s\r\n%s\r\n\r\nKöszönet mindenkinek, aki véleményt, javítást vagy "
+     "hálózatot küld nekünk."},
     {19, ""},
     {20, "Metró-útvonaltervező"},
     {21, "a/az "},

@@ -19,8 +19,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Partenza da "},
     {17, "Prendere la linea "},
     {18,
-     "Scritto da %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nGrazie a tutti coloro che hanno provato e "
-     "tradotto Pavex."},
+     "Scritto da %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nGrazie a tutti coloro che ci inviano commenti, "
+     "correzioni e reti."},
     {19, "Direzione"},
     {20, "Calcolo percorsi in metropolitana"},
     {21, "Scendere a "},

@@ -21,8 +21,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Fra "},
     {17, "Ta linje "},
     {18,
-     "Skrevet av %s\r\n%s\r\n\r\nOg %s\r\n%s\r\n\r\nTakk til alle som har testet og oversatt "
-     "Pavex."},
+     "Skrevet av %s\r\n%s\r\n\r\nOg %s\r\n%s\r\n\r\nTakk til alle som sender oss kommentarer, "
+     "rettelser og rutenett."},
     {19, "Retning"},
     {20, "Ruteplanlegger for T-bane"},
     {21, "Gå av på "},

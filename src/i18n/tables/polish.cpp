@@ -21,8 +21,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Start: "},
     {17, "Wsiądź do linii "},
     {18,
-     "Autorzy: %s\r\n%s\r\n\r\noraz %s\r\n%s\r\n\r\nDziękujemy wszystkim, którzy testowali i "
-     "tłumaczyli Pavex."},
+     "Autorzy: %s\r\n%s\r\n\r\noraz %s\r\n%s\r\n\r\nDziękujemy wszystkim, którzy przysyłają nam "
+     "uwagi, poprawki i sieci."},
     {19, "Kierunek"},
     {20, "Wyszukiwarka tras metra"},
     {21, "Wysiądź na stacji "},

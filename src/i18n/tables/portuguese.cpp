@@ -19,8 +19,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Partida de "},
     {17, "Embarcar na linha "},
     {18,
-     "Escrito por %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nObrigado a todos que testaram e traduziram o "
-     "Pavex."},
+     "Escrito por %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nObrigado a todos que nos enviam comentários, "
+     "correções e redes."},
     {19, "Direção"},
     {20, "Calculadora de trajetos de metrô"},
     {21, "Descer em "},

@@ -21,8 +21,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Odhod: "},
     {17, "Vstopite na linijo "},
     {18,
-     "Avtorja: %s\r\n%s\r\n\r\nin %s\r\n%s\r\n\r\nZahvala vsem, ki so Pavex preizkušali in "
-     "prevajali."},
+     "Avtorja: %s\r\n%s\r\n\r\nin %s\r\n%s\r\n\r\nZahvala vsem, ki nam pošiljajo pripombe, "
+     "popravke in omrežja."},
     {19, "Smer"},
     {20, "Načrtovalnik poti za metro"},
     {21, "Izstopite na postaji "},

@@ -19,8 +19,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Salida desde "},
     {17, "Tomar la línea "},
     {18,
-     "Escrito por %s\r\n%s\r\n\r\nY %s\r\n%s\r\n\r\nGracias a todos los que han probado y "
-     "traducido Pavex."},
+     "Escrito por %s\r\n%s\r\n\r\nY %s\r\n%s\r\n\r\nGracias a todos los que nos envían "
+     "comentarios, correcciones y redes."},
     {19, "Dirección"},
     {20, "Calculadora de rutas de metro"},
     {21, "Bajar en "},

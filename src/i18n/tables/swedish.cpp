@@ -20,8 +20,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Från "},
     {17, "Ta linje "},
     {18,
-     "Skrivet av %s\r\n%s\r\n\r\nOch %s\r\n%s\r\n\r\nTack till alla som har testat och översatt "
-     "Pavex."},
+     "Skrivet av %s\r\n%s\r\n\r\nOch %s\r\n%s\r\n\r\nTack till alla som skickar oss kommentarer, "
+     "rättelser och linjenät."},
     {19, "Riktning"},
     {20, "Reseplanerare för tunnelbana"},
     {21, "Gå av vid "},

@@ -21,7 +21,8 @@ constexpr TextEntry kEntries[] = {
     {16, ""},
     {17, ""},
     {18,
-     "Yazan: %s\r\n%s\r\n\r\nve %s\r\n%s\r\n\r\nPavex'i test eden ve çeviren herkese teşekkürler."},
+     "Yazan: %s\r\n%s\r\n\r\nve %s\r\n%s\r\n\r\nBize görüş, düzeltme ve ulaşım ağı gönderen "
+     "herkese teşekkürler."},
     {19, ""},
     {20, "Metro rota planlayıcı"},
     {21, ""},

@@ -18,8 +18,8 @@ constexpr TextEntry kEntries[] = {
     {16, "Xuất phát tại "},
     {17, "Đi tuyến "},
     {18,
-     "Tác giả: %s\r\n%s\r\n\r\nVà %s\r\n%s\r\n\r\nCảm ơn tất cả những người đã thử nghiệm và dịch "
-     "Pavex."},
+     "Tác giả: %s\r\n%s\r\n\r\nVà %s\r\n%s\r\n\r\nCảm ơn tất cả những người đã gửi cho chúng tôi ý "
+     "kiến, bản sửa lỗi và dữ liệu mạng lưới."},
     {19, "Hướng"},
     {20, "Tính lộ trình tàu điện ngầm"},
     {21, "Xuống tại "},
