@@ -1,5 +1,7 @@
 #pragma once
 // The input and output records of one route request.
+#include "settings/settings.h"  // OptionFlags and its bits
+
 #include <array>
 #include <cstdint>
 
@@ -41,12 +43,6 @@ struct StationMark {
     uint8_t connections = kNoRouteConnections;
     int16_t cost = kNoRouteCost;
 };
-
-// OptionFlags bits.
-inline constexpr uint8_t OPT_STATISTICS = 0x01;
-inline constexpr uint8_t OPT_CLEAR_RESETS_TIME = 0x02;
-inline constexpr uint8_t OPT_AUTO_FILL = 0x04;
-inline constexpr uint8_t OPT_FEWEST_CONNECTIONS = 0x08;
 
 // Kinds of route items.
 enum RouteItemKind : int {

@@ -1,0 +1,183 @@
+// `pavex-cli route NETWORK FROM TO ...`: the answer to one route request as its plain-text
+// transcript, computed by the same code as the application's route view.
+#include "app/matching/route_request.h"
+#include "cli/command.h"
+#include "i18n/error_box.h"
+#include "i18n/text_id.h"
+#include "network/network.h"
+#include "route/period.h"
+#include "settings/settings_store.h"
+
+#include <QFileInfo>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pavex::cli {
+
+namespace {
+
+constexpr const char* kRouteUsage =
+    "route NETWORK FROM TO [--day DAY] [--hour HOUR] [--options N] [--language NAME] [--exclude "
+    "LINENUMBER]...";
+
+QString Plain(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+std::optional<int> ParseDay(const QString& text)
+{
+    static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+    for (int d = 0; d < 7; ++d)
+        if (text.compare(QLatin1String(names[d]), Qt::CaseInsensitive) == 0)
+            return d;
+    bool ok = false;
+    const int day = text.toInt(&ok, 10);
+    if (ok && day >= 0 && day <= 6)
+        return day;
+    return std::nullopt;
+}
+
+std::optional<int> ParseInRange(const QString& text, int low, int high, int base = 10)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, base);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> ParseOptionByte(const QString& text)
+{
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+        return text.size() > 2 ? ParseInRange(text.mid(2), 0, 255, 16) : std::nullopt;
+    return ParseInRange(text, 0, 255);
+}
+
+int WrongUsage(Streams& io, const QString& why)
+{
+    io.err << "pavex-cli route: " << why << '\n' << "usage: pavex-cli " << kRouteUsage << '\n';
+    io.err.flush();
+    return 2;
+}
+
+// Routes every error box to stderr for the duration of the command.
+struct ErrorsToStream {
+    explicit ErrorsToStream(Streams& io)
+        : previous(SetErrorSink([&io](const QString& box) {
+              io.err << Plain(box) << '\n';
+              io.err.flush();
+          }))
+    {
+    }
+    ~ErrorsToStream() { SetErrorSink(previous); }
+    ErrorSink previous;
+};
+
+int RunRoute(const QStringList& args, Streams& io)
+{
+    QStringList positional;
+    std::optional<int> day, hour, options;
+    std::optional<QString> language;
+    std::vector<int> excluded;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool isOption = arg == QLatin1String("--day") || arg == QLatin1String("--hour") ||
+                              arg == QLatin1String("--options") ||
+                              arg == QLatin1String("--language") ||
+                              arg == QLatin1String("--exclude");
+        if (!isOption) {
+            if (arg.startsWith(QLatin1String("--")))
+                return WrongUsage(io, QStringLiteral("unknown option %1").arg(arg));
+            positional << arg;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return WrongUsage(io, QStringLiteral("%1 needs a value").arg(arg));
+        const QString value = args[++i];
+        if (arg == QLatin1String("--day")) {
+            if (!(day = ParseDay(value)))
+                return WrongUsage(
+                    io, QStringLiteral("--day takes 0 to 6 (0 is Monday) or Mon..Sun, not %1")
+                            .arg(value));
+        } else if (arg == QLatin1String("--hour")) {
+            if (!(hour = ParseInRange(value, 0, 23)))
+                return WrongUsage(io, QStringLiteral("--hour takes 0 to 23, not %1").arg(value));
+        } else if (arg == QLatin1String("--options")) {
+            if (!(options = ParseOptionByte(value)))
+                return WrongUsage(
+                    io,
+                    QStringLiteral("--options takes a byte (decimal or 0x..), not %1").arg(value));
+        } else if (arg == QLatin1String("--language")) {
+            language = value;
+        } else {
+            const std::optional<int> number = ParseInRange(value, 0, 255);
+            if (!number)
+                return WrongUsage(
+                    io,
+                    QStringLiteral("--exclude takes a line number 0 to 255, not %1").arg(value));
+            excluded.push_back(*number);
+        }
+    }
+    if (positional.size() != 3)
+        return WrongUsage(io, QStringLiteral("NETWORK, FROM and TO are needed"));
+
+    // Defaults come from the user's stored preferences; the command never writes them.
+    const Settings settings = LoadSettingsForCli();
+    const uint8_t optionFlags =
+        static_cast<uint8_t>(options.value_or(settings.options.optionFlags));
+    const QString previousLanguage = LanguageName();
+    SetLanguageName(language.value_or(settings.languageName));
+    struct LanguageRestore {
+        QString name;
+        ~LanguageRestore() { SetLanguageName(name); }
+    } restoreLanguage{previousLanguage};
+
+    auto network = std::make_unique<Network>();
+    QString damage;
+    io.err.flush();
+    if (LoadNetwork(*network, positional[0], {}, &damage) != 0) {
+        if (!damage.isEmpty())
+            io.err << damage << '\n';
+        else if (QFileInfo::exists(positional[0]))
+            io.err << "not a network file, or one of an older version: " << positional[0] << '\n';
+        io.err.flush();
+        return 1;
+    }
+    for (const int number : excluded) {
+        bool found = false;
+        for (int l = 0; l < network->lineCount; ++l) {
+            if (network->lines[l].lineNumber == number) {
+                network->lineState[l] = LINE_EXCLUDED;
+                found = true;
+            }
+        }
+        if (!found)
+            return WrongUsage(io, QStringLiteral("the network has no line %1").arg(number));
+    }
+
+    PeriodSelection period;
+    SetDayHourNow(period);
+    period.dayHour = static_cast<uint8_t>((hour.value_or(HourOf(period.dayHour)) << 3) |
+                                          day.value_or(DayOf(period.dayHour)));
+    ShowDayHour(period);
+
+    ErrorsToStream errors(io);
+    RouteSearch search(*network);
+    search.period = period;
+    RouteAnswer answer;
+    RouteRequest request{search, answer, optionFlags, {}, false};
+    if (RunRouteRequest(request, positional[1], positional[2]) != 1)
+        return 1;
+    io.out << Plain(answer.transcript);
+    io.out.flush();
+    return 0;
+}
+
+const bool registered = RegisterCommand({"route", kRouteUsage, RunRoute});
+
+}  // namespace
+
+}  // namespace pavex::cli
