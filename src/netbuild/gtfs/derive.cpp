@@ -1,0 +1,903 @@
+// From the tables of a feed to a network source: line records from stop patterns, times from
+// the timetable, service hours from the calendars, changes and walks.
+#include "netbuild/gtfs/gtfs_import.h"
+#include "netbuild/gtfs/stop_times.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <set>
+
+namespace pavex::gtfs {
+
+namespace {
+
+constexpr int kMaxPositions = 255;
+constexpr int kMaxInfoChars = 200;
+constexpr int kMaxLabelChars = 80;
+constexpr int kMaxDescriptionChars = 499;
+
+// Where a trip runs along a record: +1 towards higher positions, -1 towards lower; the
+// record position of its first station (forward) or of its last station (backward).
+struct Attachment {
+    int32_t pattern;
+    int8_t direction;
+    int32_t offset;
+};
+
+struct Candidate {
+    std::vector<int32_t> stations;
+    std::vector<Attachment> patterns;
+    int64_t forwardWeight = 0;
+    int64_t backwardWeight = 0;
+    int direction = -1;  // majority direction_id of the forward trips, -1 unknown
+};
+
+struct Record {
+    int32_t route;
+    uint8_t type;
+    std::vector<int32_t> stations;
+    std::vector<Attachment> patterns;
+};
+
+QString Quoted(const QString& s) { return u'"' + s + u'"'; }
+
+QString Shorten(QString text, int chars)
+{
+    text = text.simplified();
+    if (text.size() > chars) {
+        text.truncate(chars - 1);
+        text += QChar(0x2026);
+    }
+    return text;
+}
+
+// Position of `needle` as a contiguous run inside `hay`, or -1.
+int FindRun(const std::vector<int32_t>& hay, const std::vector<int32_t>& needle)
+{
+    if (needle.size() > hay.size()) {
+        return -1;
+    }
+    const auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end());
+    return it == hay.end() ? -1 : int(it - hay.begin());
+}
+
+bool IsCircular(const std::vector<int32_t>& s) { return s.size() > 2 && s.front() == s.back(); }
+
+// True when the ring of circular pattern `b` is the ring of `a` read from another start.
+bool SameRing(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
+{
+    if (a.size() != b.size() || !IsCircular(a) || !IsCircular(b)) {
+        return false;
+    }
+    std::vector<int32_t> doubled(a.begin(), a.end() - 1);
+    doubled.insert(doubled.end(), a.begin(), a.end() - 1);
+    const std::vector<int32_t> ring(b.begin(), b.end() - 1);
+    return FindRun(doubled, ring) >= 0;
+}
+
+// Natural order of route names: "2" before "10", then the text.
+bool NaturalLess(const QString& a, const QString& b)
+{
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            while (i < a.size() && a[i] == u'0') {
+                ++i;
+            }
+            while (j < b.size() && b[j] == u'0') {
+                ++j;
+            }
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit()) {
+                ++ei;
+            }
+            while (ej < b.size() && b[ej].isDigit()) {
+                ++ej;
+            }
+            if (ei - i != ej - j) {
+                return ei - i < ej - j;
+            }
+            const int c = QStringView(a).mid(i, ei - i).compare(QStringView(b).mid(j, ej - j));
+            if (c != 0) {
+                return c < 0;
+            }
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const int c = QStringView(a).mid(i, 1).compare(QStringView(b).mid(j, 1), Qt::CaseInsensitive);
+        if (c != 0) {
+            return c < 0;
+        }
+        ++i;
+        ++j;
+    }
+    return a.size() - i < b.size() - j;
+}
+
+struct GroupKind {
+    int basicType;
+    const char* name;
+    char icon;
+};
+
+// The seven group pictures: 0 metro, 1 tram, 2 train, 3 bus, 4 boat, 5 cable car, 6 other.
+const GroupKind kGroups[] = {
+    {1, "Metro", '0'},        {12, "Monorail", '0'},   {0, "Tram", '1'},
+    {5, "Cable tram", '1'},   {2, "Rail", '2'},        {3, "Bus", '3'},
+    {11, "Trolleybus", '3'},  {4, "Ferry", '4'},       {6, "Aerial lift", '5'},
+    {7, "Funicular", '5'},
+};
+
+const GroupKind& GroupFor(int routeType)
+{
+    const int basic = BasicRouteType(routeType);
+    for (const GroupKind& g : kGroups) {
+        if (g.basicType == basic) {
+            return g;
+        }
+    }
+    static const GroupKind other{-1, "Other", '6'};
+    return other;
+}
+
+template <typename T>
+T Median(std::vector<T>& values)
+{
+    const size_t mid = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + ptrdiff_t(mid), values.end());
+    return values[mid];
+}
+
+// Days on which each service runs, as bits of the dates weekStart + k - 2 (k = 0..8).
+std::vector<uint16_t> ServiceDays(const Feed& feed, int64_t weekStart)
+{
+    std::vector<uint16_t> days(feed.services.size(), 0);
+    for (size_t s = 0; s < feed.services.size(); ++s) {
+        const Service& service = feed.services[s];
+        for (int k = 0; k < 9; ++k) {
+            const int64_t date = weekStart + k - 2;
+            const int weekday = int(QDate::fromJulianDay(date).dayOfWeek()) - 1;
+            bool runs = service.start >= 0 && date >= service.start && date <= service.end &&
+                        (service.weekdays & (1 << weekday));
+            for (const auto& [day, kind] : service.exceptions) {
+                if (day == date) {
+                    runs = kind == 1;
+                }
+            }
+            if (runs) {
+                days[s] |= uint16_t(1 << k);
+            }
+        }
+    }
+    return days;
+}
+
+// The Monday of the first week that lies wholly within the service dates of the kept trips.
+int64_t FirstFullWeek(const Feed& feed, const StopTimesResult& times, bool& complete)
+{
+    std::vector<bool> used(feed.services.size(), false);
+    for (size_t t = 0; t < feed.trips.size(); ++t) {
+        if (times.runs[t].pattern >= 0) {
+            used[size_t(feed.trips[t].service)] = true;
+        }
+    }
+    int64_t first = INT64_MAX, last = INT64_MIN;
+    for (size_t s = 0; s < feed.services.size(); ++s) {
+        if (!used[s]) {
+            continue;
+        }
+        const Service& service = feed.services[s];
+        if (service.start >= 0 && service.weekdays) {
+            first = std::min(first, service.start);
+            last = std::max(last, service.end);
+        }
+        for (const auto& [day, kind] : service.exceptions) {
+            if (kind == 1) {
+                first = std::min(first, day);
+                last = std::max(last, day);
+            }
+        }
+    }
+    complete = false;
+    if (first == INT64_MAX) {
+        return QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek()).toJulianDay();
+    }
+    const int weekday = QDate::fromJulianDay(first).dayOfWeek();  // 1 Monday
+    const int64_t monday = weekday == 1 ? first : first + (8 - weekday);
+    if (monday + 6 <= last) {
+        complete = true;
+        return monday;
+    }
+    return first - (weekday - 1);
+}
+
+// A date in the feed version ("20260314", "2026-03-14", "v2026.03.14"), if any.
+std::optional<QDate> VersionDate(const QString& version)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("(?<!\\d)(\\d{4})[-._]?(\\d{2})[-._]?(\\d{2})(?!\\d)"));
+    const auto match = pattern.match(version);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    if (!date.isValid()) {
+        return std::nullopt;
+    }
+    return date;
+}
+
+// A single-byte header name: letters without their accents, others as '?'.
+QByteArray HeaderName(const QString& name)
+{
+    QByteArray out;
+    for (const QChar c : name.normalized(QString::NormalizationForm_D)) {
+        if (out.size() >= 27) {
+            break;
+        }
+        if (c.category() == QChar::Mark_NonSpacing) {
+            continue;
+        }
+        out += (c.unicode() >= 0x20 && c.unicode() < 0x7F) ? char(c.unicode()) : '?';
+    }
+    return out;
+}
+
+double DistanceMetres(const Stop& a, const Stop& b)
+{
+    constexpr double kEarth = 6371000.0;
+    constexpr double kRad = 3.14159265358979323846 / 180.0;
+    const double x = (b.lon - a.lon) * kRad * std::cos((a.lat + b.lat) * 0.5 * kRad);
+    const double y = (b.lat - a.lat) * kRad;
+    return kEarth * std::sqrt(x * x + y * y);
+}
+
+uint8_t Units(double seconds, int lowest, int highest)
+{
+    const long units = std::lround(seconds / 10.0);
+    return uint8_t(std::clamp<long>(units, lowest, highest));
+}
+
+class Deriver {
+public:
+    Deriver(const Feed& feed, const StopTimesResult& times, const ImportOptions& options,
+            NetworkSource& source, ImportSummary& summary)
+        : feed_(feed), times_(times), options_(options), out_(source), summary_(summary)
+    {
+    }
+
+    QString Run()
+    {
+        // Patterns of each kept route, with the trips that follow them.
+        tripsOfPattern_.assign(times_.patterns.size(), {});
+        for (size_t t = 0; t < feed_.trips.size(); ++t) {
+            const TripRun& run = times_.runs[t];
+            if (run.pattern >= 0 && !Skipped(feed_.trips[t].route)) {
+                tripsOfPattern_[size_t(run.pattern)].push_back(int32_t(t));
+                ++summary_.trips;
+            }
+        }
+        bool complete = false;
+        weekStart_ = options_.week ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()
+                                   : FirstFullWeek(feed_, times_, complete);
+        summary_.weekStart = QDate::fromJulianDay(weekStart_);
+        if (!options_.week && !complete) {
+            summary_.notes << QStringLiteral("the feed has no complete week of service; hours and days "
+                                             "are taken from the week of %1")
+                                  .arg(summary_.weekStart.toString(Qt::ISODate));
+        }
+        serviceDays_ = ServiceDays(feed_, weekStart_);
+
+        std::vector<int32_t> routes = OrderedRoutes();
+        if (routes.empty()) {
+            return QStringLiteral("the feed has no trips with stop times on the routes kept");
+        }
+        for (const int32_t route : routes) {
+            BuildRecords(route);
+        }
+        summary_.routes = int(routes.size());
+        summary_.lineRecords = int(records_.size());
+        QString refusal = CheckLimits(routes);
+        if (!refusal.isEmpty()) {
+            return refusal;
+        }
+        BuildStations();
+        BuildLines(routes);
+        BuildChanges();
+        BuildWalks();
+        BuildProperties();
+        return {};
+    }
+
+private:
+    bool Skipped(int32_t route) const
+    {
+        if (route < 0) {
+            return true;
+        }
+        const Route& r = feed_.routes[size_t(route)];
+        for (const std::string& s : options_.skipRoutes) {
+            if (s == r.id || (!r.shortName.isEmpty() && QString::fromStdString(s) == r.shortName)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // How many departures a trip stands for on one service day (frequency-based trips many).
+    int64_t Weight(int32_t trip) const
+    {
+        const auto [lo, hi] = FrequenciesOf(trip);
+        if (lo == hi) {
+            return 1;
+        }
+        int64_t n = 0;
+        for (auto f = lo; f != hi; ++f) {
+            n += (f->end - f->start + f->headway - 1) / f->headway;
+        }
+        return std::max<int64_t>(n, 1);
+    }
+
+    std::pair<std::vector<Frequency>::const_iterator, std::vector<Frequency>::const_iterator>
+    FrequenciesOf(int32_t trip) const
+    {
+        return std::equal_range(feed_.frequencies.begin(), feed_.frequencies.end(), Frequency{trip, 0, 0, 0},
+                                [](const Frequency& a, const Frequency& b) { return a.trip < b.trip; });
+    }
+
+    // Each departure of the trip: the first-stop times (one for a timetabled trip).
+    template <typename F>
+    void ForEachDeparture(int32_t trip, F&& f) const
+    {
+        const auto [lo, hi] = FrequenciesOf(trip);
+        if (lo == hi) {
+            f(times_.runs[size_t(trip)].start);
+            return;
+        }
+        for (auto it = lo; it != hi; ++it) {
+            for (int32_t s = it->start; s < it->end; s += it->headway) {
+                f(s);
+            }
+        }
+    }
+
+    std::vector<int32_t> OrderedRoutes() const
+    {
+        std::vector<bool> has(feed_.routes.size(), false);
+        for (size_t p = 0; p < times_.patterns.size(); ++p) {
+            if (!tripsOfPattern_[p].empty()) {
+                has[size_t(times_.patterns[p].route)] = true;
+            }
+        }
+        std::vector<int32_t> routes;
+        for (size_t r = 0; r < feed_.routes.size(); ++r) {
+            if (has[r]) {
+                routes.push_back(int32_t(r));
+            }
+        }
+        std::stable_sort(routes.begin(), routes.end(), [&](int32_t a, int32_t b) {
+            const Route& ra = feed_.routes[size_t(a)];
+            const Route& rb = feed_.routes[size_t(b)];
+            if (ra.sortOrder.has_value() != rb.sortOrder.has_value()) {
+                return ra.sortOrder.has_value();
+            }
+            if (ra.sortOrder && *ra.sortOrder != *rb.sortOrder) {
+                return *ra.sortOrder < *rb.sortOrder;
+            }
+            const QString na = ra.shortName.isEmpty() ? ra.longName : ra.shortName;
+            const QString nb = rb.shortName.isEmpty() ? rb.longName : rb.shortName;
+            if (NaturalLess(na, nb)) {
+                return true;
+            }
+            if (NaturalLess(nb, na)) {
+                return false;
+            }
+            return ra.id < rb.id;
+        });
+        return routes;
+    }
+
+    // Folds a route's patterns into as few records as the format allows.
+    void BuildRecords(int32_t route)
+    {
+        struct Weighted {
+            int32_t pattern;
+            int64_t weight;
+        };
+        std::vector<Weighted> patterns;
+        int64_t total = 0;
+        for (size_t p = 0; p < times_.patterns.size(); ++p) {
+            if (times_.patterns[p].route != route || tripsOfPattern_[p].empty()) {
+                continue;
+            }
+            int64_t w = 0;
+            for (const int32_t t : tripsOfPattern_[p]) {
+                w += Weight(t);
+            }
+            patterns.push_back({int32_t(p), w});
+            total += w;
+        }
+        std::stable_sort(patterns.begin(), patterns.end(),
+                         [](const Weighted& a, const Weighted& b) { return a.weight > b.weight; });
+        // Rare patterns (a depot run, a one-off diversion) would cost a record each.
+        std::vector<Weighted> kept;
+        for (size_t i = 0; i < patterns.size(); ++i) {
+            if (i > 0 && double(patterns[i].weight) < options_.minPatternShare * double(total)) {
+                ++summary_.droppedPatterns;
+                continue;
+            }
+            kept.push_back(patterns[i]);
+        }
+        // Longest first, so that short runs fold into the patterns that contain them.
+        std::stable_sort(kept.begin(), kept.end(), [&](const Weighted& a, const Weighted& b) {
+            return times_.patterns[size_t(a.pattern)].stations.size() >
+                   times_.patterns[size_t(b.pattern)].stations.size();
+        });
+        std::vector<Candidate> candidates;
+        for (const Weighted& w : kept) {
+            const std::vector<int32_t>& stations = times_.patterns[size_t(w.pattern)].stations;
+            std::vector<int32_t> reversed(stations.rbegin(), stations.rend());
+            bool placed = false;
+            for (Candidate& c : candidates) {
+                int at = FindRun(c.stations, stations);
+                if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, stations))) {
+                    c.patterns.push_back({w.pattern, +1, std::max(at, 0)});
+                    c.forwardWeight += w.weight;
+                    placed = true;
+                    break;
+                }
+                at = FindRun(c.stations, reversed);
+                if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, reversed))) {
+                    c.patterns.push_back({w.pattern, -1, std::max(at, 0)});
+                    c.backwardWeight += w.weight;
+                    placed = true;
+                    break;
+                }
+            }
+            if (!placed) {
+                Candidate c;
+                c.stations = stations;
+                c.patterns.push_back({w.pattern, +1, 0});
+                c.forwardWeight = w.weight;
+                c.direction = MajorityDirection(w.pattern);
+                candidates.push_back(std::move(c));
+            }
+        }
+        // Candidates run both ways are trunks; one-way candidates are paired with one of the
+        // other direction sharing most stations, the pair written '{' then '}'.
+        std::vector<bool> used(candidates.size(), false);
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            if (used[i]) {
+                continue;
+            }
+            used[i] = true;
+            Candidate& c = candidates[i];
+            if (c.backwardWeight > 0) {
+                records_.push_back({route, ' ', c.stations, c.patterns});
+                continue;
+            }
+            const std::set<int32_t> mine(c.stations.begin(), c.stations.end());
+            int best = -1;
+            size_t bestShared = 1;
+            for (size_t j = i + 1; j < candidates.size(); ++j) {
+                const Candidate& o = candidates[j];
+                if (used[j] || o.backwardWeight > 0 ||
+                    (c.direction >= 0 && o.direction >= 0 && c.direction == o.direction)) {
+                    continue;
+                }
+                const size_t shared = size_t(std::count_if(o.stations.begin(), o.stations.end(),
+                                                           [&](int32_t s) { return mine.count(s) > 0; }));
+                if (shared > bestShared) {
+                    bestShared = shared;
+                    best = int(j);
+                }
+            }
+            records_.push_back({route, '{', c.stations, c.patterns});
+            if (best >= 0) {
+                used[size_t(best)] = true;
+                records_.push_back({route, '}', candidates[size_t(best)].stations,
+                                    candidates[size_t(best)].patterns});
+            }
+        }
+    }
+
+    int MajorityDirection(int32_t pattern) const
+    {
+        int64_t votes[2] = {0, 0};
+        for (const int32_t t : tripsOfPattern_[size_t(pattern)]) {
+            const int d = feed_.trips[size_t(t)].direction;
+            if (d >= 0) {
+                ++votes[d];
+            }
+        }
+        if (votes[0] == votes[1]) {
+            return -1;
+        }
+        return votes[1] > votes[0] ? 1 : 0;
+    }
+
+    QString FilterHint() const
+    {
+        std::map<int, int> typeRoutes;
+        std::set<std::string> agencies;
+        for (const Route& r : feed_.routes) {
+            if (r.kept) {
+                ++typeRoutes[r.type];
+                agencies.insert(r.agencyId);
+            }
+        }
+        QStringList types;
+        for (const auto& [type, count] : typeRoutes) {
+            types << QStringLiteral("%1 (%2 routes)").arg(type).arg(count);
+        }
+        return QStringLiteral("keep part of the feed with --route-types, --agencies, --routes or "
+                              "--skip-routes (route types here: %1; agencies: %2)")
+            .arg(types.join(QStringLiteral(", ")))
+            .arg(agencies.size());
+    }
+
+    QString CheckLimits(const std::vector<int32_t>& routes) const
+    {
+        std::set<int32_t> stations;
+        for (const Record& r : records_) {
+            stations.insert(r.stations.begin(), r.stations.end());
+        }
+        if (stations.size() > size_t(kMaxStations)) {
+            return QStringLiteral("the feed gives %1 stations, more than the %2 that a network file "
+                                  "holds; %3")
+                .arg(stations.size())
+                .arg(kMaxStations)
+                .arg(FilterHint());
+        }
+        if (records_.size() > size_t(kMaxLines)) {
+            return QStringLiteral("the feed gives %1 line records for %2 routes, more than the %3 "
+                                  "that a network file holds; %4, or drop more rare stop patterns "
+                                  "with --min-pattern-share (now %5)")
+                .arg(records_.size())
+                .arg(routes.size())
+                .arg(kMaxLines)
+                .arg(FilterHint())
+                .arg(options_.minPatternShare);
+        }
+        for (const Record& r : records_) {
+            if (r.stations.size() > size_t(kMaxPositions)) {
+                const Route& route = feed_.routes[size_t(r.route)];
+                return QStringLiteral("route %1 (%2) stops at %3 stations in a row, more than the %4 "
+                                      "positions of a line record; leave it out with --skip-routes %5 "
+                                      "or keep other routes with --routes or --route-types")
+                    .arg(Quoted(QString::fromStdString(route.id)), RouteName(route))
+                    .arg(r.stations.size())
+                    .arg(kMaxPositions)
+                    .arg(QString::fromStdString(route.id));
+            }
+        }
+        return {};
+    }
+
+    static QString RouteName(const Route& r) { return r.shortName.isEmpty() ? r.longName : r.shortName; }
+
+    void BuildStations()
+    {
+        std::set<int32_t> used;
+        for (const Record& r : records_) {
+            used.insert(r.stations.begin(), r.stations.end());
+        }
+        std::vector<int32_t> order(used.begin(), used.end());
+        QCollator collator{QLocale(QLocale::English)};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            return collator.compare(feed_.stops[size_t(a)].name, feed_.stops[size_t(b)].name) < 0;
+        });
+        for (const int32_t s : order) {
+            const Stop& stop = feed_.stops[size_t(s)];
+            out_.stations.push_back({stop.name, Key(s)});
+            stationUsed_.insert(s);
+        }
+        summary_.stations = int(order.size());
+    }
+
+    // Stations are referred to by their stop_id, which is unique where names are not.
+    QString Key(int32_t stop) const { return QString::fromStdString(feed_.stops[size_t(stop)].id); }
+
+    void BuildLines(const std::vector<int32_t>& routes)
+    {
+        std::map<int32_t, int> numberOfRoute;
+        for (size_t i = 0; i < routes.size(); ++i) {
+            numberOfRoute[routes[i]] = int(i);
+        }
+        std::stable_sort(records_.begin(), records_.end(), [&](const Record& a, const Record& b) {
+            return numberOfRoute[a.route] < numberOfRoute[b.route];
+        });
+        std::set<int> groupsMade;
+        std::map<int32_t, int> recordsOfRoute;
+        for (const Record& r : records_) {
+            const Route& route = feed_.routes[size_t(r.route)];
+            SourceLine line;
+            line.id = QStringLiteral("%1#%2").arg(QString::fromStdString(route.id)).arg(recordsOfRoute[r.route]++);
+            line.name = Shorten(RouteName(route), kMaxLabelChars);
+            line.lineNumber = numberOfRoute[r.route];
+            line.type = r.type;
+            if (route.colour) {
+                line.colour = {route.colour->red, route.colour->green, route.colour->blue};
+            }
+            const GroupKind& group = GroupFor(route.type);
+            line.group = QStringLiteral("type-%1").arg(group.basicType);
+            if (groupsMade.insert(group.basicType).second) {
+                out_.groups.push_back({line.group, QString::fromLatin1(group.name), group.icon});
+            }
+            const QString info = !route.description.isEmpty() ? route.description
+                                 : route.shortName.isEmpty() ? QString()
+                                                             : route.longName;
+            line.info = Shorten(info, kMaxInfoChars);
+            Labels(r, line);
+            Times(r, line);
+            for (const int32_t s : r.stations) {
+                line.stops.emplace_back(Key(s));
+            }
+            out_.lines.push_back(std::move(line));
+        }
+    }
+
+    // Direction labels: the headsign most trips show that way, else the terminus.
+    void Labels(const Record& r, SourceLine& line) const
+    {
+        std::map<int32_t, int64_t> forward, backward;
+        for (const Attachment& a : r.patterns) {
+            for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+                const int32_t sign = feed_.trips[size_t(t)].headsign;
+                if (sign >= 0) {
+                    (a.direction > 0 ? forward : backward)[sign] += Weight(t);
+                }
+            }
+        }
+        auto most = [&](const std::map<int32_t, int64_t>& counts, int32_t terminus) {
+            int32_t best = -1;
+            int64_t bestCount = 0;
+            for (const auto& [sign, count] : counts) {
+                if (count > bestCount) {
+                    best = sign;
+                    bestCount = count;
+                }
+            }
+            return Shorten(best >= 0 ? feed_.headsigns[size_t(best)] : feed_.stops[size_t(terminus)].name,
+                           kMaxLabelChars);
+        };
+        line.forwardLabel = most(forward, r.stations.back());
+        if (r.type == ' ') {
+            line.backwardLabel = most(backward, r.stations.front());
+        }
+    }
+
+    // stopTime from the typical hop time, wait from half the typical headway, hourDays from the
+    // trips running in each hour of each day of the reference week.
+    void Times(const Record& r, SourceLine& line) const
+    {
+        std::vector<double> hops;
+        for (const Attachment& a : r.patterns) {
+            const size_t n = times_.patterns[size_t(a.pattern)].stations.size();
+            for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+                hops.push_back(double(times_.runs[size_t(t)].duration) / double(n - 1));
+            }
+        }
+        const double hop = hops.empty() ? 60.0 : Median(hops);
+        line.stopTime = Units(hop, 1, 255);
+
+        line.hourDays.fill(0);
+        const int last = int(r.stations.size()) - 1;
+        // Departures per service date and direction, as times at the record's first position
+        // (forward) or last position (backward), so that short runs line up with full ones.
+        std::vector<std::vector<int32_t>> departures(2 * 7);
+        for (const Attachment& a : r.patterns) {
+            const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+            const double lead = a.direction > 0 ? a.offset * hop : (last - (a.offset + n - 1)) * hop;
+            for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+                const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
+                if (!days) {
+                    continue;
+                }
+                const int32_t duration = times_.runs[size_t(t)].duration;
+                ForEachDeparture(t, [&](int32_t start) {
+                    for (int k = 0; k < 9; ++k) {
+                        if (!(days & (1 << k))) {
+                            continue;
+                        }
+                        MarkHours(k - 2, start, duration, line.hourDays);
+                        if (k >= 2) {
+                            departures[size_t(2 * (k - 2) + (a.direction > 0 ? 0 : 1))].push_back(
+                                start - int32_t(lead));
+                        }
+                    }
+                });
+            }
+        }
+        std::vector<int32_t> gaps;
+        for (auto& list : departures) {
+            std::sort(list.begin(), list.end());
+            for (size_t i = 1; i < list.size(); ++i) {
+                if (list[i] > list[i - 1]) {
+                    gaps.push_back(list[i] - list[i - 1]);
+                }
+            }
+        }
+        // A line seen once a day waits longest; half its headway would not fit anyway.
+        line.wait = gaps.empty() ? int8_t(127) : int8_t(Units(Median(gaps) / 2.0, 0, 127));
+    }
+
+    // Sets the hours that a run starting `start` seconds into the service day `day` (0 Monday
+    // of the reference week) covers; times past 24:00 fall on the following days.
+    static void MarkHours(int day, int32_t start, int32_t duration, std::array<uint8_t, 24>& hourDays)
+    {
+        const int first = start / 3600;
+        const int end = (start + duration) / 3600;
+        for (int h = first; h <= end; ++h) {
+            const int d = day + h / 24;
+            if (d >= 0 && d < 7) {
+                hourDays[size_t(h % 24)] |= uint8_t(1 << d);
+            }
+        }
+    }
+
+    void BuildChanges()
+    {
+        out_.changes.defaultTime = Units(options_.changeSeconds, 1, 255);
+        std::map<int32_t, int32_t> stationTimes;
+        std::map<std::pair<int32_t, int32_t>, int32_t> links;
+        for (const Transfer& t : feed_.transfers) {
+            if (t.type == 3 || t.type > 3) {
+                continue;  // not possible, or in-seat and trip-to-trip kinds
+            }
+            const int32_t a = feed_.stops[size_t(t.fromStop)].station;
+            const int32_t b = feed_.stops[size_t(t.toStop)].station;
+            if (!stationUsed_.count(a) || !stationUsed_.count(b)) {
+                continue;
+            }
+            int32_t seconds = t.minTime;
+            if (a == b) {
+                if (seconds >= 0) {
+                    // One time per station: the longest of its platform pairs, so that every
+                    // change the network offers can be made.
+                    auto [it, fresh] = stationTimes.emplace(a, seconds);
+                    if (!fresh) {
+                        it->second = std::max(it->second, seconds);
+                    }
+                }
+                continue;
+            }
+            if (seconds < 0) {
+                seconds = int32_t(DistanceMetres(feed_.stops[size_t(a)], feed_.stops[size_t(b)]) /
+                                  options_.walkSpeed);
+                seconds = std::max(seconds, options_.changeSeconds);
+            }
+            auto [it, fresh] = links.emplace(std::minmax(a, b), seconds);
+            if (!fresh) {
+                it->second = std::max(it->second, seconds);
+            }
+        }
+        for (const auto& [station, seconds] : stationTimes) {
+            out_.changes.stationTimes.emplace_back(Key(station), Units(seconds, 1, 255));
+        }
+        for (const auto& [pair, seconds] : links) {
+            out_.changes.links.push_back({Key(pair.first), Key(pair.second), Units(seconds, 1, 255)});
+            linked_.insert(pair);
+        }
+    }
+
+    void BuildWalks()
+    {
+        if (options_.walkMetres <= 0) {
+            return;
+        }
+        std::vector<int32_t> stations(stationUsed_.begin(), stationUsed_.end());
+        std::sort(stations.begin(), stations.end(), [&](int32_t a, int32_t b) {
+            return feed_.stops[size_t(a)].lat < feed_.stops[size_t(b)].lat;
+        });
+        // Latitude band of the walking distance, to look only at near neighbours.
+        const double band = options_.walkMetres / 111000.0 + 1e-9;
+        for (size_t i = 0; i < stations.size(); ++i) {
+            const Stop& a = feed_.stops[size_t(stations[i])];
+            if (!a.hasPosition) {
+                continue;
+            }
+            for (size_t j = i + 1; j < stations.size(); ++j) {
+                const Stop& b = feed_.stops[size_t(stations[j])];
+                if (b.lat - a.lat > band) {
+                    break;
+                }
+                if (!b.hasPosition) {
+                    continue;
+                }
+                const double metres = DistanceMetres(a, b);
+                if (metres >= options_.walkMetres) {
+                    continue;
+                }
+                const uint8_t time = Units(std::max(metres / options_.walkSpeed, 10.0), 1, 255);
+                out_.walks.push_back({Key(stations[i]), Key(stations[j]), {}, {}, time, true});
+                out_.walks.push_back({Key(stations[j]), Key(stations[i]), {}, {}, time, true});
+            }
+        }
+    }
+
+    void BuildProperties()
+    {
+        SourceProperties& p = out_.properties;
+        p.encoding = 'U';
+        p.typeIndex = 2;
+        p.maxConnections = options_.maxConnections;
+        p.hasServicePeriods = 1;
+        bool colours = false;
+        for (const Record& r : records_) {
+            colours = colours || feed_.routes[size_t(r.route)].colour.has_value();
+        }
+        p.usesLineColours = colours ? 1 : 0;
+
+        QStringList agencies;
+        for (const Agency& a : feed_.agencies) {
+            if (!a.name.isEmpty() && !agencies.contains(a.name)) {
+                agencies << a.name;
+            }
+        }
+        QString name = options_.name;
+        if (name.isEmpty()) {
+            name = feed_.info && !feed_.info->publisher.isEmpty() && agencies.size() != 1
+                       ? feed_.info->publisher
+                       : agencies.value(0, QStringLiteral("GTFS network"));
+        }
+        p.name = Shorten(name, 80);
+        p.headerName = HeaderName(p.name);
+
+        QStringList lines;
+        lines << agencies.join(QStringLiteral(", "));
+        if (feed_.info) {
+            if (!feed_.info->publisher.isEmpty() && !agencies.contains(feed_.info->publisher)) {
+                lines << QStringLiteral("Published by %1").arg(feed_.info->publisher);
+            }
+            if (!feed_.info->version.isEmpty()) {
+                lines << QStringLiteral("Feed version %1").arg(feed_.info->version);
+            }
+            if (feed_.info->startDate >= 0 && feed_.info->endDate >= 0) {
+                lines << QStringLiteral("Valid %1 to %2")
+                             .arg(QDate::fromJulianDay(feed_.info->startDate).toString(Qt::ISODate),
+                                  QDate::fromJulianDay(feed_.info->endDate).toString(Qt::ISODate));
+            }
+        }
+        lines << QStringLiteral("Hours and days of the week of %1")
+                     .arg(QDate::fromJulianDay(weekStart_).toString(Qt::ISODate));
+        p.description = lines.join(u'\n').left(kMaxDescriptionChars);
+
+        std::optional<QDate> date = options_.creationDate;
+        if (!date && feed_.info) {
+            date = VersionDate(feed_.info->version);
+        }
+        p.creationDate = date.value_or(QDate::currentDate());
+    }
+
+    const Feed& feed_;
+    const StopTimesResult& times_;
+    const ImportOptions& options_;
+    NetworkSource& out_;
+    ImportSummary& summary_;
+    std::vector<std::vector<int32_t>> tripsOfPattern_;
+    std::vector<Record> records_;
+    std::vector<uint16_t> serviceDays_;
+    int64_t weekStart_ = 0;
+    std::set<int32_t> stationUsed_;
+    std::set<std::pair<int32_t, int32_t>> linked_;
+};
+
+}  // namespace
+
+QString DeriveNetwork(const Feed& feed, const StopTimesResult& times, const ImportOptions& options,
+                      NetworkSource& source, ImportSummary& summary)
+{
+    source = NetworkSource{};
+    return Deriver(feed, times, options, source, summary).Run();
+}
+
+}  // namespace pavex::gtfs
