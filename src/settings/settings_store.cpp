@@ -36,7 +36,7 @@ std::unique_ptr<QSettings> OpenStore()
 {
     auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                              QStringLiteral("paveX"), QStringLiteral("paveX"));
-    // One store, as on the handheld: system-wide or organisation-wide files must not leak in.
+    // One store only: system-wide or organisation-wide files must not leak into the values.
     store->setFallbacksEnabled(false);
     // Qt then writes beside the file and renames over it, or refuses to write at all.
     store->setAtomicSyncRequired(true);

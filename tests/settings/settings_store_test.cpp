@@ -68,9 +68,10 @@ TEST_F(SettingsStoreTest, OptionValueByLength)
     };
     // The record starts away from the defaults, so that both "replaced" and "defaulted" show.
     OptionBlock before;
-    before.replaceLeadingBytes(
-        reinterpret_cast<const uint8_t*>(Bytes({9, 9, 9, 9, 9, 9, 9, 9, 0xF0, 0x11, 9, 9}).data()),
-        12);
+    before.reserved.fill(9);
+    before.optionFlags = 0xF0;
+    before.dayHour = 0x11;
+    before.reservedTail = {9, 9};
     const Case cases[] = {
         {"12 bytes replace the block", twelve, {1, 2, 3, 4, 5, 6, 7, 8, 0x0D, 0xA3, 11, 12}},
         {"13 bytes count as missing", twelve + char(13), {0, 0, 0, 0, 0, 0, 0, 0, 3, 0x48, 0, 0}},
