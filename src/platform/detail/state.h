@@ -1,0 +1,171 @@
+#pragma once
+// Inside the platform layer: what a dialog keeps about its controls, menu bar and timers. Only
+// the platform's own sources include this header.
+#include "platform/dialog.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class QAbstractButton;
+class QComboBox;
+class QEventLoop;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace pavex::platform::detail {
+
+struct MenuNode {
+    int command = 0;
+    QString label;
+    bool separator = false;
+    bool enabled = true;
+    bool checked = false;
+    std::vector<MenuNode> submenu;
+};
+
+struct MenuBarState {
+    struct Button {
+        int command = 0;
+        QString label;
+        ButtonState state = ButtonState::Enabled;
+        std::vector<MenuNode> menu;
+    };
+    std::vector<Button> buttons;
+    QPointer<QWidget> widget;  // the bar drawn from this state
+
+    void Changed()
+    {
+        if (widget != nullptr) {
+            widget->update();
+        }
+    }
+    Button* FindButton(int command);
+    const Button* FindButton(int command) const;
+    Menu MenuOf(Button& button) { return Menu(&button.menu); }
+};
+
+MenuNode* FindMenuNode(std::vector<MenuNode>& items, int command);
+
+struct DialogState;
+
+struct ControlRecord {
+    DialogState* dialog = nullptr;
+    ControlTemplate tmpl;
+    QWidget* widget = nullptr;  // the control's outer widget, child of the dialog's body
+
+    QString text;  // as set by the program
+    QFont font;    // device pixels, unscaled
+    QColor textColour;
+    QColor background;
+    QImage picture;
+    bool shown = true;
+
+    QLabel* label = nullptr;
+    QAbstractButton* button = nullptr;
+    QLineEdit* line = nullptr;
+    QPlainTextEdit* plain = nullptr;
+    QComboBox* combo = nullptr;
+    QWidget* spin = nullptr;      // the spin list's own widget
+    QTreeWidget* tree = nullptr;  // list views and tree views
+
+    // List and tree views.
+    SharedImageList images;
+    std::vector<int> columnWidths;  // device pixels, one per inserted column
+    std::unordered_map<TreeItem, QTreeWidgetItem*> treeItems;
+    TreeItem nextTreeItem = 1;
+
+    bool Is(ControlKind kind) const { return tmpl.kind == kind; }
+};
+
+// Blocks the notifications of a control while the program operates on it.
+class QuietScope {
+public:
+    explicit QuietScope(ControlRecord* control);
+    ~QuietScope();
+    QuietScope(const QuietScope&) = delete;
+    QuietScope& operator=(const QuietScope&) = delete;
+
+private:
+    ControlRecord* control_;
+};
+
+struct DialogState {
+    Dialog* self = nullptr;
+    DialogTemplate tmpl;
+    std::vector<std::unique_ptr<ControlRecord>> controls;
+    std::map<int, ControlRecord*> byId;
+
+    QPointer<QWidget> page;  // fills the device window while this dialog is on top
+    QWidget* body = nullptr;
+    QWidget* strip = nullptr;
+    QWidget* bar = nullptr;
+    bool fullScreen = false;
+    bool okButton = true;
+    std::unique_ptr<MenuBarState> menuBar;
+
+    std::map<int, QTimer*> timers;
+    QEventLoop* loop = nullptr;
+    bool started = false;
+    bool running = false;
+    bool ended = false;
+    int result = 0;
+    int quiet = 0;         // notifications blocked while above 0
+    int lastFocus = 0;     // control that last got the focus
+    int pendingFocus = 0;  // focus asked for before the dialog was on screen
+
+    ControlRecord* Find(int id) const;
+    void Build();
+    void Relayout();
+    void ApplyZoom(ControlRecord& control);
+    void Deliver(int id, Notify code);
+    void DeliverMenuOpen(int buttonCommand);
+    void PopupMenu(int buttonCommand);
+    void RefreshBar();
+    void RefreshIcons(ControlRecord& control);
+};
+
+// Device window, one per process.
+QWidget* DeviceWindowWidget();  // created on first use
+void PushPage(DialogState* dialog);
+void RemovePage(DialogState* dialog);
+void RaiseTopPage();
+const std::vector<DialogState*>& PageStack();
+double Zoom();
+int Scaled(double devicePixels);
+QFont ScaledFont(const QFont& font);
+QFont DefaultControlFont();
+
+// Painted parts of the frame.
+QWidget* CreateFrameStrip(QWidget* parent, DialogState* dialog);
+void UpdateFrameStrip(QWidget* strip);
+QWidget* CreateMenuBarWidget(QWidget* parent, DialogState* dialog);
+void UpdateMenuBarWidget(QWidget* bar);
+QRect MenuBarButtonRect(QWidget* bar, int command);  // in bar coordinates
+
+// Spin list widget.
+QWidget* CreateSpinList(QWidget* parent, ControlRecord* control);
+QStringList& SpinItems(QWidget* spin);
+int& SpinSelected(QWidget* spin);
+void UpdateSpin(QWidget* spin);
+
+// Mnemonic markers of static and button texts: "&&" shows "&", a lone "&" is dropped.
+QString ShownText(const QString& text);
+
+// Layout constants of the frame, in device pixels.
+inline constexpr int kStripHeight = 26;
+inline constexpr int kBarHeight = 26;
+
+}  // namespace pavex::platform::detail

@@ -1,0 +1,359 @@
+#include "platform/device_window.h"
+
+#include "platform/detail/state.h"
+#include "platform/fonts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
+
+namespace pavex::platform {
+
+namespace detail {
+
+namespace {
+
+double g_zoom = 1.0;
+QSize g_screen = kDeviceScreenSize;
+std::function<void()> g_closeHandler;
+
+std::vector<DialogState*>& Stack()
+{
+    static std::vector<DialogState*> stack;
+    return stack;
+}
+
+DialogState* TopRunning()
+{
+    for (auto it = Stack().rbegin(); it != Stack().rend(); ++it) {
+        if (!(*it)->ended && (*it)->running) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+class WindowWidget : public QWidget {
+public:
+    WindowWidget()
+    {
+        setWindowTitle(QStringLiteral("Pavex"));
+        setAutoFillBackground(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        setPalette(palette);
+        ApplySize();
+    }
+
+    void ApplySize()
+    {
+        setMinimumSize(Scaled(kDeviceScreenSize.width()), Scaled(kDeviceScreenSize.height()));
+        resize(Scaled(g_screen.width()), Scaled(g_screen.height()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        g_screen = QSize(std::max(kDeviceScreenSize.width(), int(width() / g_zoom)),
+                         std::max(kDeviceScreenSize.height(), int(height() / g_zoom)));
+        for (DialogState* dialog : Stack()) {
+            dialog->Relayout();
+        }
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        if (g_closeHandler) {
+            g_closeHandler();
+            return;
+        }
+        std::vector<DialogState*> running = Stack();
+        for (auto it = running.rbegin(); it != running.rend(); ++it) {
+            (*it)->self->End(kCommandCancel);
+        }
+    }
+};
+
+ControlRecord* RecordOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        const QVariant value = w->property("pavex.control");
+        if (value.isValid()) {
+            return reinterpret_cast<ControlRecord*>(value.value<quintptr>());
+        }
+        if (w->property("pavex.page").isValid()) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+DialogState* DialogOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+        const QVariant value = w->property("pavex.page");
+        if (value.isValid()) {
+            return reinterpret_cast<DialogState*>(value.value<quintptr>());
+        }
+    }
+    return nullptr;
+}
+
+// Enter, Escape and the menu key belong to the dialog on top, not to the control that has
+// the focus, as on the handheld.
+class KeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || QApplication::activePopupWidget() != nullptr ||
+            QApplication::activeModalWidget() != nullptr) {
+            return false;
+        }
+        DialogState* top = TopRunning();
+        if (top == nullptr || top->page == nullptr || widget->window() != top->page->window()) {
+            return false;
+        }
+        if (DialogOf(widget) != top && widget != top->page->window()) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods =
+            key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter: {
+            if (mods != Qt::NoModifier) {
+                return false;
+            }
+            ControlRecord* control = RecordOf(widget);
+            if (control != nullptr && control->plain != nullptr &&
+                (control->tmpl.style & kStyleWantReturn) != 0 && !control->plain->isReadOnly()) {
+                return false;
+            }
+            top->Deliver(kCommandOk, Notify::Clicked);
+            return true;
+        }
+        case Qt::Key_Escape:
+            if (mods != Qt::NoModifier) {
+                return false;
+            }
+            top->Deliver(kCommandCancel, Notify::Clicked);
+            return true;
+        case Qt::Key_F10:
+        case Qt::Key_Menu:
+            if (top->menuBar != nullptr) {
+                for (auto it = top->menuBar->buttons.rbegin(); it != top->menuBar->buttons.rend();
+                     ++it) {
+                    if (!it->menu.empty()) {
+                        top->PopupMenu(it->command);
+                        return true;
+                    }
+                }
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+WindowWidget* g_window = nullptr;
+
+}  // namespace
+
+QWidget* DeviceWindowWidget()
+{
+    if (g_window == nullptr) {
+        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+            QApplication::setStyle(fusion);
+        }
+        g_window = new WindowWidget;
+        qApp->installEventFilter(new KeyFilter(qApp));
+        QObject::connect(qApp, &QApplication::focusChanged, g_window, [](QWidget*, QWidget* now) {
+            if (now == nullptr) {
+                return;
+            }
+            DialogState* dialog = DialogOf(now);
+            if (dialog == nullptr || !dialog->running || dialog->ended) {
+                return;
+            }
+            ControlRecord* control = RecordOf(now);
+            const int id = control != nullptr ? control->tmpl.id : 0;
+            if (id == dialog->lastFocus) {
+                return;
+            }
+            dialog->lastFocus = id;
+            if (id != 0) {
+                dialog->Deliver(id, Notify::FocusGained);
+            }
+        });
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+            delete g_window;
+            g_window = nullptr;
+        });
+    }
+    return g_window;
+}
+
+void PushPage(DialogState* dialog)
+{
+    Stack().push_back(dialog);
+    RaiseTopPage();
+}
+
+void RemovePage(DialogState* dialog)
+{
+    auto& stack = Stack();
+    stack.erase(std::remove(stack.begin(), stack.end(), dialog), stack.end());
+    if (dialog->page != nullptr) {
+        dialog->page->hide();
+    }
+    RaiseTopPage();
+    if (stack.empty() && g_window != nullptr) {
+        g_window->hide();
+    }
+}
+
+void RaiseTopPage()
+{
+    DialogState* top = TopRunning();
+    for (DialogState* dialog : Stack()) {
+        if (dialog->page == nullptr) {
+            continue;
+        }
+        const bool onTop = dialog == top && dialog->started && dialog->loop != nullptr;
+        dialog->page->setVisible(onTop);
+        if (onTop) {
+            dialog->page->raise();
+            if (g_window != nullptr) {
+                g_window->setWindowTitle(dialog->tmpl.title);
+            }
+        }
+    }
+}
+
+const std::vector<DialogState*>& PageStack()
+{
+    return Stack();
+}
+
+double Zoom()
+{
+    return g_zoom;
+}
+
+int Scaled(double devicePixels)
+{
+    return int(std::lround(devicePixels * g_zoom));
+}
+
+QFont ScaledFont(const QFont& font)
+{
+    QFont scaled = font;
+    const double pixels =
+        font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * kDeviceDpi / 72.0;
+    scaled.setPixelSize(std::max(1, int(std::lround(pixels * g_zoom))));
+    return scaled;
+}
+
+QFont DefaultControlFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    return font;
+}
+
+}  // namespace detail
+
+void SetDeviceZoom(double zoom)
+{
+    if (!(zoom > 0.1) || zoom > 16) {
+        return;
+    }
+    detail::g_zoom = zoom;
+    if (detail::g_window != nullptr) {
+        detail::g_window->ApplySize();
+        for (detail::DialogState* dialog : detail::Stack()) {
+            dialog->Relayout();
+        }
+    }
+}
+
+double DeviceZoom()
+{
+    return detail::g_zoom;
+}
+
+double DefaultDeviceZoom()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return 1.0;
+    }
+    const QRect area = screen->availableGeometry();
+    const double fit = std::min(0.9 * area.height() / kDeviceScreenSize.height(),
+                                0.9 * area.width() / kDeviceScreenSize.width());
+    return std::max(1.0, std::floor(fit * 4) / 4);
+}
+
+void ResizeDeviceScreen(QSize devicePixels)
+{
+    detail::g_screen = devicePixels.expandedTo(kDeviceScreenSize);
+    if (detail::g_window != nullptr) {
+        detail::g_window->ApplySize();
+    }
+}
+
+QSize DeviceScreenSize()
+{
+    return detail::g_screen;
+}
+
+bool DeviceWindowShown()
+{
+    return detail::g_window != nullptr && detail::g_window->isVisible();
+}
+
+void BringDeviceWindowToFront()
+{
+    if (detail::g_window == nullptr) {
+        return;
+    }
+    if (detail::g_window->isMinimized()) {
+        detail::g_window->showNormal();
+    }
+    detail::g_window->raise();
+    detail::g_window->activateWindow();
+}
+
+void SetDeviceCloseHandler(std::function<void()> handler)
+{
+    detail::g_closeHandler = std::move(handler);
+}
+
+QImage GrabDeviceWindow()
+{
+    if (detail::g_window == nullptr) {
+        return QImage();
+    }
+    return detail::g_window->grab().toImage();
+}
+
+}  // namespace pavex::platform

@@ -1,0 +1,936 @@
+#include "platform/dialog.h"
+
+#include "platform/clipboard.h"
+#include "platform/detail/state.h"
+#include "platform/fonts.h"
+#include "platform/resources.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+namespace pavex::platform {
+
+namespace detail {
+
+namespace {
+
+DialogStartHook& StartHook()
+{
+    static DialogStartHook hook;
+    return hook;
+}
+
+bool GrowsDown(const ControlRecord& control)
+{
+    return control.Is(ControlKind::ListView) || control.Is(ControlKind::TreeView) ||
+           (control.Is(ControlKind::Edit) && (control.tmpl.style & kStyleMultiLine) != 0);
+}
+
+QPixmap ScaledPicture(const QImage& image, QSize device)
+{
+    if (image.isNull()) {
+        return QPixmap();
+    }
+    const QSize target(Scaled(device.width()), Scaled(device.height()));
+    const double zoom = Zoom();
+    // Pixel art stays crisp at whole zooms.
+    const Qt::TransformationMode mode =
+        zoom == double(int(zoom)) ? Qt::FastTransformation : Qt::SmoothTransformation;
+    return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, mode));
+}
+
+void SetPlainText(ControlRecord& control)
+{
+    QString shown = control.text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    control.plain->setPlainText(shown);
+}
+
+}  // namespace
+
+QString ShownText(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                shown += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        shown += text[i];
+    }
+    return shown;
+}
+
+QuietScope::QuietScope(ControlRecord* control) : control_(control)
+{
+    if (control_ != nullptr) {
+        ++control_->dialog->quiet;
+    }
+}
+
+QuietScope::~QuietScope()
+{
+    if (control_ != nullptr) {
+        --control_->dialog->quiet;
+    }
+}
+
+ControlRecord* DialogState::Find(int id) const
+{
+    const auto it = byId.find(id);
+    return it == byId.end() ? nullptr : it->second;
+}
+
+void DialogState::Deliver(int id, Notify code)
+{
+    if (!running || ended || quiet > 0) {
+        return;
+    }
+    self->OnCommand(id, code);
+}
+
+void DialogState::DeliverMenuOpen(int buttonCommand)
+{
+    if (menuBar == nullptr) {
+        return;
+    }
+    if (MenuBarState::Button* button = menuBar->FindButton(buttonCommand)) {
+        self->OnMenuOpen(buttonCommand, menuBar->MenuOf(*button));
+    }
+}
+
+void DialogState::Build()
+{
+    QWidget* window = DeviceWindowWidget();
+    page = new QWidget(window);
+    page->setProperty("pavex.page", QVariant::fromValue(quintptr(this)));
+    page->hide();
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    page->setPalette(palette);
+    body = new QWidget(page);
+    strip = CreateFrameStrip(page, this);
+    strip->hide();
+
+    for (const ControlTemplate& item : tmpl.controls) {
+        auto record = std::make_unique<ControlRecord>();
+        ControlRecord& control = *record;
+        control.dialog = this;
+        control.tmpl = item;
+        control.text = item.text;
+        control.font = DefaultControlFont();
+        if ((item.style & kStyleBold) != 0) {
+            control.font.setBold(true);
+        }
+        control.shown = (item.style & kStyleHidden) == 0;
+        const int id = item.id;
+        switch (item.kind) {
+        case ControlKind::Static:
+        case ControlKind::Picture: {
+            control.label = new QLabel(body);
+            control.label->setTextFormat(Qt::PlainText);
+            Qt::Alignment align = Qt::AlignTop;
+            if ((item.style & kStyleCentred) != 0 || item.kind == ControlKind::Picture) {
+                align |= Qt::AlignHCenter;
+            } else if ((item.style & kStyleRight) != 0) {
+                align |= Qt::AlignRight;
+            } else {
+                align |= Qt::AlignLeft;
+            }
+            if (item.kind == ControlKind::Picture) {
+                align = Qt::AlignCenter;
+                control.picture = LoadBitmap(item.bitmap);
+            }
+            control.label->setAlignment(align);
+            control.label->setWordWrap((item.style & kStyleNoWrap) == 0);
+            if ((item.style & kStyleBorder) != 0) {
+                control.label->setFrameShape(QFrame::Box);
+            }
+            control.widget = control.label;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(body);
+            button->setFlat((item.style & kStyleFlat) != 0);
+            button->setAutoDefault(false);
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, id] { Deliver(id, Notify::Clicked); });
+            control.button = button;
+            control.widget = button;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(body);
+            QObject::connect(box, &QCheckBox::clicked, box,
+                             [this, id] { Deliver(id, Notify::Clicked); });
+            control.button = box;
+            control.widget = box;
+            break;
+        }
+        case ControlKind::Edit:
+            if ((item.style & kStyleMultiLine) != 0) {
+                control.plain = new QPlainTextEdit(body);
+                control.plain->setReadOnly((item.style & kStyleReadOnly) != 0);
+                control.plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                control.plain->setTabChangesFocus(true);
+                QObject::connect(control.plain, &QPlainTextEdit::textChanged, control.plain,
+                                 [this, id, rec = &control] {
+                                     if (quiet == 0) {
+                                         rec->text = rec->plain->toPlainText().replace(
+                                             QLatin1String("\n"), QLatin1String("\r\n"));
+                                     }
+                                     Deliver(id, Notify::TextChanged);
+                                 });
+                control.widget = control.plain;
+            } else {
+                control.line = new QLineEdit(body);
+                control.line->setReadOnly((item.style & kStyleReadOnly) != 0);
+                QObject::connect(control.line, &QLineEdit::textEdited, control.line,
+                                 [this, id, rec = &control](const QString& text) {
+                                     rec->text = text;
+                                     Deliver(id, Notify::TextChanged);
+                                 });
+                control.widget = control.line;
+            }
+            break;
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(body);
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            combo->setMaxVisibleItems(10);
+            control.combo = combo;
+            control.line = combo->lineEdit();
+            QObject::connect(control.line, &QLineEdit::textEdited, combo,
+                             [this, id](const QString&) { Deliver(id, Notify::TextChanged); });
+            QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo,
+                             [this, id](int) { Deliver(id, Notify::SelectionChanged); });
+            control.widget = combo;
+            break;
+        }
+        case ControlKind::SpinList:
+            control.spin = CreateSpinList(body, &control);
+            control.widget = control.spin;
+            break;
+        case ControlKind::TreeView:
+        case ControlKind::ListView: {
+            auto* tree = new QTreeWidget(body);
+            tree->setRootIsDecorated(false);
+            tree->setSelectionMode(QAbstractItemView::SingleSelection);
+            tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+            tree->setUniformRowHeights(true);
+            tree->setAllColumnsShowFocus(true);
+            tree->setWordWrap(false);
+            tree->setTextElideMode(Qt::ElideRight);
+            tree->setColumnCount(1);
+            tree->setHeaderHidden(true);
+            tree->setExpandsOnDoubleClick(false);
+            if (item.kind == ControlKind::TreeView) {
+                tree->setIndentation(0);
+                tree->header()->setStretchLastSection(true);
+            } else {
+                tree->header()->setStretchLastSection(false);
+                tree->header()->setSectionResizeMode(QHeaderView::Interactive);
+                tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
+            QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree,
+                             [this, id] { Deliver(id, Notify::SelectionChanged); });
+            QObject::connect(
+                tree, &QTreeWidget::itemDoubleClicked, tree,
+                [this, id](QTreeWidgetItem*, int) { Deliver(id, Notify::DoubleClicked); });
+            control.tree = tree;
+            control.widget = tree;
+            break;
+        }
+        }
+        control.widget->setProperty("pavex.control", QVariant::fromValue(quintptr(&control)));
+        control.widget->setEnabled((item.style & kStyleDisabled) == 0);
+        control.widget->setVisible(control.shown);
+        byId[id] = &control;
+        controls.push_back(std::move(record));
+        // The initial text goes through the same path as the program's texts.
+        self->SetItemText(id, item.text);
+    }
+    Relayout();
+}
+
+void DialogState::ApplyZoom(ControlRecord& control)
+{
+    control.widget->setFont(ScaledFont(control.font));
+    if (control.label != nullptr && control.Is(ControlKind::Picture)) {
+        control.label->setPixmap(ScaledPicture(control.picture, control.picture.size()));
+    }
+    if (control.tree != nullptr) {
+        const QSize icon = control.images ? control.images->ImageSize() : QSize(16, 16);
+        control.tree->setIconSize(QSize(Scaled(icon.width()), Scaled(icon.height())));
+        for (size_t i = 0; i < control.columnWidths.size(); ++i) {
+            control.tree->header()->resizeSection(int(i), Scaled(control.columnWidths[i]));
+        }
+        RefreshIcons(control);
+    }
+}
+
+void DialogState::RefreshIcons(ControlRecord& control)
+{
+    if (control.tree == nullptr) {
+        return;
+    }
+    const QSize device = control.images ? control.images->ImageSize() : QSize(16, 16);
+    std::map<int, QIcon> icons;
+    for (int i = 0; i < control.tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = control.tree->topLevelItem(i);
+        const int index = item->data(0, Qt::UserRole + 1).toInt();
+        if (!control.images || index < 0 || index >= control.images->Count()) {
+            item->setIcon(0, QIcon());
+            continue;
+        }
+        auto it = icons.find(index);
+        if (it == icons.end()) {
+            it = icons.emplace(index, QIcon(ScaledPicture(control.images->Image(index), device)))
+                     .first;
+        }
+        item->setIcon(0, it->second);
+    }
+}
+
+void DialogState::Relayout()
+{
+    if (page == nullptr) {
+        return;
+    }
+    QWidget* window = DeviceWindowWidget();
+    page->setGeometry(window->rect());
+    const int width = page->width();
+    const int height = page->height();
+    const int top = fullScreen ? Scaled(kStripHeight) : 0;
+    const int bottom = bar != nullptr ? Scaled(kBarHeight) : 0;
+    strip->setGeometry(0, 0, width, top);
+    strip->setVisible(fullScreen);
+    if (bar != nullptr) {
+        bar->setGeometry(0, height - bottom, width, bottom);
+        UpdateMenuBarWidget(bar);
+    }
+    body->setGeometry(0, top, width, height - top - bottom);
+
+    const QRect area = DialogUnitsToPixels(QRect(QPoint(0, 0), tmpl.size));
+    const int extraWidth = std::max(0, int(body->width() / Zoom()) - area.width());
+    const int extraHeight = std::max(0, int(body->height() / Zoom()) - area.height());
+    for (const auto& record : controls) {
+        ControlRecord& control = *record;
+        QRect place = DialogUnitsToPixels(control.tmpl.place);
+        if (place.x() + place.width() >= area.width() - 6) {
+            place.setWidth(place.width() + extraWidth);
+        }
+        if (GrowsDown(control) && place.y() + place.height() >= area.height() - 6) {
+            place.setHeight(place.height() + extraHeight);
+        }
+        if (control.Is(ControlKind::ComboBox)) {
+            // The template's height is that of the dropped-down list; the box is one line.
+            place.setHeight(std::min(place.height(), 20));
+        }
+        const int left = Scaled(place.x());
+        const int topEdge = Scaled(place.y());
+        control.widget->setGeometry(left, topEdge, Scaled(place.x() + place.width()) - left,
+                                    Scaled(place.y() + place.height()) - topEdge);
+        ApplyZoom(control);
+    }
+    UpdateFrameStrip(strip);
+}
+
+void DialogState::RefreshBar()
+{
+    if (bar != nullptr) {
+        UpdateMenuBarWidget(bar);
+    }
+}
+
+DialogStartHook& TheStartHook()
+{
+    return StartHook();
+}
+
+}  // namespace detail
+
+using detail::ControlRecord;
+using detail::QuietScope;
+
+Dialog::Dialog(int templateId) : d_(std::make_unique<detail::DialogState>())
+{
+    d_->self = this;
+    if (const DialogTemplate* found = FindDialogTemplate(templateId)) {
+        d_->tmpl = *found;
+    } else {
+        d_->tmpl.id = templateId;
+    }
+}
+
+Dialog::Dialog(DialogTemplate dialogTemplate) : d_(std::make_unique<detail::DialogState>())
+{
+    d_->self = this;
+    d_->tmpl = std::move(dialogTemplate);
+}
+
+Dialog::~Dialog()
+{
+    if (d_->running) {
+        // Destroyed from inside its own loop: leave the loop first.
+        d_->ended = true;
+        if (d_->loop != nullptr) {
+            d_->loop->exit();
+        }
+        detail::RemovePage(d_.get());
+    }
+    for (auto& [id, timer] : d_->timers) {
+        delete timer;
+    }
+    d_->timers.clear();
+    delete d_->page;
+}
+
+int Dialog::TemplateId() const
+{
+    return d_->tmpl.id;
+}
+QString Dialog::Title() const
+{
+    return d_->tmpl.title;
+}
+
+int Dialog::RunModal()
+{
+    if (d_->started) {
+        return d_->result;
+    }
+    d_->started = true;
+    d_->running = true;
+    d_->Build();
+    detail::PushPage(d_.get());
+    OnInit();
+    if (!d_->ended) {
+        QEventLoop loop;
+        d_->loop = &loop;
+        detail::RaiseTopPage();
+        QWidget* window = detail::DeviceWindowWidget();
+        if (!window->isVisible()) {
+            window->show();
+        }
+        // The focus goes where the dialog put it during OnInit, else to its first control that
+        // takes the keyboard.
+        if (d_->pendingFocus == 0) {
+            for (const auto& control : d_->controls) {
+                if (control->widget->isVisible() && control->widget->isEnabled() &&
+                    (control->widget->focusPolicy() & Qt::TabFocus) != 0) {
+                    control->widget->setFocus(Qt::OtherFocusReason);
+                    break;
+                }
+            }
+        } else if (ControlRecord* control = d_->Find(d_->pendingFocus)) {
+            control->widget->setFocus(Qt::OtherFocusReason);
+        }
+        QTimer::singleShot(0, d_->page, [this] {
+            if (d_->running && !d_->ended && detail::TheStartHook()) {
+                detail::TheStartHook()(*this);
+            }
+        });
+        if (!d_->ended) {
+            loop.exec();
+        }
+        d_->loop = nullptr;
+    }
+    for (auto& [id, timer] : d_->timers) {
+        timer->stop();
+    }
+    d_->running = false;
+    detail::RemovePage(d_.get());
+    return d_->result;
+}
+
+void Dialog::End(int result)
+{
+    d_->result = result;
+    if (d_->ended) {
+        return;
+    }
+    d_->ended = true;
+    if (d_->loop != nullptr) {
+        d_->loop->exit();
+    }
+    detail::RaiseTopPage();
+}
+
+bool Dialog::IsRunning() const
+{
+    return d_->running;
+}
+bool Dialog::IsEnded() const
+{
+    return d_->ended;
+}
+
+bool Dialog::MakeFullScreen(bool okButton)
+{
+    if (d_->page == nullptr) {
+        return false;
+    }
+    d_->fullScreen = true;
+    d_->okButton = okButton;
+    d_->Relayout();
+    return true;
+}
+
+bool Dialog::CreateMenuBar(int resourceId)
+{
+    const MenuBarTemplate* bar = FindMenuBar(resourceId);
+    return bar != nullptr && CreateMenuBar(*bar);
+}
+
+namespace {
+std::vector<detail::MenuNode> ToNodes(const std::vector<MenuItemTemplate>& items)
+{
+    std::vector<detail::MenuNode> nodes;
+    for (const MenuItemTemplate& item : items) {
+        detail::MenuNode node;
+        node.command = item.command;
+        node.label = item.label;
+        node.separator = item.separator;
+        node.submenu = ToNodes(item.submenu);
+        nodes.push_back(std::move(node));
+    }
+    return nodes;
+}
+}  // namespace
+
+bool Dialog::CreateMenuBar(const MenuBarTemplate& bar)
+{
+    if (d_->page == nullptr || bar.buttons.empty()) {
+        return false;
+    }
+    auto state = std::make_unique<detail::MenuBarState>();
+    for (const MenuBarButtonTemplate& button : bar.buttons) {
+        detail::MenuBarState::Button made;
+        made.command = button.command;
+        made.label = button.label;
+        made.menu = ToNodes(button.menu);
+        state->buttons.push_back(std::move(made));
+    }
+    d_->menuBar = std::move(state);
+    if (d_->bar == nullptr) {
+        d_->bar = detail::CreateMenuBarWidget(d_->page, d_.get());
+        d_->bar->show();
+    }
+    d_->menuBar->widget = d_->bar;
+    d_->Relayout();
+    return true;
+}
+
+MenuBar Dialog::Bar() const
+{
+    return MenuBar(d_->menuBar.get());
+}
+
+void Dialog::OpenMenu(int buttonCommand)
+{
+    d_->PopupMenu(buttonCommand);
+}
+
+bool Dialog::HasItem(int id) const
+{
+    return d_->Find(id) != nullptr;
+}
+
+ControlKind Dialog::ItemKind(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    return control != nullptr ? control->tmpl.kind : ControlKind::Static;
+}
+
+std::vector<int> Dialog::ItemIds() const
+{
+    std::vector<int> ids;
+    for (const auto& control : d_->controls) {
+        ids.push_back(control->tmpl.id);
+    }
+    return ids;
+}
+
+void Dialog::SetItemText(int id, const QString& text)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    QuietScope quiet(control);
+    control->text = text;
+    switch (control->tmpl.kind) {
+    case ControlKind::Static:
+        control->label->setText(
+            (control->tmpl.style & kStyleNoPrefix) != 0 ? text : detail::ShownText(text));
+        break;
+    case ControlKind::Picture:
+        break;
+    case ControlKind::Button:
+    case ControlKind::CheckBox:
+        control->button->setText(text);
+        break;
+    case ControlKind::Edit:
+        if (control->plain != nullptr) {
+            detail::SetPlainText(*control);
+        } else {
+            control->line->setText(text);
+        }
+        break;
+    case ControlKind::ComboBox:
+        control->line->setText(text);
+        break;
+    case ControlKind::SpinList:
+    case ControlKind::TreeView:
+    case ControlKind::ListView:
+        break;
+    }
+}
+
+QString Dialog::ItemText(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return QString();
+    }
+    switch (control->tmpl.kind) {
+    case ControlKind::ComboBox:
+        return control->line->text();
+    case ControlKind::Edit:
+        return control->line != nullptr ? control->line->text() : control->text;
+    case ControlKind::SpinList:
+        return Spin(id).SelectedText();
+    default:
+        return control->text;
+    }
+}
+
+QString Dialog::ItemShownText(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return QString();
+    }
+    if (control->label != nullptr) {
+        return control->label->text();
+    }
+    if (control->button != nullptr) {
+        return detail::ShownText(control->text);
+    }
+    return ItemText(id);
+}
+
+void Dialog::ShowItem(int id, bool shown)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    QuietScope quiet(control);
+    control->shown = shown;
+    control->widget->setVisible(shown);
+}
+
+bool Dialog::IsItemVisible(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    return control != nullptr && control->widget->isVisible();
+}
+
+bool Dialog::IsItemShown(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    return control != nullptr && control->shown;
+}
+
+void Dialog::EnableItem(int id, bool enabled)
+{
+    if (ControlRecord* control = d_->Find(id)) {
+        QuietScope quiet(control);
+        control->widget->setEnabled(enabled);
+    }
+}
+
+bool Dialog::IsItemEnabled(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    return control != nullptr && control->widget->isEnabled();
+}
+
+void Dialog::SetItemFont(int id, const QFont& font)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    control->font = font;
+    if (control->font.pixelSize() <= 0) {
+        control->font.setPixelSize(int(font.pointSizeF() * kDeviceDpi / 72.0));
+    }
+    control->widget->setFont(detail::ScaledFont(control->font));
+}
+
+QFont Dialog::ItemFont(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    return control != nullptr ? control->font : QFont();
+}
+
+void Dialog::SetItemColours(int id, const QColor& text, const QColor& background)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    control->textColour = text;
+    control->background = background;
+    QPalette palette = control->widget->palette();
+    const bool edit = control->line != nullptr || control->plain != nullptr;
+    palette.setColor(edit ? QPalette::Text : QPalette::WindowText, text);
+    if (background.isValid()) {
+        palette.setColor(edit ? QPalette::Base : QPalette::Window, background);
+        control->widget->setAutoFillBackground(true);
+    }
+    control->widget->setPalette(palette);
+}
+
+void Dialog::SetItemPicture(int id, const QImage& picture)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr || control->label == nullptr) {
+        return;
+    }
+    control->picture = picture;
+    control->label->setPixmap(detail::ScaledPicture(picture, picture.size()));
+}
+
+void Dialog::SetFocusTo(int id)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    if (!d_->page->isVisible()) {
+        // Not on screen yet: the focus goes there when the dialog appears.
+        d_->pendingFocus = id;
+        return;
+    }
+    control->widget->setFocus(Qt::OtherFocusReason);
+}
+
+int Dialog::FocusedItem() const
+{
+    if (d_->page == nullptr || !d_->page->isVisible()) {
+        return d_->pendingFocus;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    for (const auto& control : d_->controls) {
+        if (focus != nullptr &&
+            (focus == control->widget || control->widget->isAncestorOf(focus))) {
+            return control->tmpl.id;
+        }
+    }
+    return 0;
+}
+
+void Dialog::SetChecked(int id, bool checked)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control != nullptr && control->Is(ControlKind::CheckBox)) {
+        QuietScope quiet(control);
+        control->button->setChecked(checked);
+    }
+}
+
+bool Dialog::IsChecked(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    return control != nullptr && control->Is(ControlKind::CheckBox) && control->button->isChecked();
+}
+
+TextSelection Dialog::ItemSelection(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return {};
+    }
+    if (control->line != nullptr) {
+        const QLineEdit* line = control->line;
+        if (line->hasSelectedText()) {
+            const int start = line->selectionStart();
+            return {start, start + int(line->selectedText().size())};
+        }
+        return {line->cursorPosition(), line->cursorPosition()};
+    }
+    if (control->plain != nullptr) {
+        // Positions count "\r\n" as two characters, as the text reads.
+        const QTextCursor cursor = control->plain->textCursor();
+        const QString shown = control->plain->toPlainText();
+        auto toText = [&shown](int at) {
+            return at + int(shown.left(at).count(QLatin1Char('\n')));
+        };
+        return {toText(cursor.selectionStart()), toText(cursor.selectionEnd())};
+    }
+    return {};
+}
+
+void Dialog::SetItemSelection(int id, int start, int end)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    QuietScope quiet(control);
+    if (control->line != nullptr) {
+        const int length = int(control->line->text().size());
+        start = std::clamp(start, 0, length);
+        end = end < 0 ? length : std::clamp(end, 0, length);
+        if (start == end) {
+            control->line->setCursorPosition(start);
+        } else {
+            // The caret stands at the end, so that typing replaces the selected letters.
+            control->line->setCursorPosition(std::min(start, end));
+            control->line->setSelection(std::min(start, end), std::abs(end - start));
+        }
+        return;
+    }
+    if (control->plain != nullptr) {
+        const QString& text = control->text;
+        const int length = int(text.size());
+        start = std::clamp(start, 0, length);
+        end = end < 0 ? length : std::clamp(end, 0, length);
+        auto toShown = [&text](int at) {
+            return at - int(text.left(at).count(QLatin1String("\r\n")));
+        };
+        QTextCursor cursor = control->plain->textCursor();
+        cursor.setPosition(toShown(start));
+        cursor.setPosition(toShown(end), QTextCursor::KeepAnchor);
+        control->plain->setTextCursor(cursor);
+    }
+}
+
+bool Dialog::CopySelection(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return false;
+    }
+    const TextSelection selection = ItemSelection(id);
+    if (selection.start == selection.end) {
+        return false;
+    }
+    const QString text = ItemText(id).mid(selection.start, selection.end - selection.start);
+    CopyToClipboard(text);
+    return true;
+}
+
+ListView Dialog::List(int id) const
+{
+    ControlRecord* control = d_->Find(id);
+    return ListView(control != nullptr && control->Is(ControlKind::ListView) ? control : nullptr);
+}
+
+TreeView Dialog::Tree(int id) const
+{
+    ControlRecord* control = d_->Find(id);
+    return TreeView(control != nullptr && control->Is(ControlKind::TreeView) ? control : nullptr);
+}
+
+ComboBox Dialog::Combo(int id) const
+{
+    ControlRecord* control = d_->Find(id);
+    return ComboBox(control != nullptr && control->Is(ControlKind::ComboBox) ? control : nullptr);
+}
+
+SpinList Dialog::Spin(int id) const
+{
+    ControlRecord* control = d_->Find(id);
+    return SpinList(control != nullptr && control->Is(ControlKind::SpinList) ? control : nullptr);
+}
+
+void Dialog::SetTimer(int timerId, int milliseconds)
+{
+    QTimer*& timer = d_->timers[timerId];
+    if (timer == nullptr) {
+        timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, timer, [this, timerId] {
+            if (d_->running && !d_->ended) {
+                OnTimer(timerId);
+            }
+        });
+    }
+    timer->start(std::max(0, milliseconds));
+}
+
+bool Dialog::KillTimer(int timerId)
+{
+    const auto it = d_->timers.find(timerId);
+    if (it == d_->timers.end()) {
+        return false;
+    }
+    it->second->stop();
+    // The timer may be the one whose tick is running now.
+    it->second->deleteLater();
+    d_->timers.erase(it);
+    return true;
+}
+
+bool Dialog::HasTimer(int timerId) const
+{
+    return d_->timers.count(timerId) != 0;
+}
+
+void Dialog::SendCommand(int id, Notify code)
+{
+    OnCommand(id, code);
+}
+
+std::vector<Dialog*> RunningDialogs()
+{
+    std::vector<Dialog*> dialogs;
+    for (detail::DialogState* state : detail::PageStack()) {
+        if (state->running) {
+            dialogs.push_back(state->self);
+        }
+    }
+    return dialogs;
+}
+
+Dialog* TopDialog()
+{
+    const std::vector<Dialog*> dialogs = RunningDialogs();
+    for (auto it = dialogs.rbegin(); it != dialogs.rend(); ++it) {
+        if (!(*it)->IsEnded()) {
+            return *it;
+        }
+    }
+    return nullptr;
+}
+
+DialogStartHook SetDialogStartHook(DialogStartHook hook)
+{
+    DialogStartHook previous = std::move(detail::TheStartHook());
+    detail::TheStartHook() = std::move(hook);
+    return previous;
+}
+
+}  // namespace pavex::platform

@@ -1,0 +1,377 @@
+// The painted parts of a full-screen dialog: the title strip at the top, the menu bar at the
+// bottom, and the spin list. They paint themselves so that they scale with the zoom exactly.
+#include "platform/detail/state.h"
+
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pavex::platform::detail {
+
+namespace {
+
+const QColor kStripTop(0x2b, 0x5c, 0xb8);
+const QColor kStripBottom(0x0c, 0x35, 0x8a);
+const QColor kBarFace(0xe4, 0xe9, 0xf2);
+const QColor kBarLine(0x8a, 0x99, 0xb8);
+const QColor kBarPressed(0x1d, 0x4a, 0xa0);
+const QColor kGreyText(0x9a, 0xa3, 0xb5);
+
+}  // namespace
+
+class FrameStripWidget : public QWidget {
+public:
+    FrameStripWidget(QWidget* parent, DialogState* dialog) : QWidget(parent), dialog_(dialog) {}
+
+    QRect OkRect() const
+    {
+        const int h = height();
+        const int w = Scaled(30);
+        return QRect(width() - w - Scaled(4), Scaled(3), w, h - Scaled(6));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0, kStripTop);
+        gradient.setColorAt(1, kStripBottom);
+        painter.fillRect(rect(), gradient);
+
+        QFont title = DefaultControlFont();
+        title.setPixelSize(14);
+        title.setBold(true);
+        painter.setFont(ScaledFont(title));
+        painter.setPen(Qt::white);
+        const QRect ok = OkRect();
+        const int right = dialog_->okButton ? ok.left() - Scaled(4) : width() - Scaled(4);
+        painter.drawText(QRect(Scaled(8), 0, right - Scaled(8), height()),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                         dialog_->tmpl.title);
+        if (dialog_->okButton) {
+            painter.setPen(QPen(Qt::white, std::max(1, Scaled(1.5))));
+            painter.setBrush(pressed_ ? QColor(255, 255, 255, 90) : QColor(255, 255, 255, 30));
+            painter.drawRoundedRect(QRectF(ok).adjusted(0.5, 0.5, -0.5, -0.5), ok.height() / 2.0,
+                                    ok.height() / 2.0);
+            QFont label = title;
+            label.setPixelSize(11);
+            painter.setFont(ScaledFont(label));
+            painter.drawText(ok, Qt::AlignCenter, QStringLiteral("ok"));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (dialog_->okButton && OkRect().contains(event->position().toPoint())) {
+            pressed_ = true;
+            update();
+        }
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool hit = pressed_ && OkRect().contains(event->position().toPoint());
+        pressed_ = false;
+        update();
+        if (hit) {
+            dialog_->Deliver(kCommandOk, Notify::Clicked);
+        }
+    }
+
+private:
+    DialogState* dialog_;
+    bool pressed_ = false;
+};
+
+class MenuBarWidget : public QWidget {
+public:
+    MenuBarWidget(QWidget* parent, DialogState* dialog) : QWidget(parent), dialog_(dialog) {}
+
+    QFont BarFont() const
+    {
+        QFont font = DefaultControlFont();
+        font.setPixelSize(13);
+        font.setBold(true);
+        return ScaledFont(font);
+    }
+
+    struct Slot {
+        int command;
+        QRect rect;
+    };
+
+    std::vector<Slot> Slots() const
+    {
+        std::vector<Slot> parts;
+        if (dialog_->menuBar == nullptr) {
+            return parts;
+        }
+        const QFontMetrics metrics(BarFont());
+        int x = 0;
+        int shown = 0;
+        for (const auto& button : dialog_->menuBar->buttons) {
+            if (shown == 2) {
+                break;
+            }
+            ++shown;
+            if (button.state == ButtonState::Hidden) {
+                continue;
+            }
+            int w = button.label.isEmpty() ? 0 : metrics.horizontalAdvance(button.label);
+            w += Scaled(20) + (button.menu.empty() ? 0 : Scaled(10));
+            if (button.label.isEmpty()) {
+                w = Scaled(48);
+            }
+            parts.push_back({button.command, QRect(x, 0, w, height())});
+            x += w;
+        }
+        return parts;
+    }
+
+    int CommandAt(QPoint point) const
+    {
+        for (const Slot& slot : Slots()) {
+            if (slot.rect.contains(point)) {
+                return slot.command;
+            }
+        }
+        return 0;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), kBarFace);
+        painter.setPen(QPen(kBarLine, std::max(1, Scaled(1))));
+        painter.drawLine(0, 0, width(), 0);
+        painter.setFont(BarFont());
+        for (const Slot& slot : Slots()) {
+            const auto* button = dialog_->menuBar->FindButton(slot.command);
+            const bool enabled = button->state == ButtonState::Enabled;
+            QRect area = slot.rect.adjusted(0, Scaled(1), 0, 0);
+            if (slot.command == pressed_ && enabled) {
+                painter.fillRect(area, kBarPressed);
+            }
+            painter.setPen(!enabled ? kGreyText
+                                    : (slot.command == pressed_ ? Qt::white : Qt::black));
+            QRect text = area.adjusted(Scaled(10), 0, -Scaled(10), 0);
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                             button->label);
+            if (!button->menu.empty()) {
+                // A small upward arrow tells that the button opens a menu above the bar.
+                const double cx = text.right() - Scaled(2);
+                const double cy = area.center().y();
+                const double s = Scaled(3);
+                QPainterPath arrow;
+                arrow.moveTo(cx - s, cy + s / 2);
+                arrow.lineTo(cx + s, cy + s / 2);
+                arrow.lineTo(cx, cy - s / 2);
+                arrow.closeSubpath();
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.fillPath(arrow, painter.pen().color());
+                painter.setRenderHint(QPainter::Antialiasing, false);
+            }
+            painter.setPen(QPen(kBarLine, 1));
+            painter.drawLine(slot.rect.right(), Scaled(5), slot.rect.right(), height() - Scaled(5));
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed_ = CommandAt(event->position().toPoint());
+        update();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const int command = pressed_;
+        const bool hit = command != 0 && CommandAt(event->position().toPoint()) == command;
+        if (!hit) {
+            pressed_ = 0;
+            update();
+            return;
+        }
+        const auto* button = dialog_->menuBar->FindButton(command);
+        if (button == nullptr || button->state != ButtonState::Enabled) {
+            pressed_ = 0;
+            update();
+            return;
+        }
+        repaint();
+        if (!button->menu.empty()) {
+            dialog_->PopupMenu(command);
+        } else {
+            dialog_->Deliver(command, Notify::Clicked);
+        }
+        pressed_ = 0;
+        update();
+    }
+
+public:
+    int pressed_ = 0;
+
+private:
+    DialogState* dialog_;
+};
+
+class SpinListWidget : public QWidget {
+public:
+    SpinListWidget(QWidget* parent, ControlRecord* control) : QWidget(parent), control_(control)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QStringList items;
+    int selected = -1;
+
+    QRect ArrowArea() const
+    {
+        const int w = std::min(width() / 2, Scaled(26));
+        return QRect(width() - w, 0, w, height());
+    }
+
+    void Step(int by)
+    {
+        if (items.isEmpty()) {
+            return;
+        }
+        const int next = std::clamp(selected < 0 ? 0 : selected + by, 0, int(items.size()) - 1);
+        if (next != selected) {
+            selected = next;
+            update();
+            control_->dialog->Deliver(control_->tmpl.id, Notify::SelectionChanged);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect box = rect().adjusted(0, 0, -1, -1);
+        painter.fillRect(rect(), isEnabled() ? palette().base() : palette().window());
+        painter.setPen(hasFocus() ? palette().highlight().color() : QColor(0x80, 0x80, 0x80));
+        painter.drawRect(box);
+        const QRect arrows = ArrowArea();
+        const QRect text = QRect(Scaled(3), 0, arrows.left() - Scaled(5), height());
+        if (selected >= 0 && selected < items.size()) {
+            painter.setPen(palette().text().color());
+            painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                             items[selected]);
+        }
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawLine(arrows.left(), 0, arrows.left(), height());
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double s = std::min(arrows.width() / 5.0, height() / 3.0);
+        const double cy = height() / 2.0;
+        const double left = arrows.left() + arrows.width() * 0.3;
+        const double right = arrows.left() + arrows.width() * 0.7;
+        QPainterPath back;
+        back.moveTo(left - s / 2, cy);
+        back.lineTo(left + s / 2, cy - s);
+        back.lineTo(left + s / 2, cy + s);
+        back.closeSubpath();
+        QPainterPath forward;
+        forward.moveTo(right + s / 2, cy);
+        forward.lineTo(right - s / 2, cy - s);
+        forward.lineTo(right - s / 2, cy + s);
+        forward.closeSubpath();
+        const QColor arrow = isEnabled() ? QColor(Qt::black) : QColor(0xa0, 0xa0, 0xa0);
+        painter.fillPath(back, arrow);
+        painter.fillPath(forward, arrow);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        setFocus(Qt::MouseFocusReason);
+        const QRect arrows = ArrowArea();
+        const QPoint at = event->position().toPoint();
+        if (arrows.contains(at)) {
+            Step(at.x() < arrows.center().x() ? -1 : 1);
+        }
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Up:
+            Step(-1);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Down:
+            Step(1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+        }
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
+    }
+
+private:
+    ControlRecord* control_;
+};
+
+QWidget* CreateFrameStrip(QWidget* parent, DialogState* dialog)
+{
+    return new FrameStripWidget(parent, dialog);
+}
+
+void UpdateFrameStrip(QWidget* strip)
+{
+    strip->update();
+}
+
+QWidget* CreateMenuBarWidget(QWidget* parent, DialogState* dialog)
+{
+    return new MenuBarWidget(parent, dialog);
+}
+
+void UpdateMenuBarWidget(QWidget* bar)
+{
+    bar->update();
+}
+
+QRect MenuBarButtonRect(QWidget* bar, int command)
+{
+    for (const auto& slot : static_cast<MenuBarWidget*>(bar)->Slots()) {
+        if (slot.command == command) {
+            return slot.rect;
+        }
+    }
+    return QRect();
+}
+
+QWidget* CreateSpinList(QWidget* parent, ControlRecord* control)
+{
+    return new SpinListWidget(parent, control);
+}
+
+QStringList& SpinItems(QWidget* spin)
+{
+    return static_cast<SpinListWidget*>(spin)->items;
+}
+int& SpinSelected(QWidget* spin)
+{
+    return static_cast<SpinListWidget*>(spin)->selected;
+}
+void UpdateSpin(QWidget* spin)
+{
+    spin->update();
+}
+
+}  // namespace pavex::platform::detail

@@ -1,0 +1,268 @@
+#include "platform/menu.h"
+
+#include "platform/detail/state.h"
+
+#include <QMenu>
+
+namespace pavex::platform {
+
+namespace detail {
+
+MenuNode* FindMenuNode(std::vector<MenuNode>& items, int command)
+{
+    for (MenuNode& node : items) {
+        if (!node.separator && node.submenu.empty() && node.command == command) {
+            return &node;
+        }
+        if (MenuNode* found = FindMenuNode(node.submenu, command)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+MenuBarState::Button* MenuBarState::FindButton(int command)
+{
+    for (Button& button : buttons) {
+        if (button.command == command) {
+            return &button;
+        }
+    }
+    return nullptr;
+}
+
+const MenuBarState::Button* MenuBarState::FindButton(int command) const
+{
+    return const_cast<MenuBarState*>(this)->FindButton(command);
+}
+
+namespace {
+
+// A leading digit is the item's key, as on the handheld: it becomes the mnemonic.
+QString MenuLabel(const QString& label)
+{
+    if (!label.isEmpty() && label[0].isDigit() && !label.contains(QLatin1Char('&'))) {
+        return QLatin1Char('&') + label;
+    }
+    return label;
+}
+
+void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)
+{
+    for (const MenuNode& node : nodes) {
+        if (node.separator) {
+            menu->addSeparator();
+        } else if (!node.submenu.empty()) {
+            QMenu* sub = menu->addMenu(MenuLabel(node.label));
+            sub->setFont(menu->font());
+            Fill(sub, node.submenu, chosen);
+        } else {
+            QAction* action = menu->addAction(MenuLabel(node.label));
+            action->setEnabled(node.enabled);
+            action->setCheckable(node.checked);
+            action->setChecked(node.checked);
+            action->setProperty("pavex.command", node.command);
+            const int command = node.command;
+            QObject::connect(action, &QAction::triggered, action,
+                             [chosen, command] { *chosen = command; });
+        }
+    }
+}
+
+}  // namespace
+
+void DialogState::PopupMenu(int buttonCommand)
+{
+    if (menuBar == nullptr || !running || ended) {
+        return;
+    }
+    MenuBarState::Button* button = menuBar->FindButton(buttonCommand);
+    if (button == nullptr || button->state != ButtonState::Enabled) {
+        return;
+    }
+    if (button->menu.empty()) {
+        Deliver(buttonCommand, Notify::Clicked);
+        return;
+    }
+    DeliverMenuOpen(buttonCommand);
+    // The hook may have ended the dialog or replaced the bar.
+    if (ended || menuBar == nullptr || (button = menuBar->FindButton(buttonCommand)) == nullptr) {
+        return;
+    }
+    int chosen = 0;
+    QMenu menu(page);
+    QFont font = DefaultControlFont();
+    font.setPixelSize(13);
+    menu.setFont(ScaledFont(font));
+    menu.setProperty("pavex.menuButton", buttonCommand);
+    Fill(&menu, button->menu, &chosen);
+    QPoint at(0, 0);
+    if (bar != nullptr) {
+        const QRect slot = MenuBarButtonRect(bar, buttonCommand);
+        at = bar->mapToGlobal(QPoint(slot.left(), 0));
+        at.ry() -= menu.sizeHint().height();
+    }
+    menu.exec(at);
+    if (chosen != 0) {
+        Deliver(chosen, Notify::Clicked);
+    }
+}
+
+}  // namespace detail
+
+using detail::FindMenuNode;
+using detail::MenuNode;
+
+bool Menu::HasItem(int command) const
+{
+    return items_ != nullptr && FindMenuNode(*items_, command) != nullptr;
+}
+
+QString Menu::ItemLabel(int command) const
+{
+    const MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
+    return node != nullptr ? node->label : QString();
+}
+
+bool Menu::SetItemLabel(int command, const QString& label)
+{
+    MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
+    if (node == nullptr) {
+        return false;
+    }
+    node->label = label;
+    return true;
+}
+
+bool Menu::EnableItem(int command, bool enabled)
+{
+    MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
+    if (node == nullptr) {
+        return false;
+    }
+    node->enabled = enabled;
+    return true;
+}
+
+bool Menu::IsItemEnabled(int command) const
+{
+    const MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
+    return node != nullptr && node->enabled;
+}
+
+bool Menu::CheckItem(int command, bool checked)
+{
+    MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
+    if (node == nullptr) {
+        return false;
+    }
+    node->checked = checked;
+    return true;
+}
+
+bool Menu::IsItemChecked(int command) const
+{
+    const MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
+    return node != nullptr && node->checked;
+}
+
+namespace {
+void CollectCommands(const std::vector<MenuNode>& nodes, std::vector<int>& commands)
+{
+    for (const MenuNode& node : nodes) {
+        if (!node.submenu.empty()) {
+            CollectCommands(node.submenu, commands);
+        } else if (!node.separator) {
+            commands.push_back(node.command);
+        }
+    }
+}
+}  // namespace
+
+std::vector<int> Menu::Commands() const
+{
+    std::vector<int> commands;
+    if (items_ != nullptr) {
+        CollectCommands(*items_, commands);
+    }
+    return commands;
+}
+
+QString Menu::SubmenuLabel(int position) const
+{
+    if (items_ == nullptr || position < 0 || position >= int(items_->size())) {
+        return QString();
+    }
+    const MenuNode& node = (*items_)[size_t(position)];
+    return node.submenu.empty() ? QString() : node.label;
+}
+
+bool MenuBar::HasButton(int command) const
+{
+    return state_ != nullptr && state_->FindButton(command) != nullptr;
+}
+
+bool MenuBar::SetButtonLabel(int command, const QString& label)
+{
+    auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
+    if (button == nullptr) {
+        return false;
+    }
+    button->label = label;
+    state_->Changed();
+    return true;
+}
+
+QString MenuBar::ButtonLabel(int command) const
+{
+    const auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
+    return button != nullptr ? button->label : QString();
+}
+
+bool MenuBar::SetButtonState(int command, ButtonState state)
+{
+    auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
+    if (button == nullptr) {
+        return false;
+    }
+    button->state = state;
+    state_->Changed();
+    return true;
+}
+
+ButtonState MenuBar::GetButtonState(int command) const
+{
+    const auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
+    return button != nullptr ? button->state : ButtonState::Hidden;
+}
+
+std::vector<int> MenuBar::ButtonCommands() const
+{
+    std::vector<int> commands;
+    if (state_ != nullptr) {
+        for (const auto& button : state_->buttons) {
+            commands.push_back(button.command);
+        }
+    }
+    return commands;
+}
+
+Menu MenuBar::ButtonMenu(int command) const
+{
+    auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
+    return button != nullptr && !button->menu.empty() ? state_->MenuOf(*button) : Menu();
+}
+
+Menu MenuBar::GetMenu() const
+{
+    if (state_ != nullptr) {
+        for (auto& button : state_->buttons) {
+            if (!button.menu.empty()) {
+                return state_->MenuOf(button);
+            }
+        }
+    }
+    return Menu();
+}
+
+}  // namespace pavex::platform
