@@ -163,7 +163,8 @@ bool CsvReader::readHeader()
     }
     header_.clear();
     for (size_t i = 0; i < fields_.size(); ++i) {
-        header_.emplace_back(Trim(std::string_view(text_).substr(fields_[i].first, fields_[i].second)));
+        header_.emplace_back(
+            Trim(std::string_view(text_).substr(fields_[i].first, fields_[i].second)));
     }
     return true;
 }
@@ -183,7 +184,8 @@ int CsvReader::requireColumn(std::string_view name)
     const int index = column(name);
     if (index < 0) {
         fail(QStringLiteral("%1, line 1, field %2: required column missing")
-                 .arg(QString::fromStdString(fileName_), QString::fromUtf8(name.data(), qsizetype(name.size()))));
+                 .arg(QString::fromStdString(fileName_),
+                      QString::fromUtf8(name.data(), qsizetype(name.size()))));
     }
     return index;
 }

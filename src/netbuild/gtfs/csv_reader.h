@@ -57,7 +57,7 @@ private:
     int64_t physicalLine_ = 1;
     int64_t recordLine_ = 0;
 
-    std::string text_;                        // the current record's field contents, unquoted
+    std::string text_;  // the current record's field contents, unquoted
     std::vector<std::pair<uint32_t, uint32_t>> fields_;  // start and length in text_
     std::vector<std::string> header_;
     QString error_;

@@ -2,6 +2,7 @@
 // the timetable, service hours from the calendars, changes and walks.
 #include "netbuild/gtfs/gtfs_import.h"
 #include "netbuild/gtfs/stop_times.h"
+#include "network/network.h"
 
 #include <QCollator>
 #include <QHash>
@@ -44,7 +45,10 @@ struct Record {
     std::vector<Attachment> patterns;
 };
 
-QString Quoted(const QString& s) { return u'"' + s + u'"'; }
+QString Quoted(const QString& s)
+{
+    return u'"' + s + u'"';
+}
 
 QString Shorten(QString text, int chars)
 {
@@ -66,7 +70,10 @@ int FindRun(const std::vector<int32_t>& hay, const std::vector<int32_t>& needle)
     return it == hay.end() ? -1 : int(it - hay.begin());
 }
 
-bool IsCircular(const std::vector<int32_t>& s) { return s.size() > 2 && s.front() == s.back(); }
+bool IsCircular(const std::vector<int32_t>& s)
+{
+    return s.size() > 2 && s.front() == s.back();
+}
 
 // True when the ring of circular pattern `b` is the ring of `a` read from another start.
 bool SameRing(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
@@ -110,7 +117,8 @@ bool NaturalLess(const QString& a, const QString& b)
             j = ej;
             continue;
         }
-        const int c = QStringView(a).mid(i, 1).compare(QStringView(b).mid(j, 1), Qt::CaseInsensitive);
+        const int c =
+            QStringView(a).mid(i, 1).compare(QStringView(b).mid(j, 1), Qt::CaseInsensitive);
         if (c != 0) {
             return c < 0;
         }
@@ -128,10 +136,9 @@ struct GroupKind {
 
 // The seven group pictures: 0 metro, 1 tram, 2 train, 3 bus, 4 boat, 5 cable car, 6 other.
 const GroupKind kGroups[] = {
-    {1, "Metro", '0'},        {12, "Monorail", '0'},   {0, "Tram", '1'},
-    {5, "Cable tram", '1'},   {2, "Rail", '2'},        {3, "Bus", '3'},
-    {11, "Trolleybus", '3'},  {4, "Ferry", '4'},       {6, "Aerial lift", '5'},
-    {7, "Funicular", '5'},
+    {1, "Metro", '0'},       {12, "Monorail", '0'}, {0, "Tram", '1'},        {5, "Cable tram", '1'},
+    {2, "Rail", '2'},        {3, "Bus", '3'},       {11, "Trolleybus", '3'}, {4, "Ferry", '4'},
+    {6, "Aerial lift", '5'}, {7, "Funicular", '5'},
 };
 
 const GroupKind& GroupFor(int routeType)
@@ -226,7 +233,8 @@ std::optional<QDate> VersionDate(const QString& version)
     if (!match.hasMatch()) {
         return std::nullopt;
     }
-    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+    const QDate date(match.captured(1).toInt(), match.captured(2).toInt(),
+                     match.captured(3).toInt());
     if (!date.isValid()) {
         return std::nullopt;
     }
@@ -284,12 +292,14 @@ public:
             }
         }
         bool complete = false;
-        weekStart_ = options_.week ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()
-                                   : FirstFullWeek(feed_, times_, complete);
+        weekStart_ = options_.week
+                         ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()
+                         : FirstFullWeek(feed_, times_, complete);
         summary_.weekStart = QDate::fromJulianDay(weekStart_);
         if (!options_.week && !complete) {
-            summary_.notes << QStringLiteral("the feed has no complete week of service; hours and days "
-                                             "are taken from the week of %1")
+            summary_.notes << QStringLiteral(
+                                  "the feed has no complete week of service; hours and days "
+                                  "are taken from the week of %1")
                                   .arg(summary_.weekStart.toString(Qt::ISODate));
         }
         serviceDays_ = ServiceDays(feed_, weekStart_);
@@ -347,8 +357,9 @@ private:
     std::pair<std::vector<Frequency>::const_iterator, std::vector<Frequency>::const_iterator>
     FrequenciesOf(int32_t trip) const
     {
-        return std::equal_range(feed_.frequencies.begin(), feed_.frequencies.end(), Frequency{trip, 0, 0, 0},
-                                [](const Frequency& a, const Frequency& b) { return a.trip < b.trip; });
+        return std::equal_range(
+            feed_.frequencies.begin(), feed_.frequencies.end(), Frequency{trip, 0, 0, 0},
+            [](const Frequency& a, const Frequency& b) { return a.trip < b.trip; });
     }
 
     // Each departure of the trip: the first-stop times (one for a timetabled trip).
@@ -491,8 +502,9 @@ private:
                     (c.direction >= 0 && o.direction >= 0 && c.direction == o.direction)) {
                     continue;
                 }
-                const size_t shared = size_t(std::count_if(o.stations.begin(), o.stations.end(),
-                                                           [&](int32_t s) { return mine.count(s) > 0; }));
+                const size_t shared =
+                    size_t(std::count_if(o.stations.begin(), o.stations.end(),
+                                         [&](int32_t s) { return mine.count(s) > 0; }));
                 if (shared > bestShared) {
                     bestShared = shared;
                     best = int(j);
@@ -536,8 +548,9 @@ private:
         for (const auto& [type, count] : typeRoutes) {
             types << QStringLiteral("%1 (%2 routes)").arg(type).arg(count);
         }
-        return QStringLiteral("keep part of the feed with --route-types, --agencies, --routes or "
-                              "--skip-routes (route types here: %1; agencies: %2)")
+        return QStringLiteral(
+                   "keep part of the feed with --route-types, --agencies, --routes or "
+                   "--skip-routes (route types here: %1; agencies: %2)")
             .arg(types.join(QStringLiteral(", ")))
             .arg(agencies.size());
     }
@@ -549,16 +562,18 @@ private:
             stations.insert(r.stations.begin(), r.stations.end());
         }
         if (stations.size() > size_t(kMaxStations)) {
-            return QStringLiteral("the feed gives %1 stations, more than the %2 that a network file "
-                                  "holds; %3")
+            return QStringLiteral(
+                       "the feed gives %1 stations, more than the %2 that a network file "
+                       "holds; %3")
                 .arg(stations.size())
                 .arg(kMaxStations)
                 .arg(FilterHint());
         }
         if (records_.size() > size_t(kMaxLines)) {
-            return QStringLiteral("the feed gives %1 line records for %2 routes, more than the %3 "
-                                  "that a network file holds; %4, or drop more rare stop patterns "
-                                  "with --min-pattern-share (now %5)")
+            return QStringLiteral(
+                       "the feed gives %1 line records for %2 routes, more than the %3 "
+                       "that a network file holds; %4, or drop more rare stop patterns "
+                       "with --min-pattern-share (now %5)")
                 .arg(records_.size())
                 .arg(routes.size())
                 .arg(kMaxLines)
@@ -568,9 +583,10 @@ private:
         for (const Record& r : records_) {
             if (r.stations.size() > size_t(kMaxPositions)) {
                 const Route& route = feed_.routes[size_t(r.route)];
-                return QStringLiteral("route %1 (%2) stops at %3 stations in a row, more than the %4 "
-                                      "positions of a line record; leave it out with --skip-routes %5 "
-                                      "or keep other routes with --routes or --route-types")
+                return QStringLiteral(
+                           "route %1 (%2) stops at %3 stations in a row, more than the %4 "
+                           "positions of a line record; leave it out with --skip-routes %5 "
+                           "or keep other routes with --routes or --route-types")
                     .arg(Quoted(QString::fromStdString(route.id)), RouteName(route))
                     .arg(r.stations.size())
                     .arg(kMaxPositions)
@@ -580,7 +596,10 @@ private:
         return {};
     }
 
-    static QString RouteName(const Route& r) { return r.shortName.isEmpty() ? r.longName : r.shortName; }
+    static QString RouteName(const Route& r)
+    {
+        return r.shortName.isEmpty() ? r.longName : r.shortName;
+    }
 
     void BuildStations()
     {
@@ -620,7 +639,9 @@ private:
         for (const Record& r : records_) {
             const Route& route = feed_.routes[size_t(r.route)];
             SourceLine line;
-            line.id = QStringLiteral("%1#%2").arg(QString::fromStdString(route.id)).arg(recordsOfRoute[r.route]++);
+            line.id = QStringLiteral("%1#%2")
+                          .arg(QString::fromStdString(route.id))
+                          .arg(recordsOfRoute[r.route]++);
             line.name = Shorten(RouteName(route), kMaxLabelChars);
             line.lineNumber = numberOfRoute[r.route];
             line.type = r.type;
@@ -633,8 +654,8 @@ private:
                 out_.groups.push_back({line.group, QString::fromLatin1(group.name), group.icon});
             }
             const QString info = !route.description.isEmpty() ? route.description
-                                 : route.shortName.isEmpty() ? QString()
-                                                             : route.longName;
+                                 : route.shortName.isEmpty()  ? QString()
+                                                              : route.longName;
             line.info = Shorten(info, kMaxInfoChars);
             Labels(r, line);
             Times(r, line);
@@ -666,8 +687,9 @@ private:
                     bestCount = count;
                 }
             }
-            return Shorten(best >= 0 ? feed_.headsigns[size_t(best)] : feed_.stops[size_t(terminus)].name,
-                           kMaxLabelChars);
+            return Shorten(
+                best >= 0 ? feed_.headsigns[size_t(best)] : feed_.stops[size_t(terminus)].name,
+                kMaxLabelChars);
         };
         line.forwardLabel = most(forward, r.stations.back());
         if (r.type == ' ') {
@@ -696,7 +718,8 @@ private:
         std::vector<std::vector<int32_t>> departures(2 * 7);
         for (const Attachment& a : r.patterns) {
             const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
-            const double lead = a.direction > 0 ? a.offset * hop : (last - (a.offset + n - 1)) * hop;
+            const double lead =
+                a.direction > 0 ? a.offset * hop : (last - (a.offset + n - 1)) * hop;
             for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
                 const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
                 if (!days) {
@@ -732,7 +755,8 @@ private:
 
     // Sets the hours that a run starting `start` seconds into the service day `day` (0 Monday
     // of the reference week) covers; times past 24:00 fall on the following days.
-    static void MarkHours(int day, int32_t start, int32_t duration, std::array<uint8_t, 24>& hourDays)
+    static void MarkHours(int day, int32_t start, int32_t duration,
+                          std::array<uint8_t, 24>& hourDays)
     {
         const int first = start / 3600;
         const int end = (start + duration) / 3600;
@@ -784,7 +808,8 @@ private:
             out_.changes.stationTimes.emplace_back(Key(station), Units(seconds, 1, 255));
         }
         for (const auto& [pair, seconds] : links) {
-            out_.changes.links.push_back({Key(pair.first), Key(pair.second), Units(seconds, 1, 255)});
+            out_.changes.links.push_back(
+                {Key(pair.first), Key(pair.second), Units(seconds, 1, 255)});
             linked_.insert(pair);
         }
     }

@@ -8,8 +8,14 @@ namespace pavex::gtfs {
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-QString Quoted(std::string_view text) { return QStringLiteral("\"%1\"").arg(Text(text)); }
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+QString Quoted(std::string_view text)
+{
+    return QStringLiteral("\"%1\"").arg(Text(text));
+}
 
 // Opens a table and reads its header; null with `error` set when it is missing or empty.
 std::unique_ptr<CsvReader> OpenTable(const FeedFiles& files, const char* name, QString& error)
@@ -100,8 +106,9 @@ QString ReadStops(const FeedFiles& files, Feed& feed)
         int64_t locationType = 0;
         if (!csv->field(type).empty() &&
             (!ParseInt(csv->field(type), locationType) || locationType < 0 || locationType > 4)) {
-            return csv->fieldError(type, QStringLiteral("%1 is not a location type 0 to 4")
-                                             .arg(Quoted(csv->field(type))));
+            return csv->fieldError(
+                type,
+                QStringLiteral("%1 is not a location type 0 to 4").arg(Quoted(csv->field(type))));
         }
         stop.locationType = int(locationType);
         stop.name = Text(csv->field(name));
@@ -113,10 +120,12 @@ QString ReadStops(const FeedFiles& files, Feed& feed)
         const bool hasLat = ParseDouble(csv->field(lat), stop.lat);
         const bool hasLon = ParseDouble(csv->field(lon), stop.lon);
         if (placed && (!hasLat || stop.lat < -90 || stop.lat > 90)) {
-            return csv->fieldError(lat, QStringLiteral("%1 is not a latitude").arg(Quoted(csv->field(lat))));
+            return csv->fieldError(
+                lat, QStringLiteral("%1 is not a latitude").arg(Quoted(csv->field(lat))));
         }
         if (placed && (!hasLon || stop.lon < -180 || stop.lon > 180)) {
-            return csv->fieldError(lon, QStringLiteral("%1 is not a longitude").arg(Quoted(csv->field(lon))));
+            return csv->fieldError(
+                lon, QStringLiteral("%1 is not a longitude").arg(Quoted(csv->field(lon))));
         }
         stop.hasPosition = hasLat && hasLon;
         const int32_t index = int32_t(feed.stops.size());
@@ -134,7 +143,8 @@ QString ReadStops(const FeedFiles& files, Feed& feed)
     for (const PendingParent& p : parents) {
         const int32_t parentIndex = FindId(feed.stopIds, p.parentId);
         if (parentIndex < 0 || parentIndex == p.stop) {
-            return QStringLiteral("stops.txt, line %1, field parent_station: no stop %2 in stops.txt")
+            return QStringLiteral(
+                       "stops.txt, line %1, field parent_station: no stop %2 in stops.txt")
                 .arg(p.line)
                 .arg(Quoted(p.parentId));
         }
@@ -194,8 +204,9 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
         return csv->error();
     }
     if (shortName < 0 && longName < 0) {
-        return QStringLiteral("routes.txt, line 1, field route_short_name: required column missing "
-                              "(neither route_short_name nor route_long_name is given)");
+        return QStringLiteral(
+            "routes.txt, line 1, field route_short_name: required column missing "
+            "(neither route_short_name nor route_long_name is given)");
     }
     std::vector<bool> wantedFound(filter.routes.size(), false);
     while (csv->next()) {
@@ -212,22 +223,25 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
         int64_t routeType = 0;
         if (!ParseInt(csv->field(type), routeType) || routeType < 0 || routeType > 1799 ||
             BasicRouteType(int(routeType)) < 0) {
-            return csv->fieldError(type, QStringLiteral("%1 is not a route type").arg(Quoted(csv->field(type))));
+            return csv->fieldError(
+                type, QStringLiteral("%1 is not a route type").arg(Quoted(csv->field(type))));
         }
         route.type = int(routeType);
         if (!csv->field(colour).empty()) {
             Rgb rgb;
             if (!ParseHexColour(csv->field(colour), rgb)) {
-                return csv->fieldError(colour, QStringLiteral("%1 is not a colour RRGGBB")
-                                                   .arg(Quoted(csv->field(colour))));
+                return csv->fieldError(
+                    colour,
+                    QStringLiteral("%1 is not a colour RRGGBB").arg(Quoted(csv->field(colour))));
             }
             route.colour = rgb;
         }
         int64_t order = 0;
         if (!csv->field(sortOrder).empty()) {
             if (!ParseInt(csv->field(sortOrder), order) || order < 0) {
-                return csv->fieldError(sortOrder, QStringLiteral("%1 is not a sort order")
-                                                      .arg(Quoted(csv->field(sortOrder))));
+                return csv->fieldError(
+                    sortOrder,
+                    QStringLiteral("%1 is not a sort order").arg(Quoted(csv->field(sortOrder))));
             }
             route.sortOrder = order;
         }
@@ -251,7 +265,8 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
         }
         const int32_t index = int32_t(feed.routes.size());
         if (!feed.routeIds.emplace(route.id, index).second) {
-            return csv->fieldError(id, QStringLiteral("route %1 given twice").arg(Quoted(route.id)));
+            return csv->fieldError(id,
+                                   QStringLiteral("route %1 given twice").arg(Quoted(route.id)));
         }
         feed.routes.push_back(std::move(route));
     }
@@ -260,7 +275,8 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
     }
     for (size_t k = 0; k < filter.routes.size(); ++k) {
         if (!wantedFound[k]) {
-            return QStringLiteral("routes.txt: no route %1 (by route_id or route_short_name) for --routes")
+            return QStringLiteral(
+                       "routes.txt: no route %1 (by route_id or route_short_name) for --routes")
                 .arg(Quoted(filter.routes[k]));
         }
     }
@@ -272,8 +288,9 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
     const bool hasCalendar = files.has("calendar.txt");
     const bool hasDates = files.has("calendar_dates.txt");
     if (!hasCalendar && !hasDates) {
-        return QStringLiteral("calendar.txt: file missing from the feed (and there is no "
-                              "calendar_dates.txt either)");
+        return QStringLiteral(
+            "calendar.txt: file missing from the feed (and there is no "
+            "calendar_dates.txt either)");
     }
     auto serviceIndex = [&](std::string_view id) {
         const int32_t known = FindId(feed.serviceIds, id);
@@ -291,8 +308,8 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
         if (!csv) {
             return error;
         }
-        static const char* const kDays[7] = {"monday", "tuesday", "wednesday", "thursday",
-                                              "friday", "saturday", "sunday"};
+        static const char* const kDays[7] = {"monday", "tuesday",  "wednesday", "thursday",
+                                             "friday", "saturday", "sunday"};
         const int id = csv->requireColumn("service_id");
         int days[7];
         for (int d = 0; d < 7; ++d) {
@@ -309,13 +326,15 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
                 return csv->fieldError(id, QStringLiteral("empty service_id"));
             }
             if (FindId(feed.serviceIds, serviceId) >= 0) {
-                return csv->fieldError(id, QStringLiteral("service %1 given twice").arg(Quoted(serviceId)));
+                return csv->fieldError(
+                    id, QStringLiteral("service %1 given twice").arg(Quoted(serviceId)));
             }
             Service& service = feed.services[size_t(serviceIndex(serviceId))];
             for (int d = 0; d < 7; ++d) {
                 const std::string_view flag = csv->field(days[d]);
                 if (flag != "0" && flag != "1") {
-                    return csv->fieldError(days[d], QStringLiteral("%1 is not 0 or 1").arg(Quoted(flag)));
+                    return csv->fieldError(days[d],
+                                           QStringLiteral("%1 is not 0 or 1").arg(Quoted(flag)));
                 }
                 if (flag == "1") {
                     service.weekdays |= uint8_t(1 << d);
@@ -323,15 +342,18 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
             }
             service.start = ParseGtfsDate(csv->field(start));
             if (service.start < 0) {
-                return csv->fieldError(start, QStringLiteral("%1 is not a date YYYYMMDD")
-                                                  .arg(Quoted(csv->field(start))));
+                return csv->fieldError(
+                    start,
+                    QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(start))));
             }
             service.end = ParseGtfsDate(csv->field(end));
             if (service.end < 0) {
-                return csv->fieldError(end, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(end))));
+                return csv->fieldError(
+                    end, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(end))));
             }
             if (service.end < service.start) {
-                return csv->fieldError(end, QStringLiteral("the end date comes before the start date"));
+                return csv->fieldError(end,
+                                       QStringLiteral("the end date comes before the start date"));
             }
         }
         if (!csv->error().isEmpty()) {
@@ -355,13 +377,17 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
             }
             const int64_t day = ParseGtfsDate(csv->field(date));
             if (day < 0) {
-                return csv->fieldError(date, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(date))));
+                return csv->fieldError(
+                    date,
+                    QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(date))));
             }
             const std::string_view kind = csv->field(type);
             if (kind != "1" && kind != "2") {
-                return csv->fieldError(type, QStringLiteral("%1 is not 1 (added) or 2 (removed)").arg(Quoted(kind)));
+                return csv->fieldError(
+                    type, QStringLiteral("%1 is not 1 (added) or 2 (removed)").arg(Quoted(kind)));
             }
-            feed.services[size_t(serviceIndex(csv->field(id)))].exceptions.emplace_back(day, kind == "1" ? 1 : 2);
+            feed.services[size_t(serviceIndex(csv->field(id)))].exceptions.emplace_back(
+                day, kind == "1" ? 1 : 2);
         }
         if (!csv->error().isEmpty()) {
             return csv->error();
@@ -390,13 +416,15 @@ QString ReadTrips(const FeedFiles& files, Feed& feed)
         Trip trip;
         const int32_t routeIndex = FindId(feed.routeIds, csv->field(route));
         if (routeIndex < 0) {
-            return csv->fieldError(route, QStringLiteral("no route %1 in routes.txt").arg(Quoted(csv->field(route))));
+            return csv->fieldError(
+                route, QStringLiteral("no route %1 in routes.txt").arg(Quoted(csv->field(route))));
         }
         trip.route = feed.routes[size_t(routeIndex)].kept ? routeIndex : -1;
         trip.service = FindId(feed.serviceIds, csv->field(service));
         if (trip.service < 0) {
-            return csv->fieldError(service, QStringLiteral("no service %1 in calendar.txt or calendar_dates.txt")
-                                                .arg(Quoted(csv->field(service))));
+            return csv->fieldError(
+                service, QStringLiteral("no service %1 in calendar.txt or calendar_dates.txt")
+                             .arg(Quoted(csv->field(service))));
         }
         const std::string_view sign = csv->field(headsign);
         if (!sign.empty()) {
@@ -410,7 +438,8 @@ QString ReadTrips(const FeedFiles& files, Feed& feed)
         const std::string_view dir = csv->field(direction);
         if (!dir.empty()) {
             if (dir != "0" && dir != "1") {
-                return csv->fieldError(direction, QStringLiteral("%1 is not 0 or 1").arg(Quoted(dir)));
+                return csv->fieldError(direction,
+                                       QStringLiteral("%1 is not 0 or 1").arg(Quoted(dir)));
             }
             trip.direction = dir == "1" ? 1 : 0;
         }
@@ -447,20 +476,24 @@ QString ReadFrequencies(const FeedFiles& files, Feed& feed)
         Frequency f{};
         f.trip = FindId(feed.tripIds, csv->field(trip));
         if (f.trip < 0) {
-            return csv->fieldError(trip, QStringLiteral("no trip %1 in trips.txt").arg(Quoted(csv->field(trip))));
+            return csv->fieldError(
+                trip, QStringLiteral("no trip %1 in trips.txt").arg(Quoted(csv->field(trip))));
         }
         f.start = ParseGtfsTime(csv->field(start));
         if (f.start < 0) {
-            return csv->fieldError(start, QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv->field(start))));
+            return csv->fieldError(
+                start, QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv->field(start))));
         }
         f.end = ParseGtfsTime(csv->field(end));
         if (f.end < 0) {
-            return csv->fieldError(end, QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv->field(end))));
+            return csv->fieldError(
+                end, QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv->field(end))));
         }
         int64_t seconds = 0;
         if (!ParseInt(csv->field(headway), seconds) || seconds <= 0 || seconds > 86400) {
-            return csv->fieldError(headway, QStringLiteral("%1 is not a headway in seconds")
-                                                .arg(Quoted(csv->field(headway))));
+            return csv->fieldError(
+                headway,
+                QStringLiteral("%1 is not a headway in seconds").arg(Quoted(csv->field(headway))));
         }
         f.headway = int32_t(seconds);
         if (f.end < f.start) {
@@ -498,28 +531,34 @@ QString ReadTransfers(const FeedFiles& files, Feed& feed)
         Transfer t{};
         t.fromStop = FindId(feed.stopIds, csv->field(from));
         if (t.fromStop < 0) {
-            return csv->fieldError(from, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv->field(from))));
+            return csv->fieldError(
+                from, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv->field(from))));
         }
         t.toStop = FindId(feed.stopIds, csv->field(to));
         if (t.toStop < 0) {
-            return csv->fieldError(to, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv->field(to))));
+            return csv->fieldError(
+                to, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv->field(to))));
         }
         int64_t kind = 0;
-        if (!csv->field(type).empty() && (!ParseInt(csv->field(type), kind) || kind < 0 || kind > 5)) {
-            return csv->fieldError(type, QStringLiteral("%1 is not a transfer type").arg(Quoted(csv->field(type))));
+        if (!csv->field(type).empty() &&
+            (!ParseInt(csv->field(type), kind) || kind < 0 || kind > 5)) {
+            return csv->fieldError(
+                type, QStringLiteral("%1 is not a transfer type").arg(Quoted(csv->field(type))));
         }
         t.type = int(kind);
         t.minTime = -1;
         if (!csv->field(minTime).empty()) {
             int64_t seconds = 0;
             if (!ParseInt(csv->field(minTime), seconds) || seconds < 0) {
-                return csv->fieldError(minTime, QStringLiteral("%1 is not a time in seconds")
-                                                    .arg(Quoted(csv->field(minTime))));
+                return csv->fieldError(
+                    minTime,
+                    QStringLiteral("%1 is not a time in seconds").arg(Quoted(csv->field(minTime))));
             }
             t.minTime = int32_t(std::min<int64_t>(seconds, 86400));
         }
         if (t.type == 2 && t.minTime < 0) {
-            return csv->fieldError(minTime, QStringLiteral("transfer type 2 needs a minimum transfer time"));
+            return csv->fieldError(minTime,
+                                   QStringLiteral("transfer type 2 needs a minimum transfer time"));
         }
         feed.transfers.push_back(t);
     }
@@ -545,10 +584,12 @@ QString ReadFeedInfo(const FeedFiles& files, Feed& feed)
         info.publisher = Text(csv->field(publisher));
         info.version = Text(csv->field(version));
         if (!csv->field(start).empty() && (info.startDate = ParseGtfsDate(csv->field(start))) < 0) {
-            return csv->fieldError(start, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(start))));
+            return csv->fieldError(
+                start, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(start))));
         }
         if (!csv->field(end).empty() && (info.endDate = ParseGtfsDate(csv->field(end))) < 0) {
-            return csv->fieldError(end, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(end))));
+            return csv->fieldError(
+                end, QStringLiteral("%1 is not a date YYYYMMDD").arg(Quoted(csv->field(end))));
         }
         feed.info = info;
     }

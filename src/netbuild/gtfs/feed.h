@@ -52,16 +52,16 @@ struct Route {
 };
 
 struct Trip {
-    int32_t route = -1;    // -1: left out (its route is not kept)
-    int32_t service = -1;  // index into Feed::services
+    int32_t route = -1;     // -1: left out (its route is not kept)
+    int32_t service = -1;   // index into Feed::services
     int32_t headsign = -1;  // index into Feed::headsigns, -1 for none
     int8_t direction = -1;  // direction_id, -1 when not given
 };
 
 struct Service {
     std::string id;
-    uint8_t weekdays = 0;  // bit 0 Monday .. bit 6 Sunday (calendar.txt)
-    int64_t start = -1, end = -1;  // Julian days, -1 without a calendar.txt row
+    uint8_t weekdays = 0;                             // bit 0 Monday .. bit 6 Sunday (calendar.txt)
+    int64_t start = -1, end = -1;                     // Julian days, -1 without a calendar.txt row
     std::vector<std::pair<int64_t, int>> exceptions;  // date, 1 added / 2 removed
 };
 
@@ -72,7 +72,7 @@ struct Frequency {
 
 struct Transfer {
     int32_t fromStop, toStop;
-    int type;  // transfer_type
+    int type;         // transfer_type
     int32_t minTime;  // seconds, -1 when not given
 };
 
@@ -89,9 +89,9 @@ struct FeedInfo {
 
 // Which routes the import keeps. Empty lists keep everything.
 struct RouteFilter {
-    std::vector<int> routeTypes;          // route_type values (basic 0..12 or extended)
-    std::vector<std::string> agencies;    // agency_id or agency_name
-    std::vector<std::string> routes;      // route_id or route_short_name
+    std::vector<int> routeTypes;        // route_type values (basic 0..12 or extended)
+    std::vector<std::string> agencies;  // agency_id or agency_name
+    std::vector<std::string> routes;    // route_id or route_short_name
 };
 
 struct Feed {

@@ -161,7 +161,10 @@ const std::pair<std::string, std::string>* FeedFiles::find(const std::string& fi
     return nullptr;
 }
 
-bool FeedFiles::has(const std::string& fileName) const { return find(fileName) != nullptr; }
+bool FeedFiles::has(const std::string& fileName) const
+{
+    return find(fileName) != nullptr;
+}
 
 int64_t FeedFiles::size(const std::string& fileName) const
 {
@@ -173,7 +176,8 @@ std::unique_ptr<ByteSource> FeedFiles::open(const std::string& fileName, QString
 {
     const auto* entry = find(fileName);
     if (!entry) {
-        *error = QStringLiteral("%1: file missing from the feed").arg(QString::fromStdString(fileName));
+        *error =
+            QStringLiteral("%1: file missing from the feed").arg(QString::fromStdString(fileName));
         return nullptr;
     }
     const int64_t bytes = sizes_[size_t(entry - entries_.data())];

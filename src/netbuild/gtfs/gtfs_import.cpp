@@ -20,7 +20,8 @@ QString ImportFeed(const QString& feedPath, const ImportOptions& options, Networ
     }
     // Check the tables every import needs before reading any, so that a missing one is named
     // at once rather than after minutes of reading.
-    for (const char* required : {"agency.txt", "stops.txt", "routes.txt", "trips.txt", "stop_times.txt"}) {
+    for (const char* required :
+         {"agency.txt", "stops.txt", "routes.txt", "trips.txt", "stop_times.txt"}) {
         if (!files->has(required)) {
             return QStringLiteral("%1: file missing from the feed").arg(QLatin1String(required));
         }
@@ -30,8 +31,10 @@ QString ImportFeed(const QString& feedPath, const ImportOptions& options, Networ
     if (!error.isEmpty()) {
         return error;
     }
-    if (std::none_of(feed->routes.begin(), feed->routes.end(), [](const Route& r) { return r.kept; })) {
-        return QStringLiteral("routes.txt: the options keep none of the feed's %1 routes").arg(feed->routes.size());
+    if (std::none_of(feed->routes.begin(), feed->routes.end(),
+                     [](const Route& r) { return r.kept; })) {
+        return QStringLiteral("routes.txt: the options keep none of the feed's %1 routes")
+            .arg(feed->routes.size());
     }
     StopTimesResult times;
     StopTimesOptions timeOptions;
@@ -59,9 +62,11 @@ QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
     }
     const auto bytes = BuildNetworkFile(source, &error);
     if (!bytes) {
-        if (error.startsWith(QLatin1String("changes")) || error.startsWith(QLatin1String("walks"))) {
-            return error + QStringLiteral("; lower --walk-distance, or keep part of the feed with "
-                                          "--route-types, --agencies, --routes or --skip-routes");
+        if (error.startsWith(QLatin1String("changes")) ||
+            error.startsWith(QLatin1String("walks"))) {
+            return error + QStringLiteral(
+                               "; lower --walk-distance, or keep part of the feed with "
+                               "--route-types, --agencies, --routes or --skip-routes");
         }
         return QStringLiteral("the network cannot be built: ") + error;
     }

@@ -20,14 +20,14 @@ struct ImportOptions {
     std::vector<std::string> skipRoutes;  // route_id or route_short_name
     // A stop pattern carrying less than this share of its route's trips is dropped.
     double minPatternShare = 0.02;
-    std::optional<QDate> week;        // any day of the reference week; default: the first full week
-    int changeSeconds = 180;          // change time where transfers.txt gives none
-    double walkMetres = 300;          // walking links between stations closer than this
-    double walkSpeed = 1.2;           // metres per second
+    std::optional<QDate> week;  // any day of the reference week; default: the first full week
+    int changeSeconds = 180;    // change time where transfers.txt gives none
+    double walkMetres = 300;    // walking links between stations closer than this
+    double walkSpeed = 1.2;     // metres per second
     uint8_t maxConnections = 4;
-    QString name;                     // network name; default from the feed
+    QString name;                       // network name; default from the feed
     std::optional<QDate> creationDate;  // default: the feed version's date, else today
-    int64_t rowBudget = 4'000'000;    // stop_times rows held at once for an unsorted file
+    int64_t rowBudget = 4'000'000;      // stop_times rows held at once for an unsorted file
 };
 
 struct ImportSummary {

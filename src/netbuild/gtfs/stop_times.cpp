@@ -26,7 +26,10 @@ QString Quoted(std::string_view text)
 
 QString RowError(int64_t line, const char* field, const QString& what)
 {
-    return QStringLiteral("%1, line %2, field %3: %4").arg(QLatin1String(kFile)).arg(line).arg(QLatin1String(field), what);
+    return QStringLiteral("%1, line %2, field %3: %4")
+        .arg(QLatin1String(kFile))
+        .arg(line)
+        .arg(QLatin1String(field), what);
 }
 
 class Aggregator {
@@ -55,11 +58,13 @@ public:
         Row& last = rows[count - 1];
         if (first.departure < 0 && first.arrival < 0) {
             return RowError(first.line, "departure_time",
-                            QStringLiteral("the first stop of trip %1 has no time").arg(Quoted(tripName(trip))));
+                            QStringLiteral("the first stop of trip %1 has no time")
+                                .arg(Quoted(tripName(trip))));
         }
         if (last.arrival < 0 && last.departure < 0) {
-            return RowError(last.line, "arrival_time",
-                            QStringLiteral("the last stop of trip %1 has no time").arg(Quoted(tripName(trip))));
+            return RowError(
+                last.line, "arrival_time",
+                QStringLiteral("the last stop of trip %1 has no time").arg(Quoted(tripName(trip))));
         }
         int32_t previous = -1;
         stations_.clear();
@@ -71,7 +76,8 @@ public:
                                     .arg(Quoted(tripName(trip))));
             }
             if (row.arrival >= 0 && row.departure >= 0 && row.departure < row.arrival) {
-                return RowError(row.line, "departure_time", QStringLiteral("earlier than the arrival_time"));
+                return RowError(row.line, "departure_time",
+                                QStringLiteral("earlier than the arrival_time"));
             }
             if (row.departure >= 0 && row.departure < previous) {
                 return RowError(row.line, "departure_time",
@@ -117,7 +123,8 @@ private:
     int32_t internPattern(int32_t route)
     {
         key_.assign(reinterpret_cast<const char*>(&route), sizeof route);
-        key_.append(reinterpret_cast<const char*>(stations_.data()), stations_.size() * sizeof(int32_t));
+        key_.append(reinterpret_cast<const char*>(stations_.data()),
+                    stations_.size() * sizeof(int32_t));
         const auto it = patternIds_.find(key_);
         if (it != patternIds_.end()) {
             return it->second;
@@ -145,22 +152,27 @@ QString ParseRow(const CsvReader& csv, const Columns& c, const Feed& feed, Row& 
 {
     int64_t sequence = 0;
     if (!ParseInt(csv.field(c.sequence), sequence) || sequence < 0 || sequence > UINT32_MAX) {
-        return csv.fieldError(c.sequence, QStringLiteral("%1 is not a stop sequence number")
-                                              .arg(Quoted(csv.field(c.sequence))));
+        return csv.fieldError(
+            c.sequence,
+            QStringLiteral("%1 is not a stop sequence number").arg(Quoted(csv.field(c.sequence))));
     }
     row.sequence = uint32_t(sequence);
     row.stop = FindId(feed.stopIds, csv.field(c.stop));
     if (row.stop < 0) {
-        return csv.fieldError(c.stop, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv.field(c.stop))));
+        return csv.fieldError(
+            c.stop, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv.field(c.stop))));
     }
     row.arrival = ParseGtfsTime(csv.field(c.arrival));
     if (row.arrival == -1) {
-        return csv.fieldError(c.arrival, QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv.field(c.arrival))));
+        return csv.fieldError(
+            c.arrival,
+            QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv.field(c.arrival))));
     }
     row.departure = ParseGtfsTime(csv.field(c.departure));
     if (row.departure == -1) {
-        return csv.fieldError(c.departure,
-                              QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv.field(c.departure))));
+        return csv.fieldError(
+            c.departure,
+            QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv.field(c.departure))));
     }
     row.line = csv.line();
     return {};
@@ -250,7 +262,8 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
         ++result.rows;
         const int32_t trip = trips.find(csv->field(c.trip));
         if (trip < 0) {
-            return csv->fieldError(c.trip, QStringLiteral("no trip %1 in trips.txt").arg(Quoted(csv->field(c.trip))));
+            return csv->fieldError(
+                c.trip, QStringLiteral("no trip %1 in trips.txt").arg(Quoted(csv->field(c.trip))));
         }
         ++rowCounts[size_t(trip)];
         Report(progress, *csv, shown);
@@ -309,7 +322,8 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
         if (held > 0) {
             offsets.assign(hi - lo + 1, 0);
             for (size_t t = lo; t < hi; ++t) {
-                offsets[t - lo + 1] = offsets[t - lo] + (feed.trips[t].route >= 0 ? rowCounts[t] : 0);
+                offsets[t - lo + 1] =
+                    offsets[t - lo] + (feed.trips[t].route >= 0 ? rowCounts[t] : 0);
             }
             filled.assign(hi - lo, 0);
             window.assign(size_t(held), Row{});
@@ -323,7 +337,8 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
             while (pass->next()) {
                 const int32_t trip = lookup.find(pass->field(c.trip));
                 Report(progress, *pass, shown);
-                if (trip < int32_t(lo) || trip >= int32_t(hi) || feed.trips[size_t(trip)].route < 0) {
+                if (trip < int32_t(lo) || trip >= int32_t(hi) ||
+                    feed.trips[size_t(trip)].route < 0) {
                     continue;
                 }
                 const size_t k = size_t(trip) - lo;
@@ -343,7 +358,8 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
                 if (feed.trips[t].route < 0) {
                     continue;
                 }
-                error = aggregator.finish(int32_t(t), window.data() + offsets[t - lo], filled[t - lo]);
+                error =
+                    aggregator.finish(int32_t(t), window.data() + offsets[t - lo], filled[t - lo]);
                 if (!error.isEmpty()) {
                     return error;
                 }
