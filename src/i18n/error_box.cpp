@@ -62,7 +62,13 @@ ErrorSink SetErrorSink(ErrorSink sink)
     return previous;
 }
 
-void SetQuietMode(bool quiet) { Quiet() = quiet; }
-bool QuietMode() { return Quiet(); }
+void SetQuietMode(bool quiet)
+{
+    Quiet() = quiet;
+}
+bool QuietMode()
+{
+    return Quiet();
+}
 
 }  // namespace pavex

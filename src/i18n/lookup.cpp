@@ -1,38 +1,228 @@
+#include "i18n/english_table.h"
+#include "i18n/languages.h"
 #include "i18n/text_id.h"
 
-#include <QHash>
+#include <algorithm>
+#include <array>
 
 namespace pavex {
 
+// A table whose file is not part of this build resolves to null, so that the language simply
+// answers in English instead of breaking the link.
+#define PAVEX_OPTIONAL_TABLE __attribute__((weak))
+extern const LanguageTable kBasqueTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kCatalanTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kChineseBig5Table PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kChineseGbTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kCorsicanTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kCroatTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kCzechTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kDanishTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kDutchTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kFinnishTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kFrenchTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kGermanTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kGreekTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kHebrewTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kHungarianTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kItalianTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kJapaneseTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kKoreanTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kNorwegianTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kPolishTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kPortugueseTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kRussianTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kSlovenianTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kSpanishTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kSwedishTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kThaiTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kTurkishTable PAVEX_OPTIONAL_TABLE;
+extern const LanguageTable kVietnameseTable PAVEX_OPTIONAL_TABLE;
+#undef PAVEX_OPTIONAL_TABLE
+
 namespace {
 
-QString& CurrentLanguage()
+struct Language {
+    const char* name;
+    const LanguageTable* table;  // null for English and for a table left out of the build
+};
+
+// In the order of the preferences dialog.
+const std::array<Language, 29> kLanguages{{
+    {"Basque", &kBasqueTable},
+    {"Catalan", &kCatalanTable},
+    {"Chinese (Big5)", &kChineseBig5Table},
+    {"Chinese (GB)", &kChineseGbTable},
+    {"Corsican", &kCorsicanTable},
+    {"Croat", &kCroatTable},
+    {"Czech", &kCzechTable},
+    {"Danish", &kDanishTable},
+    {"Dutch", &kDutchTable},
+    {"English", nullptr},
+    {"Finnish", &kFinnishTable},
+    {"French", &kFrenchTable},
+    {"German", &kGermanTable},
+    {"Greek", &kGreekTable},
+    {"Hebrew", &kHebrewTable},
+    {"Hungarian (Magyar)", &kHungarianTable},
+    {"Italian", &kItalianTable},
+    {"Japanese", &kJapaneseTable},
+    {"Korean", &kKoreanTable},
+    {"Norwegian", &kNorwegianTable},
+    {"Polish", &kPolishTable},
+    {"Portuguese", &kPortugueseTable},
+    {"Russian", &kRussianTable},
+    {"Slovenian", &kSlovenianTable},
+    {"Spanish", &kSpanishTable},
+    {"Swedish", &kSwedishTable},
+    {"Thai", &kThaiTable},
+    {"Turkish", &kTurkishTable},
+    {"Vietnamese", &kVietnameseTable},
+}};
+
+// Names, version and credits stay in the order they were written even in Hebrew.
+constexpr std::array<TextId, 9> kNotReversedInHebrew{17, 18, 45, 46, 47, 48, 32811, 32823, 32832};
+
+struct State {
+    QString languageName = QStringLiteral("English");
+    const LanguageTable* table = nullptr;
+    bool hebrew = false;
+    QString projectAddress = QString::fromLatin1(kDefaultProjectAddress);
+};
+
+State& Current()
 {
-    static QString name = QStringLiteral("English");
-    return name;
+    static State state;
+    return state;
 }
 
-// Provisional English texts; the full tables replace this file.
-const QHash<TextId, QString>& EnglishTexts()
+const TextEntry* FindEntry(std::span<const TextEntry> entries, TextId id)
 {
-    static const QHash<TextId, QString> table = {
-        {9, QStringLiteral("The %s station is closed on selected period")},
-        {10, QStringLiteral("The path could not be computed")},
-        {11, QStringLiteral("%s station\r\nis unknown")},
-        {12, QStringLiteral("departure")},
-        {13, QStringLiteral("arrival")},
-        {37, QStringLiteral("You did not enter\r\n%s station")},
-        {38, QStringLiteral("Error")},
-        {44, QStringLiteral("It's not a Pavex file\r\n[%s]")},
-    };
-    return table;
+    const auto it = std::find_if(entries.begin(), entries.end(),
+                                 [id](const TextEntry& entry) { return entry.id == id; });
+    return it == entries.end() ? nullptr : &*it;
+}
+
+// "NULL" is the marker the tables use for a text that is deliberately empty.
+QString EntryText(const TextEntry& entry)
+{
+    if (entry.text == nullptr || qstrcmp(entry.text, "NULL") == 0) {
+        return {};
+    }
+    return QString::fromUtf8(entry.text);
+}
+
+QList<TextId> SortedIds(std::span<const TextEntry> entries)
+{
+    QList<TextId> ids;
+    for (const TextEntry& entry : entries) {
+        ids.append(entry.id);
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 }  // namespace
 
-QString LookupText(TextId id) { return EnglishTexts().value(id); }
+QStringList LanguageNames()
+{
+    QStringList names;
+    for (const Language& language : kLanguages) {
+        names.append(QString::fromUtf8(language.name));
+    }
+    return names;
+}
 
-void SetLanguageName(const QString& languageName) { CurrentLanguage() = languageName; }
-QString LanguageName() { return CurrentLanguage(); }
+const LanguageTable* FindLanguageTable(const QString& languageName)
+{
+    for (const Language& language : kLanguages) {
+        if (languageName == QLatin1String(language.name)) {
+            return language.table;
+        }
+    }
+    return nullptr;
+}
+
+// Reverses by code point: swapping UTF-16 units would tear surrogate pairs apart.
+QString ReversedForLeftToRightDisplay(const QString& text)
+{
+    QString reversed;
+    reversed.reserve(text.size());
+    qsizetype end = text.size();
+    while (end > 0) {
+        qsizetype start = end - 1;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate()) {
+            --start;
+        }
+        reversed.append(QStringView(text).mid(start, end - start));
+        end = start;
+    }
+    return reversed;
+}
+
+QString EnglishText(TextId id)
+{
+    if (const TextEntry* label = FindEntry(BuiltInCommandLabels(), id)) {
+        return EntryText(*label);
+    }
+    if (id == kFirstAuthorAddressId || id == kSecondAuthorAddressId) {
+        return Current().projectAddress;
+    }
+    if (const TextEntry* entry = FindEntry(EnglishStringTable(), id)) {
+        return EntryText(*entry);
+    }
+    return {};
+}
+
+QList<TextId> EnglishTextIds()
+{
+    QList<TextId> ids = SortedIds(EnglishStringTable());
+    ids.append(SortedIds(BuiltInCommandLabels()));
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
+}
+
+QList<TextId> TextIdsOf(const QString& languageName)
+{
+    const LanguageTable* table = FindLanguageTable(languageName);
+    return table == nullptr ? EnglishTextIds() : SortedIds(table->entries);
+}
+
+QString LookupText(TextId id)
+{
+    const State& state = Current();
+    QString text;
+    const TextEntry* entry = state.table == nullptr ? nullptr : FindEntry(state.table->entries, id);
+    text = entry != nullptr ? EntryText(*entry) : EnglishText(id);
+    if (state.hebrew && std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(), id) ==
+                            kNotReversedInHebrew.end()) {
+        text = ReversedForLeftToRightDisplay(text);
+    }
+    return text;
+}
+
+void SetLanguageName(const QString& languageName)
+{
+    State& state = Current();
+    state.languageName = languageName;
+    state.table = FindLanguageTable(languageName);
+    state.hebrew = languageName == QLatin1String("Hebrew");
+}
+
+QString LanguageName()
+{
+    return Current().languageName;
+}
+
+void SetProjectAddress(const QString& address)
+{
+    Current().projectAddress = address;
+}
+QString ProjectAddress()
+{
+    return Current().projectAddress;
+}
 
 }  // namespace pavex

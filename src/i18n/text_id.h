@@ -14,4 +14,10 @@ QString LookupText(TextId id);
 void SetLanguageName(const QString& languageName);
 QString LanguageName();
 
+// The project's web address, shown in the credits of the about box. It is a setting; until one is
+// given the default below is used.
+void SetProjectAddress(const QString& address);
+QString ProjectAddress();
+inline constexpr const char* kDefaultProjectAddress = "https://pavex.example.org";
+
 }  // namespace pavex

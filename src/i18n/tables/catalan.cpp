@@ -1,0 +1,81 @@
+// Catalan texts. Same word order as English: the suffix texts stay empty.
+#include "i18n/language_table.h"
+
+namespace pavex {
+namespace {
+
+constexpr TextEntry kEntries[] = {
+    {2, "Preferències"},
+    {4, "Trajectes amb estadístiques"},
+    {5, "'Esborra' torna l'hora a ara"},
+    {6, "Calcula"},
+    {8, "Emplenament automàtic dels noms d'estació"},
+    {9, "L'estació %s està tancada en el període seleccionat"},
+    {10, "No s'ha pogut calcular el trajecte"},
+    {11, "L'estació %s\r\nés desconeguda"},
+    {12, "de sortida"},
+    {13, "d'arribada"},
+    {14, "Trajecte més curt"},
+    {15, "Mínim de transbordaments"},
+    {16, "A "},
+    {17, "Agafar la "},
+    {18,
+     "Escrit per %s\r\n%s\r\n\r\nI %s\r\n%s\r\n\r\nGràcies a tothom qui ens envia comentaris, "
+     "correccions i xarxes."},
+    {19, "Direcció"},
+    {20, "Càlcul de trajectes en metro"},
+    {21, "Baixar a "},
+    {22, "Transbord a "},
+    {23, "Anar a peu fins a "},
+    {24, "Temps aproximat: "},
+    {25, "(horari d'obertura limitat)"},
+    {26, " estació(ns) - "},
+    {27, " transbord(s)"},
+    {28, " min"},
+    {36, ""},
+    {37, "No heu introduït\r\nl'estació %s"},
+    {38, "Error"},
+    {49, "Voleu suprimir\r\n\"%s\" ?"},
+    {32812, ""},
+    {32813, "Cognom/Empresa"},
+    {32814, "Nom"},
+    {32815, "Estació"},
+    {32818, "Quant a Pavex"},
+    {32819, "Xarxa"},
+    {32821, "Línies"},
+    {32822, "Opcions"},
+    {32824, "Envieu-nos comentaris"},
+    {32825, "Subscriviu-vos a la llista de correu de Pavex"},
+    {32828, "Dl. Dt. Dc. Dj. Dv. Ds. Dg. *** "},
+    {32831, "Llocs d'interès"},
+    {32832, ""},
+    {32833, ""},
+    {32834, ""},
+    {32835, ""},
+    {32836, ""},
+    {32839, "Surt"},
+    {32841, "Tipus"},
+    {32842, "Fitxer"},
+    {32843, "Data"},
+    {32845, "Grups"},
+    {40007, "Esborra"},
+    {40008, "Contactes"},
+    {40011, "D'acord"},
+    {40013, "Envia per IR"},
+    {40014, "Rep per IR"},
+    {40017, "Selecciona"},
+    {40020, "Tanca/Obre"},
+    {40021, "Calendari"},
+    {40022, "Detalls"},
+    {40023, "Copia"},
+    {40024, "Suprimeix"},
+    {40026, "Actualitza"},
+    {40027, "Actualitza-ho tot"},
+    {40029, "Tornada"},
+};
+
+}  // namespace
+
+const LanguageTable kCatalanTable{"Catalan", kEntries};
+
+}  // namespace pavex

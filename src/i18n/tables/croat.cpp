@@ -1,0 +1,61 @@
+// Croatian texts. Same word order as English: the suffix texts stay empty.
+#include "i18n/language_table.h"
+
+namespace pavex {
+namespace {
+
+constexpr TextEntry kEntries[] = {
+    {2, "Postavke"},
+    {4, "Rute sa statistikom"},
+    {5, "'Očisti' vraća vrijeme na trenutno"},
+    {8, "Automatsko dovršavanje imena postaja"},
+    {9, "Postaja %s zatvorena je u odabranom razdoblju"},
+    {10, "Rutu nije moguće izračunati"},
+    {11, "Postaja %s\r\nnije poznata"},
+    {12, "polaska"},
+    {13, "dolaska"},
+    {14, "Najkraća ruta"},
+    {15, "Najmanje presjedanja"},
+    {16, "Polazak s postaje "},
+    {17, "Uđite u liniju "},
+    {18,
+     "Autori: %s\r\n%s\r\n\r\nI %s\r\n%s\r\n\r\nHvala svima koji nam šalju komentare, ispravke i "
+     "mreže."},
+    {19, "Smjer"},
+    {20, "Planer ruta podzemne željeznice"},
+    {21, "Izađite na postaji "},
+    {22, "Presjednite na postaji "},
+    {23, "Pješice do: "},
+    {24, "Vrijeme: oko "},
+    {25, "(ograničeno radno vrijeme)"},
+    {26, " postaja - "},
+    {27, " presjedanja"},
+    {28, " min"},
+    {36, ""},
+    {37, "Niste unijeli\r\npostaju %s"},
+    {38, "Pogreška"},
+    {49, "Želite li izbrisati\r\n\"%s\" ?"},
+    {32812, ""},
+    {32813, "Prezime/Tvrtka"},
+    {32814, "Ime"},
+    {32815, "Postaja"},
+    {32818, "O programu Pavex"},
+    {32819, "Mreža"},
+    {32822, "Mogućnosti"},
+    {32824, "Pošaljite nam komentare"},
+    {32825, "Prijavite se na Pavexovu listu e-pošte"},
+    {32828, "Pon Uto Sri Čet Pet Sub Ned *** "},
+    {32831, "Zanimljiva mjesta"},
+    {32832, ""},
+    {32833, ""},
+    {32834, ""},
+    {32835, ""},
+    {32836, ""},
+    {32839, "Izlaz"},
+};
+
+}  // namespace
+
+const LanguageTable kCroatTable{"Croat", kEntries};
+
+}  // namespace pavex

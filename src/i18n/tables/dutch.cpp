@@ -1,0 +1,82 @@
+// Dutch texts. Same word order as English: the suffix texts stay empty.
+#include "i18n/language_table.h"
+
+namespace pavex {
+namespace {
+
+constexpr TextEntry kEntries[] = {
+    {2, "Voorkeuren"},
+    {4, "Routes met statistieken"},
+    {5, "'Wissen' zet de tijd op nu"},
+    {6, "Zoeken"},
+    {8, "Stationsnamen automatisch aanvullen"},
+    {9, "Het %s is gesloten in de gekozen periode"},
+    {10, "De route kon niet worden berekend"},
+    {11, "Station %s\r\nis onbekend"},
+    {12, "vertrekstation"},
+    {13, "aankomststation"},
+    {14, "Kortste route"},
+    {15, "Minste overstappen"},
+    {16, "Vanaf "},
+    {17, "Neem lijn "},
+    {18,
+     "Geschreven door %s\r\n%s\r\n\r\nEn %s\r\n%s\r\n\r\nDank aan iedereen die ons opmerkingen, "
+     "correcties en netwerken stuurt."},
+    {19, "Richting"},
+    {20, "Metrorouteplanner"},
+    {21, "Stap uit bij "},
+    {22, "Stap over bij "},
+    {23, "Loop naar "},
+    {24, "Reistijd ongeveer "},
+    {25, "(beperkte openingstijden)"},
+    {26, " station(s) - "},
+    {27, " overstap(pen)"},
+    {28, " min"},
+    {36, ""},
+    {37, "U hebt geen\r\n%s ingevoerd"},
+    {38, "Fout"},
+    {49, "Wilt u\r\n\"%s\" verwijderen?"},
+    {32812, ""},
+    {32813, "Achternaam/Bedrijf"},
+    {32814, "Voornaam"},
+    {32815, "Station"},
+    {32818, "Over Pavex"},
+    {32819, "Netwerk"},
+    {32821, "Lijnen"},
+    {32822, "Opties"},
+    {32824, "Stuur ons uw opmerkingen"},
+    {32825, "Abonneren op de mailinglijst van Pavex"},
+    {32828, "Ma. Di. Wo. Do. Vr. Za. Zo. *** "},
+    {32831, "Bezienswaardigheden"},
+    {32832, ""},
+    {32833, ""},
+    {32834, ""},
+    {32835, ""},
+    {32836, ""},
+    {32839, "Afsluiten"},
+    {32840, "Kleur"},
+    {32841, "Type"},
+    {32843, "Datum"},
+    {32845, "Groepen"},
+    {32847, "OK"},
+    {32848, "Annuleren"},
+    {40007, "Wissen"},
+    {40008, "Contacten"},
+    {40013, "Verzenden via IR"},
+    {40014, "Ontvangen via IR"},
+    {40017, "Selecteren"},
+    {40020, "Sluiten/Openen"},
+    {40021, "Agenda"},
+    {40022, "Details"},
+    {40023, "Kopiëren"},
+    {40024, "Verwijderen"},
+    {40026, "Bijwerken"},
+    {40027, "Alles bijwerken"},
+    {40029, "Terugreis"},
+};
+
+}  // namespace
+
+const LanguageTable kDutchTable{"Dutch", kEntries};
+
+}  // namespace pavex

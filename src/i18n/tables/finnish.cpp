@@ -1,0 +1,83 @@
+// Finnish texts. Same word order as English: the suffix texts stay empty.
+#include "i18n/language_table.h"
+
+namespace pavex {
+namespace {
+
+constexpr TextEntry kEntries[] = {
+    {2, "Asetukset"},
+    {4, "Reitit tilastoineen"},
+    {5, "'Tyhjennä' palauttaa kellonajan nykyhetkeen"},
+    {6, "Hae"},
+    {8, "Asemien nimien automaattinen täydennys"},
+    {9, "Valittuna ajankohtana %s on suljettu"},
+    {10, "Reittiä ei voitu laskea"},
+    {11, "Asemaa %s\r\nei tunneta"},
+    {12, "lähtöasema"},
+    {13, "määräasema"},
+    {14, "Lyhin reitti"},
+    {15, "Vähiten vaihtoja"},
+    {16, "Lähtö: "},
+    {17, "Matkusta linjalla "},
+    {18,
+     "Tekijät: %s\r\n%s\r\n\r\nSekä %s\r\n%s\r\n\r\nKiitos kaikille, jotka lähettävät meille "
+     "palautetta, korjauksia ja verkkoja."},
+    {19, "Suunta"},
+    {20, "Metron reittilaskin"},
+    {21, "Jää pois asemalla "},
+    {22, "Vaihda asemalla "},
+    {23, "Kävele kohteeseen "},
+    {24, "Matka-aika noin "},
+    {25, "(rajoitettu aukioloaika)"},
+    {26, " asema(a) - "},
+    {27, " vaihto(a)"},
+    {28, " min"},
+    {36, ""},
+    {37, "Et antanut asemaa:\r\n%s"},
+    {38, "Virhe"},
+    {49, "Haluatko poistaa\r\n\"%s\" ?"},
+    {32812, ""},
+    {32813, "Sukunimi/Yritys"},
+    {32814, "Etunimi"},
+    {32815, "Asema"},
+    {32818, "Tietoja Pavexista"},
+    {32819, "Verkko"},
+    {32821, "Linjat"},
+    {32822, "Valinnat"},
+    {32824, "Lähetä meille palautetta"},
+    {32825, "Liity Pavexin postituslistalle"},
+    {32828, "Ma. Ti. Ke. To. Pe. La. Su. *** "},
+    {32831, "Nähtävyydet"},
+    {32832, ""},
+    {32833, ""},
+    {32834, ""},
+    {32835, ""},
+    {32836, ""},
+    {32839, "Lopeta"},
+    {32840, "Väri"},
+    {32841, "Tyyppi"},
+    {32842, "Tiedosto"},
+    {32843, "Päiväys"},
+    {32845, "Ryhmät"},
+    {32847, "OK"},
+    {32848, "Peruuta"},
+    {40007, "Tyhjennä"},
+    {40008, "Yhteystiedot"},
+    {40013, "Lähetä IR:llä"},
+    {40014, "Vastaanota IR:llä"},
+    {40017, "Valitse"},
+    {40020, "Sulje/Avaa"},
+    {40021, "Kalenteri"},
+    {40022, "Tiedot"},
+    {40023, "Kopioi"},
+    {40024, "Poista"},
+    {40026, "Päivitä"},
+    {40027, "Päivitä kaikki"},
+    {40029, "Paluumatka"},
+};
+
+}  // namespace
+
+const LanguageTable kFinnishTable{"Finnish", kEntries};
+
+}  // namespace pavex
