@@ -1,5 +1,6 @@
 // The shared icon lists: the two line bitmap templates byte for byte, the recolouring scan, the
 // order of ViewIcons and the fixed pictures behind it.
+#include "netbuild/network_builder.h"
 #include "network/network.h"
 #include "views/icons/line_bitmap.h"
 #include "views/icons/view_icons.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 #include <memory>
 #include <set>
 #include <vector>
@@ -252,6 +254,51 @@ TEST(ViewIcons, HoldsTheFixedPicturesThenTheDiscsThenTheTracks)
             ExpectPicture(icons.images[size_t(firstLineIcon + line)], kDiscArt, colour);
             ExpectPicture(icons.images[size_t(icons.firstTrackIcon + line)], kTrackArt, colour);
         }
+    }
+}
+
+// Two lines, the first with a branch in another colour; the branch shares the line's icons.
+const char* const kColouredTown = R"json({
+  "properties": {"name": "Colours", "usesLineColours": %1},
+  "stations": ["Alder", "Birch", "Cedar", "Dogwood"],
+  "lines": [
+    {"name": "Red", "lineNumber": 0, "stopTime": 9, "colour": "#d0201a",
+     "stops": ["Alder", "Birch", "Cedar"]},
+    {"name": "Red", "lineNumber": 0, "stopTime": 9, "colour": "#00ff00",
+     "stops": ["Birch", "Dogwood"]},
+    {"name": "Blue", "lineNumber": 1, "stopTime": 9, "colour": "#123480",
+     "stops": ["Dogwood", "Cedar"]}
+  ]
+})json";
+
+std::unique_ptr<Network> LoadColouredTown(bool usesLineColours)
+{
+    QString error;
+    const auto file = BuildNetworkFromJson(
+        QString::fromUtf8(kColouredTown).arg(usesLineColours ? "true" : "false").toUtf8(), &error);
+    EXPECT_TRUE(file.has_value()) << error.toStdString();
+    const auto image = file ? NetworkImageFromBytes(*file) : std::nullopt;
+    auto network = std::make_unique<Network>();
+    EXPECT_TRUE(image && LoadNetworkImage(*network, *image, QStringLiteral("colours.pdb")) == 0);
+    return network;
+}
+
+TEST(ViewIcons, TakeTheColoursOfALoadedNetworkFile)
+{
+    const auto coloured = LoadColouredTown(true);
+    ASSERT_EQ(coloured->lineNumberCount, 2);
+    const ViewIcons icons = MakeViewIcons(*coloured);
+    ASSERT_EQ(icons.count(), 23);
+    ExpectPicture(icons.images[19], kDiscArt, qRgb(0xD0, 0x20, 0x1A));
+    ExpectPicture(icons.images[20], kDiscArt, qRgb(0x12, 0x34, 0x80));
+    ExpectPicture(icons.images[21], kTrackArt, qRgb(0xD0, 0x20, 0x1A));
+    ExpectPicture(icons.images[22], kTrackArt, qRgb(0x12, 0x34, 0x80));
+
+    const auto plain = LoadColouredTown(false);
+    const ViewIcons teal = MakeViewIcons(*plain);
+    ASSERT_EQ(teal.count(), 23);
+    for (int i = 19; i < 23; ++i) {
+        ExpectPicture(teal.images[size_t(i)], i < 21 ? kDiscArt : kTrackArt, kTeal);
     }
 }
 
