@@ -24,11 +24,13 @@ bool RegisterCommand(Command command)
 QString UsageText()
 {
     auto commands = Commands();
-    std::sort(commands.begin(), commands.end(),
-              [](const Command& a, const Command& b) { return QString::fromLatin1(a.name) < QString::fromLatin1(b.name); });
+    std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) {
+        return QString::fromLatin1(a.name) < QString::fromLatin1(b.name);
+    });
     QString text = QStringLiteral("usage:\n");
     for (const Command& command : commands) {
-        text += QStringLiteral("  pavex-cli ") + QString::fromUtf8(command.usage) + QLatin1Char('\n');
+        text +=
+            QStringLiteral("  pavex-cli ") + QString::fromUtf8(command.usage) + QLatin1Char('\n');
     }
     return text;
 }

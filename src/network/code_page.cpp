@@ -34,14 +34,22 @@ UConverter* OpenConverter(const char* name, bool strictEncode)
 const char* CodePageForNetworkType(uint8_t typeIndex)
 {
     switch (typeIndex) {
-    case 4: return "windows-1251";
-    case 5: return "windows-1253";
-    case 6: return "windows-949";
-    case 7: return "windows-950";
-    case 8: return "windows-936";
-    case 9: return "windows-932";
-    case 10: return "windows-874";
-    default: return "windows-1252";  // Standard, Ascii 128, Unicode, Nordic sort, unknown
+    case 4:
+        return "windows-1251";
+    case 5:
+        return "windows-1253";
+    case 6:
+        return "windows-949";
+    case 7:
+        return "windows-950";
+    case 8:
+        return "windows-936";
+    case 9:
+        return "windows-932";
+    case 10:
+        return "windows-874";
+    default:
+        return "windows-1252";  // Standard, Ascii 128, Unicode, Nordic sort, unknown
     }
 }
 
@@ -51,8 +59,14 @@ QByteArray CodePageForNetwork(uint8_t typeIndex)
     return chosen.isEmpty() ? QByteArray(CodePageForNetworkType(typeIndex)) : chosen.toLatin1();
 }
 
-void SetCodePageOverride(const QString& codePage) { OverrideSlot() = codePage.trimmed(); }
-QString CodePageOverride() { return OverrideSlot(); }
+void SetCodePageOverride(const QString& codePage)
+{
+    OverrideSlot() = codePage.trimmed();
+}
+QString CodePageOverride()
+{
+    return OverrideSlot();
+}
 
 bool IsKnownCodePage(const QString& codePage)
 {
@@ -97,9 +111,9 @@ bool EncodeCodePage(const QString& text, const char* codePage, QByteArray& out)
     }
     std::vector<char> buffer(static_cast<size_t>(text.size()) * 4 + 4);
     UErrorCode status = U_ZERO_ERROR;
-    const int32_t length =
-        ucnv_fromUChars(converter, buffer.data(), int32_t(buffer.size()),
-                        reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()), &status);
+    const int32_t length = ucnv_fromUChars(converter, buffer.data(), int32_t(buffer.size()),
+                                           reinterpret_cast<const UChar*>(text.utf16()),
+                                           int32_t(text.size()), &status);
     ucnv_close(converter);
     if (U_FAILURE(status)) {
         return false;

@@ -71,7 +71,10 @@ Network& TheNetwork()
     return *network;
 }
 
-int16_t Network::shownLineCount() const { return int16_t(properties[8] | (properties[9] << 8)); }
+int16_t Network::shownLineCount() const
+{
+    return int16_t(properties[8] | (properties[9] << 8));
+}
 int16_t Network::shownStationCount() const
 {
     return int16_t(properties[10] | (properties[11] << 8));
@@ -81,7 +84,8 @@ int LoadNetwork(Network& network, const QString& path, const LabelSink& labels, 
 {
     const QFileInfo info(path);
     if (info.exists() && info.isFile() && info.size() > kMaxNetworkFileSize) {
-        ReportDamaged(path, QStringLiteral("the file is far too large to be a network file"), damage);
+        ReportDamaged(path, QStringLiteral("the file is far too large to be a network file"),
+                      damage);
         return 1;
     }
     const std::optional<NetworkImage> image = ReadNetworkImage(path);
@@ -175,9 +179,8 @@ int LoadNetworkImage(Network& network, const NetworkImage& image, const QString&
     n.groupCount = 0;
     for (int i = 0; i < n.lineCount; ++i) {
         const uint16_t group = n.lines[size_t(i)].groupOffset;
-        if (group != 0 &&
-            std::find(n.groupOffsets.begin(), n.groupOffsets.begin() + n.groupCount, group) ==
-                n.groupOffsets.begin() + n.groupCount) {
+        if (group != 0 && std::find(n.groupOffsets.begin(), n.groupOffsets.begin() + n.groupCount,
+                                    group) == n.groupOffsets.begin() + n.groupCount) {
             n.groupState[size_t(n.groupCount)] = 19;
             n.groupOffsets[size_t(n.groupCount++)] = group;
         }
@@ -263,8 +266,8 @@ void FinishNetworkLoad(Network& n)
     const int units = n.utf16Strings ? (kPropertiesSize - kDescriptionOffset) / 2
                                      : kPropertiesSize - kDescriptionOffset;
     for (int i = 0; i < units; ++i) {
-        const char16_t code = n.utf16Strings ? char16_t(text[2 * i] | (text[2 * i + 1] << 8))
-                                             : char16_t(text[i]);
+        const char16_t code =
+            n.utf16Strings ? char16_t(text[2 * i] | (text[2 * i + 1] << 8)) : char16_t(text[i]);
         if (code == 0) {
             break;
         }
@@ -420,7 +423,8 @@ QString BuildSummaryText(const Network& network, const NetworkHeader& header)
     text += QStringLiteral("\r\nType: ") + NetworkTypeName(network.networkTypeIndex());
     text += QStringLiteral("\r\nColour: ") +
             (network.usesLineColours == 1 ? QStringLiteral("Yes") : QStringLiteral("No"));
-    text += QStringLiteral("\r\nGroups: ") + (hasGroups ? QStringLiteral("Yes") : QStringLiteral("No"));
+    text +=
+        QStringLiteral("\r\nGroups: ") + (hasGroups ? QStringLiteral("Yes") : QStringLiteral("No"));
     text += QStringLiteral("\r\nName: ") + header.headerName;
     return text;
 }

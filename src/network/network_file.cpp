@@ -15,8 +15,8 @@ namespace pavex {
 namespace {
 
 constexpr const char* kTypeNames[kNetworkTypeCount] = {
-    "Standard",     "Ascii 128",  "Unicode",  "Nordic sort", "Russian", "Greek",
-    "Korean",       "Chinese Big5", "Chinese GB", "Japanese", "Thai",    "unknown"};
+    "Standard", "Ascii 128",    "Unicode",    "Nordic sort", "Russian", "Greek",
+    "Korean",   "Chinese Big5", "Chinese GB", "Japanese",    "Thai",    "unknown"};
 constexpr const char* kTypeFolders[kNetworkTypeCount] = {
     "all", "en", "unicode", "nordic", "ru", "gr", "kr", "big5", "gb", "jp", "th", "unknown"};
 
@@ -59,8 +59,8 @@ bool ReadTerminated(const uint8_t* bytes, qsizetype at, qsizetype limit, bool ut
     }
     for (qsizetype p = at; p < end; ++p) {
         if (bytes[p] == 0) {
-            out = DecodeCodePage(
-                QByteArrayView(reinterpret_cast<const char*>(bytes + at), p - at), codePage);
+            out = DecodeCodePage(QByteArrayView(reinterpret_cast<const char*>(bytes + at), p - at),
+                                 codePage);
             return true;
         }
     }

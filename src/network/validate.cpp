@@ -106,7 +106,9 @@ QString Checker::Run()
     }
     const int lineCount = ReadU16BE(bytes_ + off[4]);
     if (lineCount > kMaxLines) {
-        return QStringLiteral("the file has %1 line records, more than %2").arg(lineCount).arg(kMaxLines);
+        return QStringLiteral("the file has %1 line records, more than %2")
+            .arg(lineCount)
+            .arg(kMaxLines);
     }
     uint64_t cursor = uint64_t(off[4]) + 2;
     int positionCounts[kMaxLines] = {};
@@ -119,19 +121,22 @@ QString Checker::Run()
         const uint8_t* head = bytes_ + cursor;
         const int positionCount = head[38];
         if (!Fits(cursor + kLineHeadSize, uint64_t(positionCount) * 2)) {
-            return QStringLiteral("the positions of line record %1 run past the end of the file").arg(line);
+            return QStringLiteral("the positions of line record %1 run past the end of the file")
+                .arg(line);
         }
         for (int field = 0; field < 4; ++field) {
             const uint16_t poolOffset = ReadU16BE(head + 2 * field);
             if ((field == 0 || poolOffset != 0) && !PoolString(poolOffset)) {
-                return QStringLiteral("line record %1 refers to a text outside the text pool").arg(line);
+                return QStringLiteral("line record %1 refers to a text outside the text pool")
+                    .arg(line);
             }
         }
         const uint16_t groupOffset = ReadU16BE(head + 8);
         if (groupOffset != 0) {
             // One icon digit, then the group's name.
             if (uint32_t(groupOffset) + 1 >= poolSize_ || !PoolString(groupOffset + 1u)) {
-                return QStringLiteral("line record %1 refers to a group outside the text pool").arg(line);
+                return QStringLiteral("line record %1 refers to a group outside the text pool")
+                    .arg(line);
             }
             groups.insert(groupOffset);
             if (groups.size() > kMaxGroups) {
@@ -141,7 +146,8 @@ QString Checker::Run()
         const int first = ReadS16BE(head + 42);
         const int end = ReadS16BE(head + 44);
         if (first < 0 || first > end || end > connectionCount) {
-            return QStringLiteral("the connection range of line record %1 is out of bounds").arg(line);
+            return QStringLiteral("the connection range of line record %1 is out of bounds")
+                .arg(line);
         }
         for (int p = 0; p < positionCount; ++p) {
             if (ReadS16BE(head + kLineHeadSize + 2 * p) < 0) {
@@ -162,7 +168,8 @@ QString Checker::Run()
         const uint8_t* entry = bytes_ + off[2] + 2 + uint64_t(c) * kConnectionSize;
         const int target = entry[1];
         if (target >= lineCount || entry[3] >= positionCounts[target]) {
-            return QStringLiteral("connection %1 leads to a line or position that does not exist").arg(c);
+            return QStringLiteral("connection %1 leads to a line or position that does not exist")
+                .arg(c);
         }
     }
     for (int line = 0; line < lineCount; ++line) {
@@ -170,7 +177,8 @@ QString Checker::Run()
         for (int c = ReadS16BE(head + 42); c < ReadS16BE(head + 44); ++c) {
             const uint8_t* entry = bytes_ + off[2] + 2 + uint64_t(c) * kConnectionSize;
             if (entry[2] >= positionCounts[line]) {
-                return QStringLiteral("connection %1 leaves line record %2 at a position it does not have")
+                return QStringLiteral(
+                           "connection %1 leaves line record %2 at a position it does not have")
                     .arg(c)
                     .arg(line);
             }
@@ -183,7 +191,9 @@ QString Checker::Run()
     }
     const int stationCount = ReadS16BE(bytes_ + off[5]);
     if (stationCount < 0 || stationCount > kMaxStations) {
-        return QStringLiteral("the file has %1 stations, outside 0 to %2").arg(stationCount).arg(kMaxStations);
+        return QStringLiteral("the file has %1 stations, outside 0 to %2")
+            .arg(stationCount)
+            .arg(kMaxStations);
     }
     cursor = uint64_t(off[5]) + 2;
     for (int s = 0; s < stationCount; ++s) {
@@ -208,7 +218,9 @@ QString Checker::Run()
     for (int k = 0; k < siteCount; ++k) {
         const int station = ReadS16BE(bytes_ + off[6] + 2 + 2 * k);
         if (station < 0 || station >= stationCount) {
-            return QStringLiteral("site %1 names station %2, which does not exist").arg(k).arg(station);
+            return QStringLiteral("site %1 names station %2, which does not exist")
+                .arg(k)
+                .arg(station);
         }
     }
     const uint64_t stationsEnd = uint64_t(off[6]) + 2 + 2 * uint64_t(siteCount);
@@ -219,7 +231,8 @@ QString Checker::Run()
         }
         for (int k = 0; k < siteCount; ++k) {
             const uint16_t textOffset = ReadU16BE(bytes_ + stationsEnd + 2 * k);
-            if (textOffset != 0xFFFF && !Terminated(textArea + textOffset, uint64_t(size_), utf16_)) {
+            if (textOffset != 0xFFFF &&
+                !Terminated(textArea + textOffset, uint64_t(size_), utf16_)) {
                 return QStringLiteral("the text of site %1 lies outside the file").arg(k);
             }
         }
@@ -229,6 +242,9 @@ QString Checker::Run()
 
 }  // namespace
 
-QString ValidateNetworkImage(const NetworkImage& image) { return Checker(image).Run(); }
+QString ValidateNetworkImage(const NetworkImage& image)
+{
+    return Checker(image).Run();
+}
 
 }  // namespace pavex

@@ -24,7 +24,8 @@ TEST_F(NetworkCommandsTest, Info)
     const auto r = RunCliCaptured({"info", path_});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.err.isEmpty());
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Valmont test\nA small city.\n\nLines: 2\nStations: 3\n")))
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("Valmont test\nA small city.\n\nLines: 2\nStations: 3\n")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.endsWith(QStringLiteral("\nName: Valmont\n")));
     EXPECT_FALSE(r.out.contains(QLatin1Char('\r')));
@@ -34,7 +35,8 @@ TEST_F(NetworkCommandsTest, LinesAndStations)
 {
     const auto lines = RunCliCaptured({"lines", path_});
     EXPECT_EQ(lines.status, 0);
-    EXPECT_EQ(lines.out, QStringLiteral("0\t0\tRed\t \t2\tGare; Opéra\n1\t1\tBlue\t \t3\tOpéra; Parc*\n"));
+    EXPECT_EQ(lines.out,
+              QStringLiteral("0\t0\tRed\t \t2\tGare; Opéra\n1\t1\tBlue\t \t3\tOpéra; Parc*\n"));
     const auto stations = RunCliCaptured({"stations", path_});
     EXPECT_EQ(stations.status, 0);
     EXPECT_EQ(stations.out, QStringLiteral("0\tGare\n1\tOpéra\n2\tParc*\n"));
@@ -49,7 +51,8 @@ TEST_F(NetworkCommandsTest, RefusedFilesAndWrongUsage)
     const auto damaged = RunCliCaptured({"info", bad});
     EXPECT_EQ(damaged.status, 1);
     EXPECT_TRUE(damaged.out.isEmpty());
-    EXPECT_TRUE(damaged.err.contains(QStringLiteral("300 line records"))) << damaged.err.toStdString();
+    EXPECT_TRUE(damaged.err.contains(QStringLiteral("300 line records")))
+        << damaged.err.toStdString();
     ASSERT_EQ(errors.boxes.size(), 1u);
 
     const QString text = folder_.Write(QStringLiteral("notes.pdb"), "just some notes");

@@ -23,7 +23,8 @@ std::array<uint32_t, kRecordCount> Offsets(const ImageContents& c)
     const QByteArray bytes = WriteNetworkImage(c);
     std::array<uint32_t, kRecordCount> off{};
     for (int r = 0; r < kRecordCount; ++r) {
-        off[size_t(r)] = ReadU32BE(reinterpret_cast<const uint8_t*>(bytes.constData()) + 78 + 8 * r);
+        off[size_t(r)] =
+            ReadU32BE(reinterpret_cast<const uint8_t*>(bytes.constData()) + 78 + 8 * r);
     }
     return off;
 }
@@ -33,15 +34,15 @@ const DamageCase kCases[] = {
     {"line table past the end", [](ImageContents& c) { c.lineCount = 9; }, "runs past the end"},
     {"station count above the limit", [](ImageContents& c) { c.stationCount = 3001; }, "stations"},
     {"negative station count", [](ImageContents& c) { c.stationCount = -1; }, "stations"},
-    {"station name without terminator",
-     [](ImageContents& c) { c.stationNames.back().chop(2); }, "terminator"},
+    {"station name without terminator", [](ImageContents& c) { c.stationNames.back().chop(2); },
+     "terminator"},
     {"negative connection count", [](ImageContents& c) { c.connectionCount = -2; }, "connection"},
     {"connection table past the end", [](ImageContents& c) { c.connectionCount = 30000; },
      "past the end"},
     {"target line out of range", [](ImageContents& c) { c.connections[0].targetLine = 2; },
      "does not exist"},
-    {"target position out of range", [](ImageContents& c) { c.connections[0].positionOnTarget = 2; },
-     "does not exist"},
+    {"target position out of range",
+     [](ImageContents& c) { c.connections[0].positionOnTarget = 2; }, "does not exist"},
     {"owning position out of range", [](ImageContents& c) { c.connections[0].positionOnLine = 2; },
      "does not have"},
     {"walking link to a missing position",
@@ -55,12 +56,12 @@ const DamageCase kCases[] = {
      },
      "out of bounds"},
     {"negative position", [](ImageContents& c) { c.lines[0].positions[0] = -1; }, "negative"},
-    {"negative connection station", [](ImageContents& c) { c.connectionStations[2].fromStation = -5; },
-     "negative"},
+    {"negative connection station",
+     [](ImageContents& c) { c.connectionStations[2].fromStation = -5; }, "negative"},
     {"name offset past the pool", [](ImageContents& c) { c.lines[0].nameOffset = 0xFFF0; },
      "outside the text pool"},
-    {"direction label past the pool", [](ImageContents& c) { c.lines[1].forwardNameOffset = 0x8000; },
-     "outside the text pool"},
+    {"direction label past the pool",
+     [](ImageContents& c) { c.lines[1].forwardNameOffset = 0x8000; }, "outside the text pool"},
     {"group past the pool", [](ImageContents& c) { c.lines[1].groupOffset = 0x7FFF; }, "group"},
     {"pool without terminator",
      [](ImageContents& c) {
@@ -69,12 +70,16 @@ const DamageCase kCases[] = {
      },
      "text pool"},
     {"description without terminator",
-     [](ImageContents& c) { std::fill(c.properties.begin() + kDescriptionOffset, c.properties.end(), 'x'); },
+     [](ImageContents& c) {
+         std::fill(c.properties.begin() + kDescriptionOffset, c.properties.end(), 'x');
+     },
      "description"},
     {"site of a missing station", [](ImageContents& c) { c.siteStations = {3}; }, "does not exist"},
     {"site table past the end", [](ImageContents& c) { c.siteCount = 20; }, "past the end"},
     {"site text past the end",
-     [](ImageContents& c) { c.siteTexts = ImageSiteTexts{{40}, QByteArray("ab", 2)}; },
+     [](ImageContents& c) {
+         c.siteTexts = ImageSiteTexts{{40}, QByteArray("ab", 2)};
+     },
      "outside the file"},
     {"properties past the end",
      [](ImageContents& c) {

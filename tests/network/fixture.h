@@ -44,7 +44,8 @@ struct SmallNetwork {
         c.properties[9] = 2;   // shown line count, big-endian
         c.properties[11] = 3;  // shown station count
         const QByteArray description = Encoded(QStringLiteral("A small city."), form);
-        std::copy(description.begin(), description.end(), c.properties.begin() + kDescriptionOffset);
+        std::copy(description.begin(), description.end(),
+                  c.properties.begin() + kDescriptionOffset);
 
         ImageLine line0;
         line0.nameOffset = uint16_t(red);

@@ -77,8 +77,7 @@ TEST_P(CodePageTest, DecodesByNetworkType)
 
 INSTANTIATE_TEST_SUITE_P(
     Types, CodePageTest,
-    ::testing::Values(CodePageCase{0, "Op\xe9ra", u"Opéra"},
-                      CodePageCase{3, "\xc5rhus", u"Århus"},
+    ::testing::Values(CodePageCase{0, "Op\xe9ra", u"Opéra"}, CodePageCase{3, "\xc5rhus", u"Århus"},
                       CodePageCase{4, "\xcc\xee\xf1\xea\xe2\xe0", u"Москва"},
                       CodePageCase{5, "\xc1\xe8\xde\xed\xe1", u"Αθήνα"},
                       CodePageCase{6, "\xbc\xad\xbf\xef", u"서울"},

@@ -79,11 +79,12 @@ TEST(LoadNetworkTest, SummaryText)
     ErrorCollector errors;
     const auto n = Load(small.Bytes(), errors);
     ASSERT_TRUE(n);
-    EXPECT_EQ(n->summaryText, QStringLiteral("\r\n\r\nLines: 2\r\nStations: 3\r\nSites: 1\r\nConnections: 3"
-                                             "\r\nUpdated: ") +
-                                  PalmSecondsToDate(2082841200u) +
-                                  QStringLiteral("\r\nVersion: 4200\r\nType: Unicode\r\nColour: Yes"
-                                                 "\r\nGroups: Yes\r\nName: Valmont"));
+    EXPECT_EQ(n->summaryText,
+              QStringLiteral("\r\n\r\nLines: 2\r\nStations: 3\r\nSites: 1\r\nConnections: 3"
+                             "\r\nUpdated: ") +
+                  PalmSecondsToDate(2082841200u) +
+                  QStringLiteral("\r\nVersion: 4200\r\nType: Unicode\r\nColour: Yes"
+                                 "\r\nGroups: Yes\r\nName: Valmont"));
     EXPECT_EQ(n->infoText, n->description + n->summaryText);
 }
 
@@ -114,11 +115,13 @@ TEST_P(EncodingTest, StationNamesFollowOneAnother)
     const QByteArray bytes = small.Bytes();
     // The separator between "Gare" and "Opéra" in the station table.
     const QByteArray gare = testing::Encoded(QStringLiteral("Gare"), c.form);
-    const qsizetype stationTable = ReadU32BE(reinterpret_cast<const uint8_t*>(bytes.constData()) + 78 + 5 * 8);
+    const qsizetype stationTable =
+        ReadU32BE(reinterpret_cast<const uint8_t*>(bytes.constData()) + 78 + 5 * 8);
     const qsizetype nameStart = stationTable + 2;
     const int textBytes = c.form == StringForm::Utf16 ? 8 : 4;
     EXPECT_EQ(gare.size(), textBytes + c.separatorBytes);
-    EXPECT_EQ(bytes.mid(nameStart + textBytes, c.separatorBytes), QByteArray(c.separatorBytes, '\0'));
+    EXPECT_EQ(bytes.mid(nameStart + textBytes, c.separatorBytes),
+              QByteArray(c.separatorBytes, '\0'));
 
     ErrorCollector errors;
     const auto n = Load(bytes, errors);
@@ -224,17 +227,20 @@ TEST(LoadNetworkTest, DescriptionLineBreaks)
     };
     const Case cases[] = {
         {u"\nFirst", QStringLiteral("First")},
-        {u"A\x1f" u"B", QStringLiteral("A\r\nB")},
+        {u"A\x1f"
+         u"B",
+         QStringLiteral("A\r\nB")},
         {u"A\nB\nC", QStringLiteral("A\r\nB\r\nC")},
-        {u"\x1f\x1f" u"x", QStringLiteral("\r\nx")},
+        {u"\x1f\x1f"
+         u"x",
+         QStringLiteral("\r\nx")},
     };
     for (const Case& c : cases) {
         for (StringForm form : {StringForm::Utf16, StringForm::SingleByte}) {
             SmallNetwork small(form, form == StringForm::Utf16 ? 'U' : '0');
             auto& p = small.contents.properties;
             std::fill(p.begin() + kDescriptionOffset, p.end(), 0);
-            const QByteArray stored =
-                testing::Encoded(QString::fromStdU16String(c.stored), form);
+            const QByteArray stored = testing::Encoded(QString::fromStdU16String(c.stored), form);
             std::copy(stored.begin(), stored.end(), p.begin() + kDescriptionOffset);
             ErrorCollector errors;
             const auto n = Load(small.Bytes(), errors);
