@@ -7,7 +7,7 @@ namespace {
 constexpr TextEntry kEntries[] = {
     {2, "Preferències"},
     {4, "Trajectes amb estadístiques"},
-    {5, "'Esborra' torna l'hora a ara"},
+    {5, "'Esborra' restableix l'hora actual"},
     {6, "Calcula"},
     {8, "Emplenament automàtic dels noms d'estació"},
     {9, "L'estació %s està tancada en el període seleccionat"},
@@ -16,7 +16,7 @@ constexpr TextEntry kEntries[] = {
     {12, "de sortida"},
     {13, "d'arribada"},
     {14, "Trajecte més curt"},
-    {15, "Mínim de transbordaments"},
+    {15, "Menys transbords"},
     {16, "A "},
     {17, "Agafar la "},
     {18,

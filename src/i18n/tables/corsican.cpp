@@ -7,7 +7,7 @@ namespace {
 constexpr TextEntry kEntries[] = {
     {2, "Preferenze"},
     {4, "Itinerarii cù statistiche"},
-    {5, "'Squassà' rimette l'ora d'avà"},
+    {5, "'Squassà' rimette l'ora attuale"},
     {8, "Cumplimentu autumaticu di i nomi di stazione"},
     {9, "A stazione %s hè chjosa durante u periodu sceltu"},
     {10, "U percorsu ùn hà micca pussutu esse calculatu"},

@@ -33,7 +33,7 @@ constexpr TextEntry kEntries[] = {
     {27, " vaihto(a)"},
     {28, " min"},
     {36, ""},
-    {37, "Et antanut asemaa:\r\n%s"},
+    {37, "Puuttuva tieto:\r\n%s"},
     {38, "Virhe"},
     {49, "Haluatko poistaa\r\n\"%s\" ?"},
     {32812, ""},

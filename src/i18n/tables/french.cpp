@@ -7,7 +7,7 @@ namespace {
 constexpr TextEntry kEntries[] = {
     {2, "Préférences"},
     {4, "Trajets avec statistiques"},
-    {5, "'Effacer' remet l'heure à maintenant"},
+    {5, "'Effacer' remet l'heure actuelle"},
     {6, "Calculer"},
     {8, "Saisie automatique des stations"},
     {9, "La station %s est fermée pendant la période choisie"},
@@ -68,7 +68,7 @@ constexpr TextEntry kEntries[] = {
     {40014, "Recevoir par IR"},
     {40017, "Choisir"},
     {40020, "Fermer/Ouvrir"},
-    {40021, "Agenda"},
+    {40021, "Calendrier"},
     {40022, "Détails"},
     {40023, "Copier"},
     {40024, "Supprimer"},
