@@ -247,8 +247,9 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
         }
         if (!filter.routeTypes.empty()) {
             const int basic = BasicRouteType(route.type);
-            route.kept = std::any_of(filter.routeTypes.begin(), filter.routeTypes.end(),
-                                     [&](int t) { return t == route.type || t == basic; });
+            route.kept =
+                std::any_of(filter.routeTypes.begin(), filter.routeTypes.end(),
+                            [&](int t) { return t == route.type || BasicRouteType(t) == basic; });
         }
         route.kept = route.kept && AgencyKept(filter, feed, route.agencyId);
         if (!filter.routes.empty()) {

@@ -1,0 +1,114 @@
+// The table reader on the shapes of CSV that feeds come in, and the time and date fields.
+#include "netbuild/gtfs/csv_reader.h"
+
+#include <QDate>
+#include <gtest/gtest.h>
+
+namespace pavex::gtfs {
+namespace {
+
+// Reads every record as "a|b|c" lines, with the columns in header order; or the error.
+std::string ReadAll(const std::string& bytes, const std::vector<std::string>& columns)
+{
+    CsvReader csv(MemorySource(bytes), "t.txt");
+    if (!csv.readHeader()) {
+        return "error: " + csv.error().toStdString();
+    }
+    std::vector<int> index;
+    for (const auto& c : columns) {
+        index.push_back(csv.column(c));
+    }
+    std::string out;
+    while (csv.next()) {
+        out += std::to_string(csv.line()) + ":";
+        for (size_t i = 0; i < index.size(); ++i) {
+            out += (i ? "|" : "") + std::string(csv.field(index[i]));
+        }
+        out += "\n";
+    }
+    if (!csv.error().isEmpty()) {
+        out += "error: " + csv.error().toStdString();
+    }
+    return out;
+}
+
+TEST(CsvReaderTest, ReadsTheFormsFeedsUse)
+{
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string expected;
+    } cases[] = {
+        {"plain, last line without its end", "a,b\n1,2\n3,4", "2:1|2\n3:3|4\n"},
+        {"byte-order mark and CRLF",
+         "\xEF\xBB\xBF"
+         "a,b\r\n1,2\r\n",
+         "2:1|2\n"},
+        {"quoted comma, quote and line break",
+         "a,b\n\"x,y\",\"say \"\"hi\"\"\"\n\"two\nlines\",z\n7,8\n",
+         "2:x,y|say \"hi\"\n3:two\nlines|z\n5:7|8\n"},
+        {"blank lines and blanks around values", "a,b\n\n 1 , 2 \n\n", "3:1|2\n"},
+        {"empty fields", "a,b\n,\n", "2:|\n"},
+        {"empty quoted field", "a,b\n\"\",x\n", "2:|x\n"},
+        {"header only", "a,b\n", ""},
+        {"row with too few fields", "a,b\n1\n",
+         "error: t.txt, line 2: 1 fields where the header has 2"},
+        {"row with too many fields", "a,b\n1,2\n1,2,3\n",
+         "2:1|2\nerror: t.txt, line 3: 3 fields where the header has 2"},
+        {"quote never closed", "a,b\n1,\"open\n2,3\n",
+         "error: t.txt, line 2: quoted field not closed"},
+        {"text after a closing quote", "a,b\n\"x\"y,1\n",
+         "error: t.txt, line 2: text after a closing quote"},
+        {"empty file", "", "error: t.txt, line 1: the file is empty, the header is missing"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadAll(c.bytes, {"a", "b"}), c.expected) << c.what;
+    }
+}
+
+TEST(CsvReaderTest, ColumnsByNameInAnyOrderExtraOnesIgnored)
+{
+    EXPECT_EQ(ReadAll("b,extra,a\n2,x,1\n", {"a", "b"}), "2:1|2\n");
+    // An absent column reads as empty; requiring it names the file and the field.
+    EXPECT_EQ(ReadAll("a\n1\n", {"a", "b"}), "2:1|\n");
+    CsvReader csv(MemorySource("a\n1\n"), "stops.txt");
+    ASSERT_TRUE(csv.readHeader());
+    EXPECT_EQ(csv.requireColumn("stop_id"), -1);
+    EXPECT_EQ(csv.error(),
+              QStringLiteral("stops.txt, line 1, field stop_id: required column missing"));
+}
+
+TEST(CsvReaderTest, RecordsLongerThanTheReadBuffer)
+{
+    const std::string longValue(3 << 20, 'x');  // three times the buffer
+    const std::string text = "a,b\n\"" + longValue + "\",1\n2,3\n";
+    CsvReader csv(MemorySource(text), "t.txt");
+    ASSERT_TRUE(csv.readHeader());
+    ASSERT_TRUE(csv.next());
+    EXPECT_EQ(csv.field(0).size(), longValue.size());
+    EXPECT_EQ(csv.field(1), "1");
+    ASSERT_TRUE(csv.next());
+    EXPECT_EQ(csv.field(0), "2");
+    EXPECT_FALSE(csv.next());
+    EXPECT_TRUE(csv.error().isEmpty());
+}
+
+TEST(CsvReaderTest, TimesAndDates)
+{
+    EXPECT_EQ(ParseGtfsTime("07:05:09"), 7 * 3600 + 5 * 60 + 9);
+    EXPECT_EQ(ParseGtfsTime("7:05:09"), 7 * 3600 + 5 * 60 + 9);
+    EXPECT_EQ(ParseGtfsTime("25:10:00"), 25 * 3600 + 600);  // past midnight of the service day
+    EXPECT_EQ(ParseGtfsTime("123:00:00"), 123 * 3600);
+    EXPECT_EQ(ParseGtfsTime(""), -2);
+    for (const char* bad : {"7:5:00", "07:60:00", "07:00:60", "07:00", "07-00-00", "ab:cd:ef",
+                            "07:00:00:00", "1234:00:00", ":00:00"}) {
+        EXPECT_EQ(ParseGtfsTime(bad), -1) << bad;
+    }
+    EXPECT_EQ(ParseGtfsDate("20260302"), QDate(2026, 3, 2).toJulianDay());
+    for (const char* bad : {"2026-03-02", "20260230", "2026032", "202603021"}) {
+        EXPECT_EQ(ParseGtfsDate(bad), -1) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace pavex::gtfs
