@@ -199,7 +199,9 @@ QWidget* DeviceWindowWidget()
                 return;
             }
             dialog->lastFocus = id;
-            if (id != 0) {
+            // Buttons and check boxes say nothing when they get the focus, so that a handler
+            // that acts on their id alone acts only on a press.
+            if (id != 0 && control->button == nullptr && control->label == nullptr) {
                 dialog->Deliver(id, Notify::FocusGained);
             }
         });
@@ -224,10 +226,9 @@ void RemovePage(DialogState* dialog)
     if (dialog->page != nullptr) {
         dialog->page->hide();
     }
+    // The window stays up when the last dialog ends: the program is about to quit then, and a
+    // window that disappears and comes back loses its keyboard focus on some desktops.
     RaiseTopPage();
-    if (stack.empty() && g_window != nullptr) {
-        g_window->hide();
-    }
 }
 
 void RaiseTopPage()

@@ -430,6 +430,7 @@ int Dialog::RunModal()
         QWidget* window = detail::DeviceWindowWidget();
         if (!window->isVisible()) {
             window->show();
+            window->activateWindow();
         }
         // The focus goes where the dialog put it during OnInit, else to its first control that
         // takes the keyboard.
@@ -742,7 +743,7 @@ int Dialog::FocusedItem() const
     if (d_->page == nullptr || !d_->page->isVisible()) {
         return d_->pendingFocus;
     }
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = d_->page->window()->focusWidget();
     for (const auto& control : d_->controls) {
         if (focus != nullptr &&
             (focus == control->widget || control->widget->isAncestorOf(focus))) {

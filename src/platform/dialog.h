@@ -27,7 +27,8 @@ enum class Notify {
     Clicked,           // button or check box pressed; menu item, bar button, key
     TextChanged,       // the user changed the text of an edit or the edit of a combo box
     SelectionChanged,  // the user chose another row, item or entry (list, tree, combo, spin list)
-    FocusGained,       // the control got the keyboard focus (also through SetFocusTo)
+    FocusGained,       // an edit, combo box, list, tree or spin list got the keyboard focus
+                       // (also through SetFocusTo); buttons and check boxes send none
     DoubleClicked,     // a row or item of a list or tree view was double-clicked
 };
 

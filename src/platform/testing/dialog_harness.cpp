@@ -2,6 +2,7 @@
 
 #include "platform/detail/state.h"
 #include "platform/device_window.h"
+#include "platform/testing/application.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,6 +128,7 @@ bool WithMenu(Dialog& dialog, int buttonCommand, const std::function<void(QMenu*
 
 DialogHarness::DialogHarness()
 {
+    EnsureApplication();
     previousStart_ = SetDialogStartHook([this](Dialog& dialog) { OnStart(dialog); });
     previousBox_ =
         SetMessageBoxHook([this](BoxKind kind, const QString& text) { return OnBox(kind, text); });
@@ -163,6 +165,13 @@ void DialogHarness::OnStart(Dialog& dialog)
     if (!script && !dialogAnswers_.empty()) {
         script = std::move(dialogAnswers_.front());
         dialogAnswers_.pop_front();
+    }
+    QWidget* window = detail::DeviceWindowWidget();
+    if (!window->isActiveWindow()) {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window, 2000)) {
+            qWarning("The device window did not become active; keys may go astray");
+        }
     }
     if (!script) {
         unexpectedDialogs_.push_back(dialog.TemplateId());
@@ -235,11 +244,11 @@ void DialogHarness::Type(Dialog& dialog, int id, const QString& text)
 
 void DialogHarness::PressKey(Dialog& dialog, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget* target = QApplication::focusWidget();
     detail::DialogState* state = StateOf(dialog);
     if (state == nullptr) {
         return;
     }
+    QWidget* target = state->page->window()->focusWidget();
     if (target == nullptr || !state->page->isAncestorOf(target)) {
         target = state->page;
     }

@@ -1,0 +1,324 @@
+// Dialogs from templates in the device window: controls by id, commands from the user, modal
+// runs that nest, and timers.
+#include "platform/device_window.h"
+#include "platform/testing/dialog_harness.h"
+#include "recording_dialog.h"
+
+#include <gtest/gtest.h>
+
+namespace pavex::platform {
+namespace {
+
+using testing::DialogHarness;
+
+class DialogTest : public ::testing::Test {
+protected:
+    DialogHarness harness;
+};
+
+TEST_F(DialogTest, ControlsComeFromTheTemplateAndAreFoundById)
+{
+    RecordingDialog dialog(SampleTemplate());
+    const int result = harness.Run(dialog, [](Dialog& d) {
+        EXPECT_EQ(d.ItemText(1027), "Bread && Butter");
+        EXPECT_EQ(d.ItemShownText(1027), "Bread & Butter");
+        EXPECT_TRUE(d.ItemFont(1027).bold());
+        EXPECT_EQ(d.ItemText(1010), "SUN");
+        EXPECT_EQ(d.ItemText(1004), "first\r\nsecond");
+        EXPECT_EQ(d.ItemKind(1048), ControlKind::SpinList);
+        EXPECT_TRUE(d.IsItemVisible(1035));
+        EXPECT_FALSE(d.IsItemVisible(1007));
+        EXPECT_FALSE(d.IsItemShown(1023));
+
+        d.ShowItem(1007, true);
+        d.ShowItem(1035, false);
+        EXPECT_TRUE(d.IsItemVisible(1007));
+        EXPECT_FALSE(d.IsItemVisible(1035));
+        d.EnableItem(1010, false);
+        EXPECT_FALSE(d.IsItemEnabled(1010));
+
+        // Ids the dialog lacks are ignored, as messages to a missing window are.
+        d.SetItemText(4711, QStringLiteral("nobody"));
+        EXPECT_TRUE(d.ItemText(4711).isEmpty());
+        EXPECT_FALSE(d.List(4711).IsValid());
+        EXPECT_FALSE(d.List(1035).IsValid()) << "a tree is not a list";
+        EXPECT_EQ(d.List(4711).SelectedRow(), -1);
+        d.End(7);
+    });
+    EXPECT_EQ(result, 7);
+}
+
+TEST_F(DialogTest, TextsWithoutMnemonicMarkersShowAsTheyAre)
+{
+    DialogTemplate t;
+    t.controls = {{1, ControlKind::Static, QRect(0, 0, 100, 10), kStyleNone, QString(), 0},
+                  {2, ControlKind::Static, QRect(0, 12, 100, 10), kStyleNoPrefix, QString(), 0}};
+    RecordingDialog dialog(t);
+    harness.Run(dialog, [](Dialog& d) {
+        const struct {
+            QString text;
+            QString shown;
+        } cases[] = {{"Bread & Butter", "Bread  Butter"},
+                     {"Bread && Butter", "Bread & Butter"},
+                     {"&Go", "Go"},
+                     {"a&&&b", "a&b"},
+                     {"end&", "end"}};
+        for (const auto& c : cases) {
+            d.SetItemText(1, c.text);
+            EXPECT_EQ(d.ItemShownText(1), c.shown) << c.text.toStdString();
+            d.SetItemText(2, c.text);
+            EXPECT_EQ(d.ItemShownText(2), c.text);
+        }
+    });
+}
+
+TEST_F(DialogTest, UserEditsNotifyAndProgramTextsDoNot)
+{
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        DialogHarness::Type(d, 1046, QStringLiteral("abc"));
+        EXPECT_EQ(d.ItemText(1046), "abc");
+        EXPECT_EQ(r.CountOf(1046, Notify::TextChanged), 3);
+
+        DialogHarness::Type(d, 1005, QStringLiteral("Op"));
+        EXPECT_EQ(r.CountOf(1005, Notify::TextChanged), 2);
+
+        r.commands.clear();
+        d.SetItemText(1046, QStringLiteral("set"));
+        d.SetItemText(1005, QStringLiteral("Opéra;"));
+        d.Combo(1005).AddItem(QStringLiteral("Alpha;"));
+        EXPECT_TRUE(r.commands.empty());
+    });
+}
+
+TEST_F(DialogTest, ComboEditSelectionIsReplacedByTyping)
+{
+    // The auto-fill: the letters filled in are selected, and the next key replaces them.
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        DialogHarness::Type(d, 1005, QStringLiteral("ope"));
+        d.SetItemText(1005, QStringLiteral("Opéra;"));
+        d.SetItemSelection(1005, 3, 5);
+        EXPECT_EQ(d.ItemSelection(1005).start, 3);
+        EXPECT_EQ(d.ItemSelection(1005).end, 5);
+
+        DialogHarness::Type(d, 1005, QStringLiteral("x"));
+        EXPECT_EQ(d.ItemText(1005), "Opéx;");
+        const TextSelection caret = d.ItemSelection(1005);
+        EXPECT_EQ(caret.start, 4);
+        EXPECT_EQ(caret.end, 4);
+
+        d.SetItemSelection(1005, 0, -1);
+        EXPECT_EQ(d.ItemSelection(1005).end, 5);
+        d.SetItemSelection(1005, 2, 99);
+        EXPECT_EQ(d.ItemSelection(1005).end, 5);
+    });
+}
+
+TEST_F(DialogTest, KeysButtonsAndFocusReachTheCommandHandler)
+{
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        d.SetFocusTo(1005);
+        EXPECT_EQ(d.FocusedItem(), 1005);
+        EXPECT_EQ(r.CountOf(1005, Notify::FocusGained), 1);
+
+        DialogHarness::PressKey(d, Qt::Key_Return);
+        DialogHarness::PressKey(d, Qt::Key_Escape);
+        d.SetFocusTo(1004);
+        DialogHarness::PressKey(d, Qt::Key_Enter, Qt::KeypadModifier);
+        DialogHarness::ClickOk(d);
+        EXPECT_EQ(r.CountOf(kCommandOk, Notify::Clicked), 3);
+        EXPECT_EQ(r.CountOf(kCommandCancel, Notify::Clicked), 1);
+        EXPECT_EQ(d.ItemText(1005), "") << "Enter must not insert the text into the list";
+        EXPECT_EQ(d.Combo(1005).Count(), 0);
+
+        DialogHarness::Click(d, 1010);
+        EXPECT_EQ(r.CountOf(1010, Notify::Clicked), 1);
+        EXPECT_FALSE(d.IsChecked(1042));
+        DialogHarness::Click(d, 1042);
+        EXPECT_TRUE(d.IsChecked(1042));
+        EXPECT_EQ(r.CountOf(1042, Notify::Clicked), 1);
+        d.SetChecked(1042, false);
+        EXPECT_FALSE(d.IsChecked(1042));
+        EXPECT_EQ(r.CountOf(1042, Notify::Clicked), 1);
+    });
+}
+
+TEST_F(DialogTest, EnterStartsALineOnlyInAnEditThatWantsIt)
+{
+    DialogTemplate t;
+    t.controls = {{1, ControlKind::Edit, QRect(0, 0, 100, 40), kStyleMultiLine | kStyleWantReturn,
+                   QString(), 0}};
+    RecordingDialog dialog(t);
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        DialogHarness::Type(d, 1, QStringLiteral("a"));
+        DialogHarness::PressKey(d, Qt::Key_Return);
+        DialogHarness::Type(d, 1, QStringLiteral("b"));
+        EXPECT_EQ(d.ItemText(1), "a\r\nb");
+        EXPECT_EQ(r.CountOf(kCommandOk, Notify::Clicked), 0);
+    });
+}
+
+TEST_F(DialogTest, ADialogEndedDuringInitialisationIsNeverShown)
+{
+    RecordingDialog dialog(SampleTemplate());
+    bool visibleDuringInit = true;
+    dialog.init = [&](RecordingDialog& d) {
+        visibleDuringInit = d.IsItemVisible(1027);
+        d.End(1);
+    };
+    bool scriptRan = false;
+    EXPECT_EQ(harness.Run(dialog, [&](Dialog&) { scriptRan = true; }), 1);
+    EXPECT_FALSE(scriptRan);
+    EXPECT_FALSE(visibleDuringInit);
+    EXPECT_TRUE(harness.StartedDialogs().empty());
+    EXPECT_FALSE(dialog.IsRunning());
+}
+
+TEST_F(DialogTest, NestedDialogsCoverTheOuterOneUntilTheyEnd)
+{
+    RecordingDialog outer(SampleTemplate(501));
+    int innerResult = 0;
+    bool outerVisibleUnderInner = true;
+    outer.command = [&](RecordingDialog& self, int id, Notify) {
+        if (id != 1010) {
+            return;
+        }
+        RecordingDialog inner(SampleTemplate(502));
+        innerResult = inner.RunModal();
+        EXPECT_TRUE(self.IsItemVisible(1027)) << "the outer dialog is back on top";
+    };
+    harness.AnswerNextDialog([&](Dialog& inner) {
+        EXPECT_EQ(TopDialog(), &inner);
+        EXPECT_EQ(RunningDialogs().size(), 2u);
+        outerVisibleUnderInner = outer.IsItemVisible(1027);
+        EXPECT_TRUE(inner.IsItemVisible(1027));
+        inner.End(40011);
+    });
+    const int result = harness.Run(outer, [](Dialog& d) {
+        DialogHarness::Click(d, 1010);
+        d.End(3);
+    });
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(innerResult, 40011);
+    EXPECT_FALSE(outerVisibleUnderInner);
+    EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{501, 502}));
+    EXPECT_TRUE(RunningDialogs().empty());
+}
+
+TEST_F(DialogTest, AViewReplacedFromItsOwnHandlerHidesAtOnce)
+{
+    // A view that closes itself and opens its successor within one command: the successor is
+    // on top while the closing view's handler still runs.
+    RecordingDialog first(SampleTemplate(601));
+    first.command = [](RecordingDialog& self, int id, Notify) {
+        if (id != 40019) {
+            return;
+        }
+        self.End(1);
+        RecordingDialog next(SampleTemplate(602));
+        next.RunModal();
+    };
+    bool firstHidden = false;
+    harness.AnswerNextDialog([&](Dialog& next) {
+        firstHidden = !first.IsItemVisible(1027);
+        next.End(1);
+    });
+    harness.Run(first, [](Dialog& d) { d.SendCommand(40019); });
+    EXPECT_TRUE(firstHidden);
+    EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{601, 602}));
+}
+
+TEST_F(DialogTest, DialogsTheTestDidNotExpectAreEndedAndReported)
+{
+    RecordingDialog outer(SampleTemplate(503));
+    int inner = 0;
+    outer.command = [&](RecordingDialog&, int id, Notify) {
+        if (id == 1010) {
+            RecordingDialog surprise(SampleTemplate(504));
+            inner = surprise.RunModal();
+        }
+    };
+    EXPECT_EQ(harness.Run(outer, [](Dialog& d) { DialogHarness::Click(d, 1010); }),
+              testing::kLeftOpen);
+    EXPECT_EQ(inner, testing::kUnanswered);
+    EXPECT_EQ(harness.UnexpectedDialogs(), (std::vector<int>{504}));
+}
+
+TEST_F(DialogTest, TheDeferredStartWaitsUntilThePictureIsOnScreen)
+{
+    RecordingDialog dialog(SampleTemplate());
+    std::vector<bool> seen;
+    dialog.init = [](RecordingDialog& d) { d.SetTimer(157, 10); };
+    dialog.timer = [&](RecordingDialog& d, int id) {
+        ASSERT_EQ(id, 157);
+        seen.push_back(d.IsItemVisible(235));
+        if (d.IsItemVisible(235)) {
+            EXPECT_TRUE(d.KillTimer(157));
+        }
+    };
+    harness.Run(dialog, [&](Dialog& d) {
+        EXPECT_TRUE(DialogHarness::WaitUntil([&] { return !d.HasTimer(157); }));
+        const size_t ticks = seen.size();
+        DialogHarness::WaitUntil([] { return false; }, 60);
+        EXPECT_EQ(seen.size(), ticks) << "a killed timer ticks no more";
+    });
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.back());
+}
+
+TEST_F(DialogTest, TimersAreKeptApartByIdAndReplacedBySettingAgain)
+{
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        d.SetTimer(156, 5);
+        d.SetTimer(157, 5000);
+        d.SetTimer(157, 5);  // replaces the slow one
+        EXPECT_TRUE(DialogHarness::WaitUntil(
+            [&] {
+                return std::count(r.ticks.begin(), r.ticks.end(), 156) >= 2 &&
+                       std::count(r.ticks.begin(), r.ticks.end(), 157) >= 2;
+            },
+            2000));
+        EXPECT_TRUE(d.KillTimer(156));
+        EXPECT_FALSE(d.KillTimer(156));
+        EXPECT_FALSE(d.KillTimer(999));
+    });
+    EXPECT_FALSE(dialog.HasTimer(156));
+}
+
+TEST_F(DialogTest, ScriptsThatLeaveTheDialogOpenAreCaught)
+{
+    RecordingDialog dialog(SampleTemplate());
+    EXPECT_EQ(harness.Run(dialog, [](Dialog&) {}), testing::kLeftOpen);
+}
+
+TEST_F(DialogTest, TheFrameShowsTheTitleStripAndTheZoomScalesTheWindow)
+{
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        EXPECT_EQ(DialogHarness::Grab().size(), QSize(240, 320));
+        const QImage frame = DialogHarness::Grab();
+        const QColor strip = frame.pixelColor(2, 2);
+        EXPECT_GT(strip.blue(), strip.red() + 60) << "a blue title strip";
+        EXPECT_EQ(frame.pixelColor(120, 200), QColor(Qt::white)) << "white page";
+
+        SetDeviceZoom(2);
+        EXPECT_EQ(DialogHarness::Grab().size(), QSize(480, 640));
+        EXPECT_EQ(d.ItemFont(1027).pixelSize(), 12) << "fonts stay in device pixels";
+        SetDeviceZoom(1);
+        ResizeDeviceScreen(QSize(300, 400));
+        EXPECT_EQ(DialogHarness::Grab().size(), QSize(300, 400));
+        ResizeDeviceScreen(QSize(10, 10));
+        EXPECT_EQ(DeviceScreenSize(), kDeviceScreenSize);
+        d.End(1);
+    });
+}
+
+}  // namespace
+}  // namespace pavex::platform
