@@ -61,6 +61,31 @@ TEST_F(Lookup, EnglishEmptyMarkersAndCommandLabels)
     EXPECT_EQ(LookupText(0), QString());
 }
 
+TEST_F(Lookup, EnglishRouteTextsKeepTheirBlanks)
+{
+    // The route description glues these to names and numbers as they are.
+    const std::pair<TextId, const char*> texts[] = {
+        {16, "At "},
+        {17, "Take "},
+        {19, "Direction"},
+        {21, "Get off at "},
+        {22, "Connect at "},
+        {23, "Walk to "},
+        {24, "Time about "},
+        {26, " station(s) - "},
+        {27, " connection(s)"},
+        {28, " min"},
+        {14, "Shortest route"},
+        {15, "Fewest connections"},
+        {25, "(limited operating hours)"},
+        {32823, "Pavex 4.3.4"},
+        {38, "Error"},
+    };
+    for (const auto& [id, text] : texts) {
+        EXPECT_EQ(LookupText(id), QString::fromUtf8(text)) << id;
+    }
+}
+
 TEST_F(Lookup, LanguageNameMustMatchExactly)
 {
     for (const char* name : {"french", "FRENCH", "French ", "hebrew", "Chinese (gb)", ""}) {
