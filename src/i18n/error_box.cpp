@@ -29,9 +29,11 @@ bool& Quiet()
 QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument)
 {
     QString message = format;
+    // The Hebrew lookup reverses its texts, placeholders included.
     if (LanguageName() == QLatin1String("Hebrew")) {
         message.replace(QLatin1String("s%"), QLatin1String("%s"));
     }
+    // Only the first placeholder: an argument that holds "%s" itself stays as typed.
     const qsizetype at = message.indexOf(QLatin1String("%s"));
     if (at >= 0) {
         message.replace(at, 2, argument);
