@@ -124,7 +124,7 @@ QString Menu::ItemLabel(int command) const
     return node != nullptr ? node->label : QString();
 }
 
-bool Menu::SetItemLabel(int command, const QString& label)
+bool Menu::SetItemLabel(int command, const QString& label) const
 {
     MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
     if (node == nullptr) {
@@ -134,7 +134,7 @@ bool Menu::SetItemLabel(int command, const QString& label)
     return true;
 }
 
-bool Menu::EnableItem(int command, bool enabled)
+bool Menu::EnableItem(int command, bool enabled) const
 {
     MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
     if (node == nullptr) {
@@ -150,7 +150,7 @@ bool Menu::IsItemEnabled(int command) const
     return node != nullptr && node->enabled;
 }
 
-bool Menu::CheckItem(int command, bool checked)
+bool Menu::CheckItem(int command, bool checked) const
 {
     MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
     if (node == nullptr) {
@@ -202,7 +202,7 @@ bool MenuBar::HasButton(int command) const
     return state_ != nullptr && state_->FindButton(command) != nullptr;
 }
 
-bool MenuBar::SetButtonLabel(int command, const QString& label)
+bool MenuBar::SetButtonLabel(int command, const QString& label) const
 {
     auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
     if (button == nullptr) {
@@ -219,7 +219,7 @@ QString MenuBar::ButtonLabel(int command) const
     return button != nullptr ? button->label : QString();
 }
 
-bool MenuBar::SetButtonState(int command, ButtonState state)
+bool MenuBar::SetButtonState(int command, ButtonState state) const
 {
     auto* button = state_ != nullptr ? state_->FindButton(command) : nullptr;
     if (button == nullptr) {

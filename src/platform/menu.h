@@ -20,10 +20,10 @@ public:
     bool HasItem(int command) const;
     // The item's label, the empty text when there is no such item.
     QString ItemLabel(int command) const;
-    bool SetItemLabel(int command, const QString& label);  // false: no such item
-    bool EnableItem(int command, bool enabled);
+    bool SetItemLabel(int command, const QString& label) const;  // false: no such item
+    bool EnableItem(int command, bool enabled) const;
     bool IsItemEnabled(int command) const;
-    bool CheckItem(int command, bool checked);
+    bool CheckItem(int command, bool checked) const;
     bool IsItemChecked(int command) const;
 
     // Every command item in menu order, those of submenus where the submenu stands.
@@ -47,9 +47,9 @@ public:
     bool IsValid() const { return state_ != nullptr; }
 
     bool HasButton(int command) const;
-    bool SetButtonLabel(int command, const QString& label);  // false: no such button
+    bool SetButtonLabel(int command, const QString& label) const;  // false: no such button
     QString ButtonLabel(int command) const;
-    bool SetButtonState(int command, ButtonState state);
+    bool SetButtonState(int command, ButtonState state) const;
     ButtonState GetButtonState(int command) const;  // Hidden when there is no such button
     std::vector<int> ButtonCommands() const;        // left to right
 

@@ -1,0 +1,160 @@
+// Menu bars from resources: the two buttons, their labels and states, the drop-down menu with
+// items found by command, and the hook that sets item states each time the menu opens.
+#include "platform/resources.h"
+#include "platform/testing/dialog_harness.h"
+#include "recording_dialog.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace pavex::platform {
+namespace {
+
+using testing::DialogHarness;
+
+MenuBarTemplate MainBar()
+{
+    using Item = MenuItemTemplate;
+    MenuBarTemplate bar;
+    bar.id = 1;
+    bar.buttons = {
+        {3, QStringLiteral("Go"), {}},
+        {4,
+         QStringLiteral("Options"),
+         {Item::Submenu(QStringLiteral("1 Pavex"),
+                        {Item::Item(40005, QStringLiteral("1 Network")),
+                         Item::Item(40001, QStringLiteral("2 Metro")), Item::Separator(),
+                         Item::Item(32818, QStringLiteral("3 About Pavex"))}),
+          Item::Separator(), Item::Item(40022, QStringLiteral("2 Details")),
+          Item::Item(40029, QStringLiteral("3 Back")),
+          Item::Item(40009, QStringLiteral("4 Places of interest"))}},
+    };
+    return bar;
+}
+
+class MenuTest : public ::testing::Test {
+protected:
+    MenuTest() { RegisterMenuBar(MainBar()); }
+
+    DialogHarness harness;
+};
+
+TEST_F(MenuTest, TheBarComesFromItsResourceWithButtonsAndMenuByCommand)
+{
+    RecordingDialog dialog(SampleTemplate());
+    bool missing = true;
+    dialog.init = [&](RecordingDialog& d) {
+        missing = d.CreateMenuBar(777);
+        EXPECT_FALSE(d.Bar().IsValid());
+        EXPECT_TRUE(d.CreateMenuBar(1));
+    };
+    harness.Run(dialog, [](Dialog& d) {
+        const MenuBar bar = d.Bar();
+        EXPECT_EQ(bar.ButtonCommands(), (std::vector<int>{3, 4}));
+        EXPECT_EQ(bar.ButtonLabel(4), "Options");
+        EXPECT_FALSE(bar.ButtonMenu(3).IsValid());
+        const Menu menu = bar.GetMenu();
+        ASSERT_TRUE(menu.IsValid());
+        EXPECT_EQ(menu.Commands(), (std::vector<int>{40005, 40001, 32818, 40022, 40029, 40009}));
+        EXPECT_EQ(menu.SubmenuLabel(0), "1 Pavex");
+        EXPECT_EQ(menu.ItemLabel(40001), "2 Metro");
+        EXPECT_FALSE(menu.SetItemLabel(12345, QStringLiteral("x")));
+        EXPECT_TRUE(menu.ItemLabel(12345).isEmpty());
+        d.End(1);
+    });
+    EXPECT_FALSE(missing);
+}
+
+TEST_F(MenuTest, TheHookSetsTheStatesTheMenuPopsUpWith)
+{
+    RecordingDialog dialog(SampleTemplate());
+    bool detailsAllowed = false;
+    dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(1); };
+    dialog.menuOpen = [&](RecordingDialog&, int button, Menu menu) {
+        EXPECT_EQ(button, 4);
+        menu.EnableItem(40022, detailsAllowed);
+        menu.CheckItem(40009, true);
+        menu.SetItemLabel(40029, QStringLiteral("3 Retour"));
+    };
+    harness.Run(dialog, [&](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        EXPECT_FALSE(DialogHarness::ChooseMenuItem(d, 4, 40022)) << "greyed by the hook";
+        EXPECT_EQ(r.CountOf(40022, Notify::Clicked), 0);
+        const auto& shown = DialogHarness::LastMenu();
+        ASSERT_EQ(shown.size(), 9u);
+        EXPECT_EQ(shown[0].label, "1 Pavex");
+        EXPECT_EQ(shown[2].label, "2 Metro");
+        EXPECT_EQ(shown[2].depth, 1);
+        EXPECT_TRUE(shown[3].separator);
+        EXPECT_TRUE(shown[5].separator);
+        EXPECT_EQ(shown[5].depth, 0);
+        EXPECT_EQ(shown[6].command, 40022);
+        EXPECT_FALSE(shown[6].enabled);
+        EXPECT_TRUE(shown[7].enabled);
+        EXPECT_EQ(shown[7].label, "3 Retour");
+        EXPECT_TRUE(shown[8].checked);
+
+        detailsAllowed = true;
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(d, 4, 40022));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(d, 4, 40005)) << "an item of the submenu";
+        EXPECT_EQ(r.menuOpens, (std::vector<int>{4, 4, 4}));
+        EXPECT_EQ(r.CountOf(40022, Notify::Clicked), 1);
+        EXPECT_EQ(r.CountOf(40005, Notify::Clicked), 1);
+        EXPECT_FALSE(DialogHarness::ChooseMenuItem(d, 4, 4711));
+        d.End(1);
+    });
+}
+
+TEST_F(MenuTest, ButtonsSendTheirCommandUnlessGreyedOrHidden)
+{
+    RecordingDialog dialog(SampleTemplate());
+    dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(1); };
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        MenuBar bar = d.Bar();
+        DialogHarness::ClickBarButton(d, 3);
+        EXPECT_EQ(r.CountOf(3, Notify::Clicked), 1);
+
+        bar.SetButtonState(3, ButtonState::Indeterminate);
+        bar.SetButtonLabel(3, QString());
+        DialogHarness::ClickBarButton(d, 3);
+        EXPECT_EQ(r.CountOf(3, Notify::Clicked), 1);
+        EXPECT_EQ(bar.ButtonLabel(3), "");
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(d, 4, 40029)) << "the other button still works";
+
+        bar.SetButtonState(4, ButtonState::Disabled);
+        EXPECT_FALSE(DialogHarness::PeekMenu(d, 4)) << "a greyed button opens nothing";
+        EXPECT_FALSE(bar.SetButtonState(99, ButtonState::Enabled));
+        EXPECT_EQ(bar.GetButtonState(99), ButtonState::Hidden);
+        d.End(1);
+    });
+}
+
+TEST_F(MenuTest, TheMenuIsReachedFromTheKeyboardAndItsDigitsPickItems)
+{
+    RecordingDialog dialog(SampleTemplate());
+    dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(1); };
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Menu}) {
+            bool opened = false;
+            QTimer::singleShot(0, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    opened = true;
+                    QTest::keyClick(menu, '3');  // "3 Back"
+                }
+            });
+            DialogHarness::PressKey(d, key);
+            EXPECT_TRUE(opened);
+        }
+        EXPECT_EQ(r.CountOf(40029, Notify::Clicked), 2);
+        EXPECT_EQ(r.menuOpens.size(), 2u);
+        d.End(1);
+    });
+}
+
+}  // namespace
+}  // namespace pavex::platform
