@@ -152,7 +152,7 @@ SourceProperties ReadProperties(const QJsonValue& value, const QString& path)
     if (f.Has("headerName")) {
         const QString h = String(f.Value("headerName"), f.PathOf("headerName"));
         for (QChar c : h) {
-            if (c.unicode() == 0 || c.unicode() > 0x7E) {
+            if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
                 Fail(f.PathOf("headerName"), QStringLiteral("use printable ASCII characters"));
             }
         }
