@@ -1,0 +1,191 @@
+// The small services: image lists with white transparent, message boxes answered by the
+// harness, the wait cursor, the clipboard and the fonts of the device screen.
+#include "platform/clipboard.h"
+#include "platform/device_window.h"
+#include "platform/fonts.h"
+#include "platform/image_list.h"
+#include "platform/message_box.h"
+#include "platform/testing/application.h"
+#include "platform/testing/dialog_harness.h"
+#include "platform/wait_cursor.h"
+#include "recording_dialog.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+namespace pavex::platform {
+namespace {
+
+using testing::DialogHarness;
+
+// A 16 × 16 picture on white with a teal square in the middle.
+QImage Square(int width = 16)
+{
+    QImage image(width, 16, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(4, 4, 8, 8, QColor(0, 128, 128));
+    return image;
+}
+
+TEST(ImageListTest, WhiteBecomesTransparentAndOtherColoursStay)
+{
+    ImageList list;
+    EXPECT_EQ(list.AddMasked(Square()), 0);
+    const QImage image = list.Image(0);
+    EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+    EXPECT_EQ(image.pixel(8, 8), qRgb(0, 128, 128));
+    EXPECT_EQ(qAlpha(image.pixel(8, 8)), 255);
+
+    // Another key colour leaves white alone.
+    EXPECT_EQ(list.AddMasked(Square(), qRgb(0, 128, 128)), 1);
+    EXPECT_EQ(list.Image(1).pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(qAlpha(list.Image(1).pixel(8, 8)), 0);
+}
+
+TEST(ImageListTest, StripsSplitAndMissingPicturesAddNothing)
+{
+    ImageList list;
+    EXPECT_EQ(list.AddMasked(Square(48)), 0);
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.AddMasked(QImage()), -1);
+    EXPECT_EQ(list.Count(), 3) << "the next picture takes the missing one's index";
+    EXPECT_EQ(list.AddMasked(Square(10)), 3);
+    EXPECT_EQ(list.Image(3).size(), QSize(16, 16));
+    EXPECT_EQ(qAlpha(list.Image(3).pixel(13, 8)), 0) << "padding is transparent";
+    EXPECT_TRUE(list.Image(4).isNull());
+
+    ImageList stops(QSize(16, 17));
+    QImage tall(16, 17, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    EXPECT_EQ(stops.AddMasked(tall), 0);
+    EXPECT_EQ(stops.Image(0).size(), QSize(16, 17));
+}
+
+TEST(MessageBoxTest, TheHarnessAnswersBoxesInTurnAndKeepsTheirTexts)
+{
+    DialogHarness harness;
+    harness.AnswerNextBox(BoxAnswer::Yes);
+    EXPECT_EQ(AskYesNo(QStringLiteral("Do you want to delete\r\n\"a.pdb\" ?")), BoxAnswer::Yes);
+    EXPECT_EQ(AskYesNo(QStringLiteral("Again?")), BoxAnswer::No) << "no answer queued";
+    ShowErrorBox(QStringLiteral("Error\r\nNothing"));
+    ASSERT_EQ(harness.Boxes().size(), 3u);
+    EXPECT_EQ(harness.Boxes()[0].kind, BoxKind::YesNo);
+    EXPECT_TRUE(harness.Boxes()[0].answered);
+    EXPECT_EQ(harness.Boxes()[2].kind, BoxKind::Error);
+    EXPECT_EQ(harness.BoxTexts().last(), "Error\r\nNothing");
+    EXPECT_EQ(harness.UnansweredBoxes(), 2);
+}
+
+TEST(MessageBoxTest, ABoxFromInsideADialogIsAnsweredThere)
+{
+    DialogHarness harness;
+    RecordingDialog dialog(SampleTemplate());
+    BoxAnswer answer = BoxAnswer::Cancel;
+    dialog.command = [&](RecordingDialog&, int id, Notify) {
+        if (id == 40024) {
+            answer = AskYesNo(QStringLiteral("Do you want to delete\r\n\"x\" ?"));
+        }
+    };
+    harness.AnswerNextBox(BoxAnswer::No);
+    harness.Run(dialog, [](Dialog& d) {
+        d.SendCommand(40024);
+        d.End(1);
+    });
+    EXPECT_EQ(answer, BoxAnswer::No);
+    EXPECT_EQ(harness.UnansweredBoxes(), 0);
+}
+
+TEST(WaitCursorTest, NestedWaitsRestoreTheCursorTheyFound)
+{
+    testing::EnsureApplication();
+    EXPECT_FALSE(WaitCursorShown());
+    {
+        WaitCursor outer;
+        EXPECT_TRUE(WaitCursorShown());
+        {
+            WaitCursor inner;
+            EXPECT_TRUE(WaitCursorShown());
+        }
+        EXPECT_TRUE(WaitCursorShown()) << "the outer wait still runs";
+    }
+    EXPECT_FALSE(WaitCursorShown());
+    PopWaitCursor();  // one pop too many changes nothing
+    EXPECT_FALSE(WaitCursorShown());
+}
+
+TEST(ClipboardTest, TheWholeTextOfAHiddenEditIsCopiedWithItsLineBreaks)
+{
+    DialogHarness harness;
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        const QString transcript = QStringLiteral("From Alpha\r\nto Beta\r\n");
+        d.SetItemText(1023, transcript);
+        EXPECT_FALSE(d.CopySelection(1023)) << "nothing selected yet";
+        d.SetItemSelection(1023, 0, -1);
+        EXPECT_TRUE(d.CopySelection(1023));
+        EXPECT_EQ(ClipboardText(), transcript);
+        d.SetItemSelection(1023, 5, 16);
+        EXPECT_TRUE(d.CopySelection(1023));
+        EXPECT_EQ(ClipboardText(), "Alpha\r\nto B");
+        d.End(1);
+    });
+    CopyToClipboard(QStringLiteral("plain"));
+    EXPECT_EQ(ClipboardText(), "plain");
+}
+
+TEST(FontTest, DisplayFontsAreElevenPointsOnTheDeviceScreen)
+{
+    testing::EnsureApplication();
+    EXPECT_EQ(PointsToPixels(11), 14);
+    EXPECT_EQ(PointsToPixels(8), 10);
+    EXPECT_TRUE(FontFamilies().contains(QStringLiteral("DejaVu Sans")));
+    const QFont bold = CreateDisplayFont(QStringLiteral("DejaVu Sans"), true);
+    EXPECT_EQ(bold.pixelSize(), 14);
+    EXPECT_TRUE(bold.bold());
+    EXPECT_EQ(bold.family(), "DejaVu Sans");
+    const QFont system = StockSystemFont();
+    EXPECT_FALSE(system.family().isEmpty());
+    EXPECT_EQ(system.pixelSize(), 14);
+}
+
+TEST(FontTest, TextWidthIsInDevicePixelsAtEveryZoom)
+{
+    DialogHarness harness;
+    const QFont normal = CreateDisplayFont(QStringLiteral("DejaVu Sans"), false);
+    const QFont bold = CreateDisplayFont(QStringLiteral("DejaVu Sans"), true);
+    const QString text = QStringLiteral("Take line 4 towards Porte Dauphine");
+    const int atOne = TextWidth(normal, text);
+    EXPECT_GT(atOne, 120) << "long enough to wrap in a route list";
+    EXPECT_LT(atOne, 400);
+    EXPECT_GT(TextWidth(bold, text), atOne);
+    EXPECT_EQ(TextWidth(normal, QString()), 0);
+    EXPECT_LT(TextWidth(normal, QStringLiteral("iiii")), TextWidth(normal, QStringLiteral("WWWW")));
+
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [&](Dialog& d) {
+        d.SetItemFont(1027, bold);
+        SetDeviceZoom(2.5);
+        EXPECT_EQ(TextWidth(normal, text), atOne);
+        EXPECT_EQ(d.ItemFont(1027).pixelSize(), 14);
+        SetDeviceZoom(1);
+        d.End(1);
+    });
+    // A font given in points is taken at 96 dpi, whatever the desktop's.
+    QFont points(QStringLiteral("DejaVu Sans"));
+    points.setPointSize(12);  // 16 pixels
+    QFont pixels(QStringLiteral("DejaVu Sans"));
+    pixels.setPixelSize(16);
+    EXPECT_EQ(TextWidth(points, text), TextWidth(pixels, text));
+}
+
+TEST(DeviceWindowTest, TheDefaultZoomFitsTheScreen)
+{
+    testing::EnsureApplication();
+    const double zoom = DefaultDeviceZoom();
+    EXPECT_GE(zoom, 1.0);
+    EXPECT_EQ(zoom * 4, double(int(zoom * 4))) << "steps of a quarter";
+}
+
+}  // namespace
+}  // namespace pavex::platform
