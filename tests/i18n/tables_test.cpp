@@ -194,19 +194,20 @@ TEST_P(LanguageTables, TextsDecodeAndKeepWhatTheProgramNeeds)
             << row.language << " " << id << ": only blanks";
     }
 
-    // A route line is prefix + name (+ suffix): the prefix needs its blank before the name. The
-    // direction text brings its own leading blank, so "Direction" must not end with one.
+    SetLanguageName(QString::fromUtf8(row.language));
+    // A route line is prefix + name (+ suffix): the prefix, as looked up, needs its blank before
+    // the name. The direction text brings its own leading blank, so "Direction" must not end
+    // with one.
     for (const TextId prefix : {16u, 17u, 21u, 22u, 23u, 24u}) {
-        const QString text = QString::fromUtf8(texts[prefix]);
+        const QString text = LookupText(prefix);
         EXPECT_TRUE(text.isEmpty() || text.back().isSpace())
             << row.language << " " << prefix << ": \"" << text.toStdString()
             << "\" runs into the name";
     }
-    const QString direction = QString::fromUtf8(texts[19]);
+    const QString direction = LookupText(19);
     EXPECT_TRUE(direction.isEmpty() || !direction.back().isSpace()) << row.language;
 
     // The day button cuts the looked-up strip into cells of four: three characters and a blank.
-    SetLanguageName(QString::fromUtf8(row.language));
     const QString days = LookupText(32828);
     ASSERT_EQ(days.size(), 32) << row.language << ": \"" << days.toStdString() << '"';
     for (int cell = 0; cell < 8; ++cell) {

@@ -1,4 +1,10 @@
-// Hebrew texts, in logical order: the lookup reverses them for the left-to-right display.
+// Hebrew texts, in logical order: the lookup reverses each of them for the display, which
+// draws left to right. A line built of several texts is therefore read from its right end:
+// the suffix text first, then the name, then the prefix text. So the route words are in the
+// suffix texts, the statistics read "stations: S - connections: C" in the order the route
+// description uses for Hebrew, and the time line reads "duration: M min approx.", 28 being
+// read before the number and 24 after it. 32832 is not reversed by the lookup, so it is
+// stored in display order.
 // The day strip is stored so that, once reversed, its cells of four fall on the day names.
 #include "i18n/language_table.h"
 
@@ -17,22 +23,22 @@ constexpr TextEntry kEntries[] = {
     {13, "יעד"},
     {14, "המסלול הקצר ביותר"},
     {15, "מינימום החלפות"},
-    {16, "בתחנה "},
-    {17, "סעו בקו "},
+    {16, ""},
+    {17, ""},
     {18,
      "נכתב על ידי %s\r\n%s\r\n\r\nוגם %s\r\n%s\r\n\r\nתודה לכל מי ששולחים לנו הערות, תיקונים "
      "ורשתות."},
-    {19, "כיוון"},
+    {19, ""},
     {20, "מחשבון מסלולים ברכבת התחתית"},
-    {21, "רדו בתחנה "},
-    {22, "החליפו קו בתחנה "},
-    {23, "לכו ברגל אל "},
-    {24, "זמן משוער: "},
+    {21, ""},
+    {22, ""},
+    {23, ""},
+    {24, " דק' בערך"},
     {25, "(שעות פעילות מוגבלות)"},
-    {26, " תחנות - "},
-    {27, " החלפות"},
-    {28, " דק'"},
-    {36, ""},
+    {26, "תחנות: "},
+    {27, " - החלפות: "},
+    {28, "משך הנסיעה: "},
+    {36, "סעו בקו "},
     {37, "לא הזנתם\r\nתחנת %s"},
     {38, "שגיאה"},
     {49, "האם למחוק את\r\n\"%s\" ?"},
@@ -48,11 +54,11 @@ constexpr TextEntry kEntries[] = {
     {32825, "הירשמו לרשימת התפוצה של Pavex"},
     {32828, " *** א׳  ש׳  ו׳  ה׳  ד׳  ג׳  ב׳ "},
     {32831, "אתרים מעניינים"},
-    {32832, ""},
-    {32833, ""},
-    {32834, ""},
-    {32835, ""},
-    {32836, ""},
+    {32832, " :אצומ"},
+    {32833, "לכו ברגל אל "},
+    {32834, "לכיוון "},
+    {32835, "החליפו קו בתחנה "},
+    {32836, "רדו בתחנה "},
     {32839, "יציאה"},
     {32840, "צבע"},
     {32841, "סוג"},
