@@ -166,6 +166,22 @@ TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)
     EXPECT_EQ(r.source.lines[1].stopTime, 90);  // 30 minutes over two hops
 }
 
+TEST(LineRecordsTest, FrequencyBasedTripsRunEveryHeadway)
+{
+    // One template trip each way, repeated every 8 minutes from 06:00 (and 06:04) until 09:00
+    // (and 09:04); each run takes 6 minutes, so the last ones end after 09:00.
+    const auto r = Import(FeedDir("frequencies"));
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_EQ(r.source.lines.size(), 1u);
+    const SourceLine& line = r.source.lines[0];
+    EXPECT_EQ(line.type, ' ');
+    EXPECT_EQ(line.stopTime, 18);
+    EXPECT_EQ(line.wait, 24);  // half of 480 s
+    EXPECT_EQ(Hours(line), "6:31 7:31 8:31 9:31");
+    EXPECT_EQ(r.source.groups[0].name, QStringLiteral("Tram"));
+    EXPECT_EQ(r.source.groups[0].icon, '1');
+}
+
 TEST(LineRecordsTest, LinesFollowSortOrderThenNaturalNameOrder)
 {
     testing::FeedCopy feed("pair");

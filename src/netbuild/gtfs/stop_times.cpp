@@ -227,7 +227,7 @@ void Report(const ProgressFunction& progress, const CsvReader& csv, int64_t& las
         return;
     }
     const int64_t done = csv.bytesRead();
-    if (done - lastShown >= (1 << 22) || done == csv.totalBytes()) {
+    if (done != lastShown && (done - lastShown >= (1 << 22) || done == csv.totalBytes())) {
         lastShown = done;
         progress(kFile, double(done) / double(csv.totalBytes()));
     }
