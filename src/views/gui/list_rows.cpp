@@ -1,0 +1,54 @@
+#include "views/gui/list_rows.h"
+
+#include "platform/image_list.h"
+#include "views/icons/view_icons.h"
+
+#include <memory>
+
+namespace pavex {
+
+SelectedRow GetSelectedRow(const platform::Dialog& window, int listId)
+{
+    SelectedRow selected;
+    const platform::ListView list = window.List(listId);
+    const int rows = list.RowCount();
+    for (int row = 0; row < rows; ++row) {
+        if ((list.RowState(row) & platform::kStateSelected) != 0) {
+            selected.index = row;
+            selected.icon = list.RowIcon(row);
+            selected.data = list.RowData(row);
+            selected.text = list.RowText(row).left(kRowTextLimit);
+            break;
+        }
+    }
+    return selected;
+}
+
+void RelabelMenuItem(platform::Menu menu, int command, TextId textId)
+{
+    const QString label = menu.ItemLabel(command);
+    const QString text = LookupText(textId);
+    menu.SetItemLabel(command, label.isEmpty() ? text : label.left(1) + QLatin1Char(' ') + text);
+}
+
+platform::SharedImageList ViewIconList()
+{
+    // The list views share one list per build of the icons, as they share ViewIcons.
+    static std::shared_ptr<const ViewIcons> convertedFrom;
+    static platform::SharedImageList converted;
+    const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
+    if (!icons) {
+        return nullptr;
+    }
+    if (icons != convertedFrom) {
+        auto list = std::make_shared<platform::ImageList>(icons->size);
+        for (const QImage& image : icons->images) {
+            list->AddMasked(image, platform::kTransparentWhite);
+        }
+        converted = std::move(list);
+        convertedFrom = icons;
+    }
+    return converted;
+}
+
+}  // namespace pavex

@@ -1,0 +1,248 @@
+#include "views/gui/route_result_view.h"
+
+#include "app/matching/route_request.h"
+#include "i18n/text_id.h"
+#include "network/network.h"
+#include "platform/clipboard.h"
+#include "platform/fonts.h"
+#include "platform/wait_cursor.h"
+#include "route/layout.h"
+#include "route/line_state.h"
+#include "route/search.h"
+#include "views/gui/list_rows.h"
+#include "views/gui/view_resources.h"
+#include "views/icons/view_icons.h"
+
+namespace pavex {
+
+namespace {
+
+// Wide enough for the longest unwrapped row, narrow enough to leave room for the scroll bar.
+constexpr int kRowColumnWidth = 222;
+
+int RegisteredRouteResultTemplate()
+{
+    RegisterViewResources();
+    return kRouteResultDialog;
+}
+
+bool IsStationIcon(int icon)
+{
+    return icon == ICON_WALK || icon == ICON_STATION || icon == ICON_SITE_STATION ||
+           icon == ICON_SITE_STATION_MATCH;
+}
+
+Network& NetworkOf(const RouteViewHost& host)
+{
+    return host.network != nullptr ? *host.network : TheNetwork();
+}
+
+// The first track icon of the list the rows are drawn from; without icons, where it would be.
+int FirstTrackIconFor(const Network& network)
+{
+    const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
+    return icons ? icons->firstTrackIcon : firstLineIcon + network.lineNumberCount;
+}
+
+}  // namespace
+
+std::array<Route, 2>& LastRoutes()
+{
+    static std::array<Route, 2> routes{};
+    return routes;
+}
+
+RouteResultView::RouteResultView(const RouteViewHost& host, int direction)
+    : Dialog(RegisteredRouteResultTemplate()), host_(host), direction_(direction)
+{
+}
+
+void RouteResultView::OnInit()
+{
+    if (!MakeFullScreen(false) || !CreateMenuBar(kRouteResultMenuBar)) {
+        return;
+    }
+    platform::MenuBar bar = Bar();
+    bar.SetButtonLabel(kCommandOptions, LookupText(32822));
+    bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
+    const platform::Menu menu = bar.ButtonMenu(kCommandOptions);
+    RelabelMenuItem(menu, kCommandSelect, 40017);
+    RelabelMenuItem(menu, kCommandDetails, 40022);
+    RelabelMenuItem(menu, kCommandBack, 40029);
+    RelabelMenuItem(menu, kCommandCalendar, 40021);
+    RelabelMenuItem(menu, kCommandCopy, 40023);
+    RelabelMenuItem(menu, kCommandCloseOpen, 40020);
+
+    platform::ListView list = List(kRouteResultList);
+    list.SetImageList(ViewIconList());
+    list.InsertColumn(0, QString(), kRowColumnWidth);
+
+    if (RunRouteRequest() == 0) {
+        End(1);
+    }
+}
+
+int RouteResultView::RunRouteRequest()
+{
+    Network& network = NetworkOf(host_);
+    RouteSearch search(network);
+    search.period = host_.period != nullptr ? *host_.period : ThePeriod();
+    search.showWaitCursor = platform::PushWaitCursor;
+    search.restoreCursor = platform::PopWaitCursor;
+
+    const QString departure = host_.fieldText ? host_.fieldText(kDepartureField) : QString();
+    const QString arrival = host_.fieldText ? host_.fieldText(kArrivalField) : QString();
+
+    // Rows are measured in the unscaled display font, so that they wrap alike at every zoom.
+    const QFont normal = host_.normalFont.value_or(platform::CreateDisplayFont(QString(), false));
+    QFont bold = normal;
+    bold.setWeight(QFont::Bold);
+    const TextWidth width = [&](const QString& text, bool isBold) {
+        return platform::TextWidth(isBold ? bold : normal, text);
+    };
+
+    platform::ListView list = List(kRouteResultList);
+    list.DeleteAllRows();
+    const RowSink sink = [&list](const RouteRow& row) {
+        list.AppendRow(row.text, row.icon, row.data,
+                       static_cast<uint32_t>(row.state) & platform::kStateBold);
+    };
+    RouteListLayout layout(network, sink, width, firstLineIcon, FirstTrackIconFor(network),
+                           host_.siteFilter);
+    RouteAnswer answer;
+    answer.list = [&layout](const QString& text, RouteItemKind kind, int routeIndex, int data) {
+        layout.AddRouteItem(text, kind, routeIndex, data);
+    };
+
+    RouteRequest request{search, answer, host_.options, host_.contacts, false};
+    list.SetRedraw(false);
+    const int r = ::pavex::RunRouteRequest(request, departure, arrival, direction_);
+    list.SetRedraw(true);
+
+    if (request.searched) {
+        LastRoutes() = search.routes;
+    }
+    if (r == 1) {
+        if (host_.setTranscript) {
+            host_.setTranscript(answer.transcript);
+        }
+        SetFocusTo(kRouteResultList);
+        list.SelectRow(0);
+    }
+    // A search that ran, even without a route, puts both texts on top of the history; a
+    // request stopped by an empty or unknown field does not.
+    if (request.searched && host_.rememberRequest) {
+        host_.rememberRequest();
+    }
+    return r;
+}
+
+void RouteResultView::OnMenuOpen(int buttonCommand, platform::Menu menu)
+{
+    if (buttonCommand != kCommandOptions) {
+        return;
+    }
+    menu.EnableItem(kCommandSelect, false);
+    menu.EnableItem(kCommandDetails, false);
+    menu.EnableItem(kCommandCloseOpen, false);
+    menu.EnableItem(kCommandBack, true);
+    menu.EnableItem(kCommandCopy, true);
+    menu.EnableItem(kCommandCalendar, true);
+
+    const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
+    if (row.index < 0) {
+        return;
+    }
+    const int firstTrack = FirstTrackIconFor(NetworkOf(host_));
+    if (row.icon >= firstLineIcon && row.icon < firstTrack) {
+        menu.EnableItem(kCommandDetails, true);
+        menu.EnableItem(kCommandCloseOpen, true);
+    } else if (row.icon >= firstTrack) {
+        menu.EnableItem(kCommandDetails, true);
+    } else if (IsStationIcon(row.icon) || row.icon == ICON_CONTACT) {
+        menu.EnableItem(kCommandDetails, true);
+        menu.EnableItem(kCommandSelect, true);
+    }
+}
+
+void RouteResultView::Recompute(int direction)
+{
+    direction_ = direction;
+    if (host_.setRouteDirection) {
+        host_.setRouteDirection(direction);
+    }
+    recompute_ = true;
+    End(1);
+}
+
+void RouteResultView::OnCommand(int id, platform::Notify code)
+{
+    if (code != platform::Notify::Clicked) {
+        return;
+    }
+    Network& network = NetworkOf(host_);
+    switch (id) {
+    case kCommandCopy: {
+        const QString text = host_.transcript ? host_.transcript() : QString();
+        // Copying an empty selection leaves the clipboard as it was.
+        if (!text.isEmpty()) {
+            platform::CopyToClipboard(text);
+        }
+        break;
+    }
+    case kCommandBack:
+        Recompute(direction_ == ROUTE_RETURN ? ROUTE_FORWARD : ROUTE_RETURN);
+        break;
+    case kCommandSelect: {
+        const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
+        // Contact rows enable the item too, but only a station can be put into a field; a
+        // position without a named stop has no name to put there.
+        if (row.index < 0 || !IsStationIcon(row.icon) || !network.isStation(row.data)) {
+            break;
+        }
+        if (host_.setFieldText) {
+            host_.setFieldText(direction_ == ROUTE_FORWARD ? kDepartureField : kArrivalField,
+                               network.stationNames[static_cast<size_t>(row.data)]);
+        }
+        Recompute(ROUTE_FORWARD);
+        break;
+    }
+    case kCommandCloseOpen: {
+        const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
+        const int firstTrack = FirstTrackIconFor(network);
+        if (row.index < 0 || row.icon < firstLineIcon || row.icon >= firstTrack || row.data < 0 ||
+            row.data >= network.lineCount) {
+            break;
+        }
+        ToggleLineNumber(network, row.data);
+        Recompute(direction_);
+        break;
+    }
+    case kCommandViewOk:
+        End(1);
+        break;
+    case platform::kCommandCancel:
+    case kCommandViewCancel:
+        End(id);
+        break;
+    default:
+        // Calendar and Details arrive with the calendar hand-over and the details views.
+        break;
+    }
+}
+
+int RunRouteResultView(const RouteViewHost& host, int direction)
+{
+    RegisterViewResources();
+    int next = direction;
+    for (;;) {
+        RouteResultView view(host, next);
+        const int result = view.RunModal();
+        if (!view.WantsRecompute()) {
+            return result;
+        }
+        next = view.Direction();
+    }
+}
+
+}  // namespace pavex

@@ -1,0 +1,46 @@
+#pragma once
+// The window that answers a route request (dialog 120): the rows of both routes, and a menu that
+// computes again from a station of the route, turns to the way back, excludes a line, or copies
+// the answer as text.
+#include "platform/dialog.h"
+#include "route/route_types.h"
+#include "views/gui/route_view_host.h"
+
+#include <array>
+
+namespace pavex {
+
+// The two routes of the last search that ran. They outlive the view: the details views read
+// them for a ride row.
+std::array<Route, 2>& LastRoutes();
+
+class RouteResultView : public platform::Dialog {
+public:
+    RouteResultView(const RouteViewHost& host, int direction);
+
+    // After the view has run: whether it asked to compute again, and in which direction.
+    bool WantsRecompute() const { return recompute_; }
+    int Direction() const { return direction_; }
+
+protected:
+    void OnInit() override;
+    void OnCommand(int id, platform::Notify code) override;
+    void OnMenuOpen(int buttonCommand, platform::Menu menu) override;
+
+private:
+    // Reads, checks and resolves both fields, searches and lists the answer; 1 when routes were
+    // listed, 0 when the request failed (a message has been shown).
+    int RunRouteRequest();
+    void Recompute(int direction);
+
+    const RouteViewHost& host_;
+    int direction_;
+    bool recompute_ = false;
+};
+
+// Opens the route result view for the given direction (ROUTE_FORWARD from the departure field,
+// ROUTE_RETURN from the arrival field) and, each time it asks to compute again, closes it and
+// opens a new one. Returns when the last view is closed, with its result.
+int RunRouteResultView(const RouteViewHost& host, int direction);
+
+}  // namespace pavex

@@ -1,0 +1,69 @@
+#pragma once
+// What the route result view and the station picker need from the main window. The views never
+// reach into the main window's controls: the main window fills this record when it opens a view
+// (values are read then) and answers the callbacks while the view runs.
+#include "app/matching/resolve.h"
+#include "route/period.h"
+#include "settings/settings.h"
+
+#include <QFont>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace pavex {
+
+struct Network;
+
+inline constexpr int kDepartureField = 1005;
+inline constexpr int kArrivalField = 1006;
+
+// The station-list modes of the picker, as the main window chooses them from the typed text.
+inline constexpr int kStationListHistory = 0;
+inline constexpr int kStationListNearest = 1;
+inline constexpr int kStationListFiltered = 2;
+
+struct RouteViewHost {
+    // ---- values, read when a view opens
+
+    // The loaded network (TheNetwork() when null). Close/Open changes its line states.
+    Network* network = nullptr;
+    // The selected day and hour (ThePeriod() when null).
+    const PeriodSelection* period = nullptr;
+    OptionFlags options = 0;
+    QString siteFilter;  // the places-of-interest filter that picks icon 5
+    // The main window's normal display font; route rows are wrapped by their width in it. When
+    // unset, the 11-point display font of the system face.
+    std::optional<QFont> normalFont;
+    ContactLookup contacts;  // resolves "@" labels; none until contacts exist
+
+    // ---- the route request
+
+    // Text of a station field (kDepartureField or kArrivalField).
+    std::function<QString(int fieldId)> fieldText;
+    // SetItemText on a station field: a text without a final ";" gets one.
+    std::function<void(int fieldId, const QString& text)> setFieldText;
+    // The main window's route direction (ROUTE_FORWARD or ROUTE_RETURN), changed by Back and
+    // Select so that the main window's next Go or Back starts from it.
+    std::function<void(int direction)> setRouteDirection;
+    // Both field texts to the top of the station history.
+    std::function<void()> rememberRequest;
+    // The hidden multi-line edit 1023 that holds the last answer's transcript.
+    std::function<void(const QString& text)> setTranscript;
+    std::function<QString()> transcript;
+
+    // ---- the station picker
+
+    int stationListMode = kStationListHistory;
+    // The drop-down list (history) of the current field, in list order.
+    std::function<QStringList()> currentFieldHistory;
+    // The full station tree (1035) from its first visible item on.
+    std::function<QStringList()> stationsFromFirstVisible;
+    // The top-level items of the filtered station tree (1034), in tree order.
+    std::function<QStringList()> filteredStations;
+    // Puts a chosen name into the current field in place of the part under the caret.
+    std::function<void(const QString& name)> insertChosenStation;
+};
+
+}  // namespace pavex
