@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 using namespace pavex;
 
 namespace {
@@ -46,6 +48,20 @@ TEST_F(ErrorBox, HebrewPlaceholderTurnedBackAfterReversal)
     EXPECT_EQ(box, LookupText(38) + QStringLiteral("\r\n") + expectedMessage);
     EXPECT_FALSE(box.contains(QLatin1String("s%")));
     EXPECT_TRUE(box.contains(LookupText(12)));
+}
+
+TEST_F(ErrorBox, HebrewBoxReadsInOrderLineByLine)
+{
+    // The box draws each line left to right; read from the right, the lines must come out in
+    // the order of the message, with the argument in its place.
+    SetLanguageName(QStringLiteral("Hebrew"));
+    const QString box = ErrorBoxText(0, LookupText(37), LookupText(12));
+    QStringList read;
+    for (const QString& line : box.split(QRegularExpression(QStringLiteral("\\r\\n|\\n\\r")))) {
+        read.append(ReversedForLeftToRightDisplay(line));
+    }
+    EXPECT_EQ(read, (QStringList{QStringLiteral("שגיאה"), QStringLiteral("לא הזנתם"),
+                                 QStringLiteral("תחנת מוצא")}));
 }
 
 TEST_F(ErrorBox, QuietModeShowsNothing)

@@ -3,8 +3,10 @@
 // the suffix text first, then the name, then the prefix text. So the route words are in the
 // suffix texts, the statistics read "stations: S - connections: C" in the order the route
 // description uses for Hebrew, and the time line reads "duration: M min approx.", 28 being
-// read before the number and 24 after it. 32832 is not reversed by the lookup, so it is
-// stored in display order.
+// read before the number and 24 after it. The lookup leaves 18 and 32832 as they are, so
+// they are stored in display order, line by line with their placeholders kept; and since
+// reversing a text of several lines also turns the lines around, those are stored last
+// line first.
 // The day strip is stored so that, once reversed, its cells of four fall on the day names.
 #include "i18n/language_table.h"
 
@@ -18,7 +20,7 @@ constexpr TextEntry kEntries[] = {
     {8, "השלמה אוטומטית של שמות תחנות"},
     {9, "תחנת ה%s סגורה בתקופה שנבחרה"},
     {10, "לא ניתן לחשב את המסלול"},
-    {11, "התחנה %s\r\nאינה מוכרת"},
+    {11, "אינה מוכרת\r\nהתחנה %s"},
     {12, "מוצא"},
     {13, "יעד"},
     {14, "המסלול הקצר ביותר"},
@@ -26,8 +28,8 @@ constexpr TextEntry kEntries[] = {
     {16, ""},
     {17, ""},
     {18,
-     "נכתב על ידי %s\r\n%s\r\n\r\nוגם %s\r\n%s\r\n\r\nתודה לכל מי ששולחים לנו הערות, תיקונים "
-     "ורשתות."},
+     "%s ידי לע בתכנ\r\n%s\r\n\r\n%s םגו\r\n%s\r\n\r\n.תותשרו םינוקית ,תורעה ונל םיחלושש ימ לכל "
+     "הדות"},
     {19, ""},
     {20, "מחשבון מסלולים ברכבת התחתית"},
     {21, ""},
@@ -39,9 +41,9 @@ constexpr TextEntry kEntries[] = {
     {27, " - החלפות: "},
     {28, "משך הנסיעה: "},
     {36, "סעו בקו "},
-    {37, "לא הזנתם\r\nתחנת %s"},
+    {37, "תחנת %s\r\nלא הזנתם"},
     {38, "שגיאה"},
-    {49, "האם למחוק את\r\n\"%s\" ?"},
+    {49, "\"%s\"?\r\nהאם למחוק את"},
     {32812, ""},
     {32813, "שם משפחה/חברה"},
     {32814, "שם פרטי"},
