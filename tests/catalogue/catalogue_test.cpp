@@ -1,6 +1,7 @@
 // The network catalogue: which files a scan lists, the cells of their rows, the order of a fill,
 // the city search of the start-up rule, and removing rows.
 #include "catalogue/catalogue_list.h"
+#include "catalogue/exchange.h"
 #include "catalogue/network_scan.h"
 #include "catalogue_fixture.h"
 #include "netbuild/image_writer.h"
@@ -351,6 +352,35 @@ TEST(CatalogueScan, LinksBackUpTheTreeAndPipesEndTheScan)
     const CatalogueList list = Filled(device.Root());
     ASSERT_EQ(list.rows.size(), 1u);
     EXPECT_EQ(list.rows[0].entry.path, device.Root() + "/a/paris.pdb");
+}
+
+TEST(Exchange, ASetProgramGetsDashFAndThePathAndTheDefaultSendsOverBluetooth)
+{
+    const QString path = QStringLiteral("/home/me/my networks/paris.pdb");
+    const auto set = BeamStart(QStringLiteral("/opt/ir/exchange"), path);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->program, QStringLiteral("/opt/ir/exchange"));
+    EXPECT_EQ(set->arguments, QStringList({"-f", path}));
+    const auto receive = ReceiveStart(QStringLiteral("/opt/ir/exchange"));
+    ASSERT_TRUE(receive);
+    EXPECT_TRUE(receive->arguments.isEmpty());
+
+    // The default is looked up on PATH; without it there is nothing to start.
+    const QByteArray savedPath = qgetenv("PATH");
+    DeviceFolder bin;
+    const QString sender = bin.Put(QStringLiteral("/bluetooth-sendto"), "#!/bin/sh\n");
+    QFile::setPermissions(sender, QFile::ReadOwner | QFile::ExeOwner);
+    DeviceFolder empty;
+    qputenv("PATH", QFile::encodeName(empty.Root()));
+    EXPECT_FALSE(BeamStart(QString(), path));
+    EXPECT_FALSE(StartDetached(BeamStart(QString(), path)));
+    qputenv("PATH", QFile::encodeName(bin.Root()));
+    const auto fallback = BeamStart(QString(), path);
+    qputenv("PATH", savedPath);
+    ASSERT_TRUE(fallback);
+    EXPECT_EQ(fallback->program, sender);
+    EXPECT_EQ(fallback->arguments, QStringList({path}));
+    EXPECT_FALSE(ReceiveStart(QString()));
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+#include "catalogue/dialog/files_dialog.h"
+
+#include "catalogue/dialog/files_resources.h"
+#include "catalogue/exchange.h"
+#include "i18n/error_box.h"
+#include "network/network.h"
+#include "platform/message_box.h"
+#include "platform/wait_cursor.h"
+
+#include <QFile>
+
+namespace pavex {
+
+namespace {
+
+using platform::Notify;
+
+constexpr const char* kNoFilesHint =
+    "Copy the files you need with the pdb extension from your computer to your pda!";
+
+// Menu items: command, the text that follows the resource label's digit.
+struct ItemLabel {
+    int command;
+    TextId textId;
+};
+constexpr ItemLabel kItemLabels[] = {
+    {kCmdUpdate, 40026},  {kCmdUpdateAll, 40027}, {kCmdDelete, 40024}, {kCmdBeam, 40013},
+    {kCmdReceive, 40014}, {kCmdSelect, 40017},    {kCmdCancel, 32848},
+};
+
+int EnsureResourcesThen(int id)
+{
+    EnsureFilesDialogResources();
+    return id;
+}
+
+}  // namespace
+
+FilesDialog::FilesDialog(FilesDialogSetup setup)
+    : Dialog(EnsureResourcesThen(kFilesDialogId)), setup_(std::move(setup))
+{
+}
+
+void FilesDialog::OnInit()
+{
+    if (!MakeFullScreen() || !CreateMenuBar(kFilesMenuBarId)) {
+        return;
+    }
+    const platform::MenuBar bar = Bar();
+    bar.SetButtonLabel(kCmdFilesOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdFilesOptions, LookupText(32822));
+    const platform::Menu menu = bar.ButtonMenu(kCmdFilesOptions);
+    for (const ItemLabel& item : kItemLabels) {
+        const QString resourceLabel = menu.ItemLabel(item.command);
+        const QChar digit = resourceLabel.isEmpty() ? QChar(u' ') : resourceLabel.front();
+        menu.SetItemLabel(item.command, QString(digit) + u' ' + LookupText(item.textId));
+    }
+    // The update download is not part of this dialog yet.
+    menu.EnableItem(kCmdUpdate, false);
+    menu.EnableItem(kCmdUpdateAll, false);
+
+    SetUpCatalogueColumns(catalogue_);
+    platform::ListView list = List(kFilesListId);
+    list.DeleteAllRows();
+    list.DeleteAllColumns();
+    for (int c = 0; c < kCatalogueColumnCount; ++c) {
+        list.InsertColumn(c, catalogue_.columnTitles[size_t(c)],
+                          catalogue_.columnWidths[size_t(c)]);
+    }
+    SetTimer(kFilesStartTimer, 10);
+}
+
+void FilesDialog::OnTimer(int timerId)
+{
+    if (timerId != kFilesStartTimer || !IsItemVisible(kFilesListId)) {
+        return;
+    }
+    KillTimer(kFilesStartTimer);
+    Fill();
+    SetFocusTo(kFilesListId);
+    platform::ListView list = List(kFilesListId);
+    if (list.SelectedRow() >= 0) {
+        list.EnsureVisible(list.SelectedRow());
+    }
+    if (list.RowCount() == 0) {
+        ReportError(0, QLatin1String(kNoFilesHint), QString());
+    }
+}
+
+void FilesDialog::Fill()
+{
+    platform::WaitCursor wait;
+    platform::ListView list = List(kFilesListId);
+    list.SetRedraw(false);
+    catalogue_.loadedNetworkPath = TheNetwork().path;
+    FillCatalogue(catalogue_, setup_.deviceRoot);
+    // The view shows the rows in the catalogue's order, so a row's index is its index in both.
+    list.DeleteAllRows();
+    for (size_t r = 0; r < catalogue_.rows.size(); ++r) {
+        const CatalogueRow& row = catalogue_.rows[r];
+        const int at = list.AppendRow(row.cells[0], row.imageIndex, int32_t(r));
+        for (int c = 1; c < kCatalogueColumnCount; ++c) {
+            list.SetRowText(at, c, row.cells[size_t(c)]);
+        }
+    }
+    list.SelectRow(catalogue_.selectedRow());
+    list.SetRedraw(true);
+}
+
+int FilesDialog::ChosenRow() const
+{
+    const int row = List(kFilesListId).SelectedRow();
+    return row >= 0 && size_t(row) < catalogue_.rows.size() ? row : -1;
+}
+
+void FilesDialog::ClearMainFields()
+{
+    if (setup_.clearMainFields) {
+        setup_.clearMainFields();
+    }
+}
+
+void FilesDialog::OnCommand(int id, Notify code)
+{
+    if (code != Notify::Clicked) {
+        return;
+    }
+    switch (id) {
+    case kCmdSelect:
+    case platform::kCommandOk:
+    case kCmdFilesOk:
+        SelectChosen();
+        break;
+    case platform::kCommandCancel:
+    case kCmdCancel:
+        End(id);
+        break;
+    case kCmdDelete:
+        DeleteChosen();
+        break;
+    case kCmdBeam:
+        if (const int row = ChosenRow(); row >= 0) {
+            // Whether the program could be started is not reported.
+            StartDetached(
+                BeamStart(setup_.exchangeProgram, catalogue_.rows[size_t(row)].entry.path));
+        }
+        break;
+    case kCmdReceive:
+        StartDetached(ReceiveStart(setup_.exchangeProgram));
+        break;
+    default:
+        break;
+    }
+}
+
+void FilesDialog::SelectChosen()
+{
+    const int row = ChosenRow();
+    if (row < 0) {
+        return;
+    }
+    ClearMainFields();
+    const QString path = catalogue_.rows[size_t(row)].entry.path;
+    if (setup_.loadNetwork && setup_.loadNetwork(path) == 0) {
+        End(1);
+    }
+}
+
+void FilesDialog::DeleteChosen()
+{
+    const int row = ChosenRow();
+    if (row < 0) {
+        return;
+    }
+    ClearMainFields();
+    const QString path = catalogue_.rows[size_t(row)].entry.path;
+    QString question = LookupText(49);
+    const qsizetype at = question.indexOf(QLatin1String("%s"));
+    if (at >= 0) {
+        question.replace(at, 2, path);
+    }
+    if (platform::AskYesNo(question) != platform::BoxAnswer::Yes) {
+        return;
+    }
+    if (!QFile::remove(path)) {
+        return;
+    }
+    RemoveCatalogueRow(catalogue_, row);
+    platform::ListView list = List(kFilesListId);
+    list.DeleteRow(row);
+    SetFocusTo(kFilesListId);
+    // The row that took the deleted one's place; none after the last row.
+    const int next = row < list.RowCount() ? row : -1;
+    list.SelectRow(next);
+    catalogue_.selectOnly(next);
+}
+
+}  // namespace pavex

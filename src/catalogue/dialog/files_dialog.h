@@ -1,0 +1,46 @@
+#pragma once
+// The network files dialog (110): lists the network files below the device root, loads the one
+// chosen, deletes files, and sends or receives them through the exchange program.
+#include "catalogue/catalogue_list.h"
+#include "platform/dialog.h"
+
+#include <QString>
+#include <functional>
+
+namespace pavex {
+
+struct FilesDialogSetup {
+    QString deviceRoot;
+    QString exchangeProgram;  // the "Exchange Program" setting; empty: the built-in one
+    // The main window's load of a network file (LoadNetworkAndRefresh): 0 when it loaded.
+    std::function<int(const QString& path)> loadNetwork;
+    // Empties the main window's departure and arrival fields and shows its home pane.
+    std::function<void()> clearMainFields;
+};
+
+// Run modally; the result is 1 when a network was chosen and loaded, otherwise the command that
+// closed the dialog (2 or 40008).
+class FilesDialog : public platform::Dialog {
+public:
+    explicit FilesDialog(FilesDialogSetup setup);
+
+    // The rows behind the list view, in its order.
+    const CatalogueList& Catalogue() const { return catalogue_; }
+
+protected:
+    void OnInit() override;
+    void OnTimer(int timerId) override;
+    void OnCommand(int id, platform::Notify code) override;
+
+private:
+    void Fill();
+    void SelectChosen();
+    void DeleteChosen();
+    int ChosenRow() const;
+    void ClearMainFields();
+
+    FilesDialogSetup setup_;
+    CatalogueList catalogue_;
+};
+
+}  // namespace pavex
