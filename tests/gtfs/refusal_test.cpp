@@ -237,3 +237,35 @@ TEST(GtfsRefusalTest, FeedsBeyondTheLimitsSayWhichOptionsHelp)
 
 }  // namespace
 }  // namespace pavex::gtfs
+
+namespace pavex::gtfs {
+namespace {
+
+TEST(GtfsRefusalTest, InformationTextsGiveWayWhenTheTextPoolIsFull)
+{
+    // 200 routes with 200-character descriptions: 80 000 bytes of UTF-16, past the 64 KiB pool.
+    FeedCopy feed;
+    WriteRoutes(feed, Shuttles(200));
+    QByteArray routes = "route_id,route_short_name,route_desc,route_type\n";
+    for (int r = 0; r < 200; ++r) {
+        routes += QByteArray::number(r) + ',' + QByteArray::number(r) + ',' +
+                  QByteArray::number(r).rightJustified(200, 'd') + ",3\n";
+    }
+    feed.write(QStringLiteral("routes.txt"), routes);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("n.pdb"));
+    ImportSummary summary;
+    const QString error = ImportGtfsToFile(feed.path(), path, testing::FixedDate(), summary);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(
+        summary.notes,
+        QStringList(
+            {"the lines' information texts are left out: they do not fit the 64 KiB text pool"}));
+    auto network = std::make_unique<Network>();
+    ASSERT_EQ(LoadNetwork(*network, path), 0);
+    EXPECT_EQ(network->lineCount, 200);
+    EXPECT_FALSE(network->lineInfo[0].has_value());
+}
+
+}  // namespace
+}  // namespace pavex::gtfs

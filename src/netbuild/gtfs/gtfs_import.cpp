@@ -60,7 +60,19 @@ QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
     if (!error.isEmpty()) {
         return error;
     }
-    const auto bytes = BuildNetworkFile(source, &error);
+    auto bytes = BuildNetworkFile(source, &error);
+    if (!bytes && error.contains(QLatin1String("the text pool is full"))) {
+        // Route descriptions are the longest strings; the network is whole without them.
+        for (SourceLine& line : source.lines) {
+            line.info.clear();
+        }
+        bytes = BuildNetworkFile(source, &error);
+        if (bytes) {
+            summary.notes << QStringLiteral(
+                "the lines' information texts are left out: they do not fit "
+                "the 64 KiB text pool");
+        }
+    }
     if (!bytes) {
         if (error.startsWith(QLatin1String("changes")) ||
             error.startsWith(QLatin1String("walks"))) {
