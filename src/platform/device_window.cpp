@@ -54,14 +54,25 @@ public:
 
     void ApplySize()
     {
+        // The window's own resizes on the way must not be taken for the user's.
+        const QSize screen = g_screen;
+        applying_ = true;
         setMinimumSize(Scaled(kDeviceScreenSize.width()), Scaled(kDeviceScreenSize.height()));
-        resize(Scaled(g_screen.width()), Scaled(g_screen.height()));
+        resize(Scaled(screen.width()), Scaled(screen.height()));
+        applying_ = false;
+        g_screen = screen;
+        for (DialogState* dialog : Stack()) {
+            dialog->Relayout();
+        }
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
+        if (applying_) {
+            return;
+        }
         g_screen = QSize(std::max(kDeviceScreenSize.width(), int(width() / g_zoom)),
                          std::max(kDeviceScreenSize.height(), int(height() / g_zoom)));
         for (DialogState* dialog : Stack()) {
@@ -81,6 +92,9 @@ protected:
             (*it)->self->End(kCommandCancel);
         }
     }
+
+private:
+    bool applying_ = false;
 };
 
 ControlRecord* RecordOf(QWidget* widget)
@@ -291,9 +305,6 @@ void SetDeviceZoom(double zoom)
     detail::g_zoom = zoom;
     if (detail::g_window != nullptr) {
         detail::g_window->ApplySize();
-        for (detail::DialogState* dialog : detail::Stack()) {
-            dialog->Relayout();
-        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cmath>
 
 namespace pavex::platform {
 
@@ -638,6 +639,25 @@ QString Dialog::ItemShownText(int id) const
         return detail::ShownText(control->text);
     }
     return ItemText(id);
+}
+
+QRect Dialog::ItemPlace(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return QRect();
+    }
+    const QRect g = control->widget->geometry();
+    const double zoom = detail::Zoom();
+    return QRect(int(std::lround(g.x() / zoom)), int(std::lround(g.y() / zoom)),
+                 int(std::lround(g.width() / zoom)), int(std::lround(g.height() / zoom)));
+}
+
+void Dialog::RedrawNow()
+{
+    if (d_->page != nullptr && d_->page->isVisible()) {
+        d_->page->repaint();
+    }
 }
 
 void Dialog::ShowItem(int id, bool shown)

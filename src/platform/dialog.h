@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -83,6 +84,12 @@ public:
     QString ItemText(int id) const;
     // What a static, button or check box shows: "&&" as "&" and a lone "&" dropped.
     QString ItemShownText(int id) const;
+
+    // Where the control stands now, in device pixels of the dialog's client area (below the
+    // title strip). Controls reaching the template's right or bottom edge grow with the window.
+    QRect ItemPlace(int id) const;
+    // Paints the dialog at once, as after a change the user must see before long work starts.
+    void RedrawNow();
 
     void ShowItem(int id, bool shown);
     // Shown itself and on screen with its dialog (false before the device window is shown).

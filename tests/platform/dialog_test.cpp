@@ -322,3 +322,66 @@ TEST_F(DialogTest, TheFrameShowsTheTitleStripAndTheZoomScalesTheWindow)
 
 }  // namespace
 }  // namespace pavex::platform
+
+namespace pavex::platform {
+namespace {
+
+TEST(DeviceScreenTest, AnEnlargedScreenGivesTheRoomToControlsThatReachItsEdges)
+{
+    testing::DialogHarness harness;
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        const QRect tree = d.ItemPlace(1035);
+        const QRect button = d.ItemPlace(1010);
+        const QRect edit = d.ItemPlace(1046);
+        EXPECT_EQ(tree.right() + 1, 240);
+        EXPECT_EQ(tree.bottom() + 1, 320 - 26) << "down to the title strip's height";
+
+        ResizeDeviceScreen(QSize(300, 400));
+        EXPECT_EQ(d.ItemPlace(1035).width(), tree.width() + 60);
+        EXPECT_EQ(d.ItemPlace(1035).height(), tree.height() + 80);
+        EXPECT_EQ(d.ItemPlace(1046).width(), edit.width() + 60);
+        EXPECT_EQ(d.ItemPlace(1046).height(), edit.height()) << "one-line edits keep their height";
+        EXPECT_EQ(d.ItemPlace(1010), button);
+
+        SetDeviceZoom(2);
+        EXPECT_EQ(d.ItemPlace(1035).width(), tree.width() + 60) << "zoom changes no device pixel";
+        SetDeviceZoom(1);
+        ResizeDeviceScreen(kDeviceScreenSize);
+        EXPECT_EQ(d.ItemPlace(1035), tree);
+        d.End(1);
+    });
+}
+
+TEST(DescribeTest, TheHarnessWritesADialogOutAsText)
+{
+    testing::DialogHarness harness;
+    DialogTemplate t;
+    t.controls = {
+        {1009, ControlKind::Static, QRect(0, 0, 160, 10), kStyleBold, QStringLiteral("Opéra"), 0},
+        {1044, ControlKind::CheckBox, QRect(0, 12, 160, 10), kStyleNone,
+         QStringLiteral("Station name auto-fill"), 0},
+        {1023, ControlKind::Edit, QRect(0, 0, 1, 1), kStyleHidden | kStyleMultiLine, QString(), 0},
+        {1015, ControlKind::ListView, QRect(0, 24, 160, 100), kStyleNoHeader, QString(), 0},
+    };
+    RecordingDialog dialog(t);
+    harness.Run(dialog, [](Dialog& d) {
+        d.SetChecked(1044, true);
+        d.SetItemText(1023, QStringLiteral("a\r\nb"));
+        ListView list = d.List(1015);
+        list.AppendRow(QStringLiteral("Take line 4"), 19, 3);
+        list.AppendRow(QStringLiteral("Opéra"), 1, 12);
+        list.SelectRow(1);
+        EXPECT_EQ(testing::DialogHarness::Describe(d).toStdString(),
+                  "1009 static bold \"Opéra\"\n"
+                  "1044 check checked \"Station name auto-fill\"\n"
+                  "1023 edit hidden \"a\\r\\nb\"\n"
+                  "1015 list\n"
+                  "  [0] icon 19 data 3 \"Take line 4\"\n"
+                  "  [1] icon 1 data 12 selected \"Opéra\"\n");
+        d.End(1);
+    });
+}
+
+}  // namespace
+}  // namespace pavex::platform
