@@ -20,7 +20,7 @@ inline void PrintTo(const QString& s, std::ostream* os)
 
 namespace pavex::testing {
 
-struct NetworkSpec {
+struct NetworkFacts {
     QString name = QStringLiteral("Paris");
     std::optional<QByteArray> headerName = std::nullopt;
     QDate date = QDate(2026, 1, 1);
@@ -33,16 +33,16 @@ struct NetworkSpec {
 };
 
 // A sound network of one line over three stations.
-inline ImageContents NetworkContents(const NetworkSpec& spec)
+inline ImageContents NetworkContents(const NetworkFacts& facts)
 {
     NetworkSource source;
-    source.properties.name = spec.name;
-    source.properties.headerName = spec.headerName;
-    source.properties.creationDate = spec.date;
-    source.properties.typeIndex = spec.typeIndex;
-    source.properties.usesLineColours = spec.colours ? 1 : 0;
-    source.properties.shownLineCount = spec.shownLineCount;
-    source.properties.shownStationCount = spec.shownStationCount;
+    source.properties.name = facts.name;
+    source.properties.headerName = facts.headerName;
+    source.properties.creationDate = facts.date;
+    source.properties.typeIndex = facts.typeIndex;
+    source.properties.usesLineColours = facts.colours ? 1 : 0;
+    source.properties.shownLineCount = facts.shownLineCount;
+    source.properties.shownStationCount = facts.shownStationCount;
     for (const char* name : {"North", "Centre", "South"}) {
         source.stations.push_back(SourceStation{QString::fromLatin1(name), QString()});
     }
@@ -50,12 +50,12 @@ inline ImageContents NetworkContents(const NetworkSpec& spec)
     line.name = QStringLiteral("1");
     line.stopTime = 9;
     line.stops = {QStringLiteral("North"), QStringLiteral("Centre"), QStringLiteral("South")};
-    if (spec.groups) {
+    if (facts.groups) {
         source.groups.push_back(SourceGroup{QStringLiteral("metro"), QStringLiteral("Metro"), '1'});
         line.group = QStringLiteral("metro");
     }
     source.lines.push_back(line);
-    for (int i = 0; i < spec.places; ++i) {
+    for (int i = 0; i < facts.places; ++i) {
         source.places.push_back(SourcePlace{source.stations[size_t(i % 3)].name, std::nullopt});
     }
     QString error;
@@ -64,15 +64,15 @@ inline ImageContents NetworkContents(const NetworkSpec& spec)
     return contents.value_or(ImageContents{});
 }
 
-inline QByteArray NetworkFile(const NetworkSpec& spec = {})
+inline QByteArray NetworkFile(const NetworkFacts& facts = {})
 {
-    return WriteNetworkImage(NetworkContents(spec));
+    return WriteNetworkImage(NetworkContents(facts));
 }
 
 // The same network grown to exactly `size` bytes by bytes after its last record.
-inline QByteArray NetworkFileOfSize(const NetworkSpec& spec, qsizetype size)
+inline QByteArray NetworkFileOfSize(const NetworkFacts& facts, qsizetype size)
 {
-    ImageContents contents = NetworkContents(spec);
+    ImageContents contents = NetworkContents(facts);
     const qsizetype natural = WriteNetworkImage(contents).size();
     EXPECT_LE(natural, size);
     contents.trailer = QByteArray(size - natural, '\0');

@@ -16,8 +16,8 @@ namespace {
 
 using testing::DeviceFolder;
 using testing::ErrorBoxes;
+using testing::NetworkFacts;
 using testing::NetworkFile;
-using testing::NetworkSpec;
 
 CatalogueList Filled(const QString& root, const QString& loadedPath = QString())
 {
@@ -105,7 +105,7 @@ TEST(CatalogueRows, KbColumnCountsStartedKilobytes)
     for (const Case c : {Case{5000, "5"}, Case{1024, "2"}, Case{1023, "1"}, Case{2048, "3"}}) {
         DeviceFolder device;
         // A sound network cannot be as small as 1 Kb; an outdated one is listed just the same.
-        const QByteArray bytes = c.size > 2000 ? testing::NetworkFileOfSize(NetworkSpec{}, c.size)
+        const QByteArray bytes = c.size > 2000 ? testing::NetworkFileOfSize(NetworkFacts{}, c.size)
                                                : testing::OutdatedFile("Old", c.size);
         ASSERT_EQ(bytes.size(), c.size);
         device.Put(QStringLiteral("/n.pdb"), bytes);
@@ -119,7 +119,7 @@ TEST(CatalogueRows, KbColumnCountsStartedKilobytes)
 TEST(CatalogueRows, CellsOfASoundNetwork)
 {
     DeviceFolder device;
-    NetworkSpec rich;
+    NetworkFacts rich;
     rich.name = QStringLiteral("Métro de Paris");
     rich.headerName = QByteArrayLiteral("PARIS");
     rich.date = QDate(2026, 3, 1);
