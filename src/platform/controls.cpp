@@ -46,14 +46,7 @@ void ApplyRowFont(const ControlRecord& control, QTreeWidgetItem* item)
 void SetIcon(const ControlRecord& control, QTreeWidgetItem* item, int icon)
 {
     item->setData(0, kIconRole, icon);
-    if (control.images && icon >= 0 && icon < control.images->Count()) {
-        const QSize size(detail::Scaled(control.images->ImageSize().width()),
-                         detail::Scaled(control.images->ImageSize().height()));
-        item->setIcon(0, QIcon(QPixmap::fromImage(control.images->Image(icon).scaled(
-                             size, Qt::KeepAspectRatio, Qt::FastTransformation))));
-    } else {
-        item->setIcon(0, QIcon());
-    }
+    item->setIcon(0, detail::RowIcon(control, icon));
 }
 
 // The combo box's list changes must not disturb the text being typed in its edit.

@@ -288,26 +288,42 @@ void DialogState::ApplyZoom(ControlRecord& control)
     }
 }
 
+QIcon RowIcon(const ControlRecord& control, int index)
+{
+    if (!control.images) {
+        return QIcon();
+    }
+    const QSize device = control.images->ImageSize();
+    if (index < 0 || index >= control.images->Count()) {
+        QPixmap blank(Scaled(device.width()), Scaled(device.height()));
+        blank.fill(Qt::transparent);
+        return QIcon(blank);
+    }
+    return QIcon(ScaledPicture(control.images->Image(index), device));
+}
+
 void DialogState::RefreshIcons(ControlRecord& control)
 {
     if (control.tree == nullptr) {
         return;
     }
-    const QSize device = control.images ? control.images->ImageSize() : QSize(16, 16);
     std::map<int, QIcon> icons;
     for (int i = 0; i < control.tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = control.tree->topLevelItem(i);
         const int index = item->data(0, Qt::UserRole + 1).toInt();
-        if (!control.images || index < 0 || index >= control.images->Count()) {
-            item->setIcon(0, QIcon());
-            continue;
-        }
         auto it = icons.find(index);
         if (it == icons.end()) {
-            it = icons.emplace(index, QIcon(ScaledPicture(control.images->Image(index), device)))
-                     .first;
+            it = icons.emplace(index, RowIcon(control, index)).first;
         }
         item->setIcon(0, it->second);
+        // Bold rows carry their own font, which follows the zoom.
+        if ((item->data(0, Qt::UserRole + 3).toUInt() & kStateBold) != 0) {
+            QFont bold = ScaledFont(control.font);
+            bold.setBold(true);
+            for (int c = 0; c < control.tree->columnCount(); ++c) {
+                item->setData(c, Qt::FontRole, bold);
+            }
+        }
     }
 }
 

@@ -137,6 +137,10 @@ TEST_F(DialogTest, KeysButtonsAndFocusReachTheCommandHandler)
 
         DialogHarness::Click(d, 1010);
         EXPECT_EQ(r.CountOf(1010, Notify::Clicked), 1);
+        d.SetFocusTo(1010);
+        EXPECT_EQ(d.FocusedItem(), 1010);
+        EXPECT_EQ(r.CountOf(1010, Notify::FocusGained), 0)
+            << "a handler acting on a button's id alone must see presses only";
         EXPECT_FALSE(d.IsChecked(1042));
         DialogHarness::Click(d, 1042);
         EXPECT_TRUE(d.IsChecked(1042));

@@ -32,6 +32,7 @@ public:
     using RecordingDialog::RecordingDialog;
     bool openMenu = false;
     bool showBox = false;
+    bool showList = false;
 
 protected:
     void OnInit() override
@@ -64,6 +65,19 @@ protected:
             tree.AppendItem(QString::fromUtf8(name), i++ % 3 == 1 ? std::uint32_t(kStateBold) : 0u);
         }
         tree.SelectItem(tree.ItemAt(2));
+        if (showList) {
+            ShowItem(1035, false);
+            ShowItem(1007, true);
+            ListView list = List(1007);
+            list.SetImageList(icons);
+            list.InsertColumn(0, QStringLiteral("Route"), 200);
+            list.AppendRow(QStringLiteral("From Alésia"), 1, 0);
+            list.AppendRow(QStringLiteral("Take line 4 towards Porte de Clignancourt"), 0, 4);
+            list.AppendRow(QStringLiteral("Change at Châtelet"), 2, 5, kStateBold);
+            list.AppendRow(QStringLiteral("3 stations, about 9 minutes"), -1, 0);
+            list.SelectRow(1);
+            SetFocusTo(1007);
+        }
         if (openMenu) {
             QTimer::singleShot(300, [this] { OpenMenu(4); });
         }
@@ -105,6 +119,7 @@ int main(int argc, char** argv)
     Gallery dialog(SampleTemplate());
     dialog.openMenu = args.contains("--menu");
     dialog.showBox = args.contains("--box");
+    dialog.showList = args.contains("--list");
     dialog.command = [](RecordingDialog& d, int id, Notify) {
         if (id == 40012) {
             d.End(0);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QImage>
 #include <QPointer>
 #include <QString>
@@ -160,6 +161,10 @@ QWidget* CreateSpinList(QWidget* parent, ControlRecord* control);
 QStringList& SpinItems(QWidget* spin);
 int& SpinSelected(QWidget* spin);
 void UpdateSpin(QWidget* spin);
+
+// The icon a row of a list or tree shows for an index of its image list. With a list set, rows
+// without a picture get a blank one, so that every row's text starts at the same place.
+QIcon RowIcon(const ControlRecord& control, int index);
 
 // Mnemonic markers of static and button texts: "&&" shows "&", a lone "&" is dropped.
 QString ShownText(const QString& text);
