@@ -28,8 +28,8 @@ const QString kHint = ErrorBoxText(
 
 class FilesDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { TheNetwork().path.clear(); }
-    void TearDown() override { TheNetwork().path.clear(); }
+    void SetUp() override { ReleaseNetwork(TheNetwork()); }
+    void TearDown() override { ReleaseNetwork(TheNetwork()); }
 
     FilesDialogSetup MakeSetup()
     {
@@ -121,7 +121,7 @@ TEST_F(FilesDialogTest, FillShowsTheRowsSortedWithTheLoadedNetworkSelected)
     device.Put("/a.pdb", NetworkFile({.name = "Paris"}));
     const QString lyon = device.Put("/sub/b.pdb", NetworkFile({.name = "Lyon"}));
     device.Put("/c.pdb", NetworkFile({.name = "Nice"}));
-    TheNetwork().path = lyon;
+    ASSERT_EQ(LoadNetwork(TheNetwork(), lyon), 0);
     FilesDialog dialog(MakeSetup());
     harness.Run(dialog, [&](Dialog& d) {
         WaitForFill(d);
@@ -205,7 +205,7 @@ TEST_F(FilesDialogTest, DeleteAsksThenDeletesTheFileAndItsRow)
 TEST_F(FilesDialogTest, DeletingTheLastRowLeavesAnEmptyListWithoutSelection)
 {
     const QString paris = device.Put("/paris.pdb", NetworkFile());
-    TheNetwork().path = paris;  // the loaded network's file may go; the network stays loaded
+    ASSERT_EQ(LoadNetwork(TheNetwork(), paris), 0);  // its file may go; the network stays
     FilesDialog dialog(MakeSetup());
     harness.AnswerNextBox(BoxAnswer::Yes);
     harness.Run(dialog, [&](Dialog& d) {
@@ -222,6 +222,7 @@ TEST_F(FilesDialogTest, DeletingTheLastRowLeavesAnEmptyListWithoutSelection)
     });
     EXPECT_EQ(harness.Boxes().size(), 1u);
     EXPECT_EQ(TheNetwork().path, paris);
+    EXPECT_EQ(TheNetwork().name, QStringLiteral("Paris"));
 }
 
 // An exchange program that writes each of its arguments on a line of `out`.
