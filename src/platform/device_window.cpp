@@ -122,8 +122,8 @@ DialogState* DialogOf(QWidget* widget)
     return nullptr;
 }
 
-// Enter, Escape and the menu key belong to the dialog on top, not to the control that has
-// the focus, as on the handheld.
+// Enter, Escape and the menu keys (F10, Menu, Alt alone) belong to the dialog on top, not to the
+// control that has the focus, as on the handheld.
 class KeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -131,21 +131,19 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyRelease) {
+            return OnRelease(watched, static_cast<QKeyEvent*>(event));
+        }
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget == nullptr || QApplication::activePopupWidget() != nullptr ||
-            QApplication::activeModalWidget() != nullptr) {
+        // Alt pressed and released alone opens the menu, as on the desktop.
+        altAlone_ = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt;
+        DialogState* top = KeyTarget(watched);
+        if (top == nullptr) {
             return false;
         }
-        DialogState* top = TopRunning();
-        if (top == nullptr || top->page == nullptr || widget->window() != top->page->window()) {
-            return false;
-        }
-        if (DialogOf(widget) != top && widget != top->page->window()) {
-            return false;
-        }
+        auto* widget = static_cast<QWidget*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
         const Qt::KeyboardModifiers mods =
             key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
@@ -171,20 +169,56 @@ protected:
             return true;
         case Qt::Key_F10:
         case Qt::Key_Menu:
-            if (top->menuBar != nullptr) {
-                for (auto it = top->menuBar->buttons.rbegin(); it != top->menuBar->buttons.rend();
-                     ++it) {
-                    if (!it->menu.empty()) {
-                        top->PopupMenu(it->command);
-                        return true;
-                    }
-                }
-            }
-            return false;
+            return OpenMenu(top);
         default:
             return false;
         }
     }
+
+private:
+    static DialogState* KeyTarget(QObject* watched)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || QApplication::activePopupWidget() != nullptr ||
+            QApplication::activeModalWidget() != nullptr) {
+            return nullptr;
+        }
+        DialogState* top = TopRunning();
+        if (top == nullptr || top->page == nullptr || widget->window() != top->page->window()) {
+            return nullptr;
+        }
+        if (DialogOf(widget) != top && widget != top->page->window()) {
+            return nullptr;
+        }
+        return top;
+    }
+
+    bool OnRelease(QObject* watched, const QKeyEvent* key)
+    {
+        if (key->key() != Qt::Key_Alt || !altAlone_ || key->isAutoRepeat()) {
+            return false;
+        }
+        altAlone_ = false;
+        DialogState* top = KeyTarget(watched);
+        return top != nullptr && OpenMenu(top);
+    }
+
+    // Opens the menu of the right-most bar button that has one.
+    static bool OpenMenu(DialogState* top)
+    {
+        if (top->menuBar == nullptr) {
+            return false;
+        }
+        for (auto it = top->menuBar->buttons.rbegin(); it != top->menuBar->buttons.rend(); ++it) {
+            if (!it->menu.empty()) {
+                top->PopupMenu(it->command);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool altAlone_ = false;
 };
 
 WindowWidget* g_window = nullptr;

@@ -139,7 +139,7 @@ TEST_F(MenuTest, TheMenuIsReachedFromTheKeyboardAndItsDigitsPickItems)
     dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(1); };
     harness.Run(dialog, [](Dialog& d) {
         auto& r = static_cast<RecordingDialog&>(d);
-        for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Menu}) {
+        for (const Qt::Key key : {Qt::Key_F10, Qt::Key_Menu, Qt::Key_Alt}) {
             bool opened = false;
             QTimer::singleShot(0, [&] {
                 if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -150,8 +150,12 @@ TEST_F(MenuTest, TheMenuIsReachedFromTheKeyboardAndItsDigitsPickItems)
             DialogHarness::PressKey(d, key);
             EXPECT_TRUE(opened);
         }
-        EXPECT_EQ(r.CountOf(40029, Notify::Clicked), 2);
-        EXPECT_EQ(r.menuOpens.size(), 2u);
+        EXPECT_EQ(r.CountOf(40029, Notify::Clicked), 3);
+        EXPECT_EQ(r.menuOpens.size(), 3u);
+
+        // Alt as part of a shortcut opens nothing.
+        DialogHarness::PressKey(d, Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(r.menuOpens.size(), 3u);
         d.End(1);
     });
 }
