@@ -268,10 +268,10 @@ int DayIndex(const QString& name)
 }
 
 // "mon-fri", "sat,sun", "daily" (Monday to Sunday), "special" (the eighth day type), "all".
-uint8_t DayMask(const QString& spec, const QString& path)
+uint8_t DayMask(const QString& days, const QString& path)
 {
     uint8_t mask = 0;
-    for (const QString& rawPart : spec.split(u',')) {
+    for (const QString& rawPart : days.split(u',')) {
         const QString part = rawPart.trimmed();
         if (part == QLatin1String("daily")) {
             mask |= 0x7F;
@@ -302,10 +302,10 @@ uint8_t DayMask(const QString& spec, const QString& path)
 
 // Hours as times of day: "5-24" runs from 05:00 to midnight (hours 5 to 23), "6-1" from 06:00
 // to 01:00 the next morning, "7" during hour 7 alone; "all", "none"; parts joined by commas.
-std::array<bool, 24> HourSet(const QString& spec, const QString& path)
+std::array<bool, 24> HourSet(const QString& hours, const QString& path)
 {
     std::array<bool, 24> hours{};
-    const QString s = spec.trimmed();
+    const QString s = hours.trimmed();
     if (s == QLatin1String("none")) {
         return hours;
     }
