@@ -302,10 +302,10 @@ uint8_t DayMask(const QString& days, const QString& path)
 
 // Hours as times of day: "5-24" runs from 05:00 to midnight (hours 5 to 23), "6-1" from 06:00
 // to 01:00 the next morning, "7" during hour 7 alone; "all", "none"; parts joined by commas.
-std::array<bool, 24> HourSet(const QString& hours, const QString& path)
+std::array<bool, 24> HourSet(const QString& hourText, const QString& path)
 {
     std::array<bool, 24> hours{};
-    const QString s = hours.trimmed();
+    const QString s = hourText.trimmed();
     if (s == QLatin1String("none")) {
         return hours;
     }
