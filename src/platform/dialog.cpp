@@ -51,6 +51,24 @@ QPixmap ScaledPicture(const QImage& image, QSize device)
     return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, mode));
 }
 
+// An edit keeps its selection when it loses the focus, as the handheld's edits do: the program
+// reads the selection of a field after a menu or another dialog has had the focus.
+class SelectionKeepingLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const int start = selectionStart();
+        const int length = int(selectedText().size());
+        QLineEdit::focusOutEvent(event);
+        if (start >= 0 && length > 0 && !hasSelectedText()) {
+            setSelection(start, length);
+        }
+    }
+};
+
 void SetPlainText(ControlRecord& control)
 {
     QString shown = control.text;
@@ -201,7 +219,7 @@ void DialogState::Build()
                                  });
                 control.widget = control.plain;
             } else {
-                control.line = new QLineEdit(body);
+                control.line = new SelectionKeepingLineEdit(body);
                 control.line->setReadOnly((item.style & kStyleReadOnly) != 0);
                 QObject::connect(control.line, &QLineEdit::textEdited, control.line,
                                  [this, id, rec = &control](const QString& text) {
@@ -213,7 +231,7 @@ void DialogState::Build()
             break;
         case ControlKind::ComboBox: {
             auto* combo = new QComboBox(body);
-            combo->setEditable(true);
+            combo->setLineEdit(new SelectionKeepingLineEdit(combo));
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);
             combo->setMaxVisibleItems(10);

@@ -109,6 +109,11 @@ TEST_F(DialogTest, ComboEditSelectionIsReplacedByTyping)
         EXPECT_EQ(caret.start, 4);
         EXPECT_EQ(caret.end, 4);
 
+        d.SetItemSelection(1005, 1, 3);
+        d.SetFocusTo(1046);
+        EXPECT_EQ(d.ItemSelection(1005).start, 1) << "kept while another control has the focus";
+        EXPECT_EQ(d.ItemSelection(1005).end, 3);
+
         d.SetItemSelection(1005, 0, -1);
         EXPECT_EQ(d.ItemSelection(1005).end, 5);
         d.SetItemSelection(1005, 2, 99);
