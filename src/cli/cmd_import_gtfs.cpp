@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kUsage =
     "import-gtfs FEED OUT [--route-types LIST] [--agencies LIST] [--routes LIST] "
     "[--skip-routes LIST] [--min-pattern-share FRACTION] [--week YYYY-MM-DD] "
-    "[--change-time SECONDS] [--walk-distance METRES] [--walk-speed M/S] "
+    "[--change-time SECONDS] [--walk-distance METRES] [--walk-speed M/S] [--merge-stops METRES] "
     "[--max-connections N] [--name TEXT] [--date YYYY-MM-DD] [--quiet]";
 
 int WrongUsage(Streams& io, const QString& why)
@@ -151,6 +151,12 @@ int RunImportGtfs(const QStringList& args, Streams& io)
                 return WrongUsage(
                     io, QStringLiteral("--walk-speed takes 0.2 to 5 metres per second, not %1")
                             .arg(value));
+            }
+        } else if (arg == QLatin1String("--merge-stops")) {
+            options.mergeMetres = value.toDouble(&ok);
+            if (!ok || options.mergeMetres < 0 || options.mergeMetres > 1000) {
+                return WrongUsage(
+                    io, QStringLiteral("--merge-stops takes 0 to 1000 metres, not %1").arg(value));
             }
         } else if (arg == QLatin1String("--max-connections")) {
             const int n = value.toInt(&ok);

@@ -217,3 +217,37 @@ TEST(GtfsNetworkTest, ZipFeedsWithTablesAtTheRootOrInAFolder)
 
 }  // namespace
 }  // namespace pavex::gtfs
+
+namespace pavex::gtfs {
+namespace {
+
+TEST(GtfsNetworkTest, StopsOfOneNameCanBeMergedIntoOneStation)
+{
+    // Line 1 stops at "Pont" on one side of the street, line 2 on the other, 40 m away, and
+    // neither stop has a parent station. A third "Pont" lies 2 km off.
+    testing::FeedCopy feed("walks");
+    feed.write(QStringLiteral("stops.txt"),
+               "stop_id,stop_name,stop_lat,stop_lon\nP1,Pont,48.8000,2.36\nP2,Pont,48.80036,2.36\n"
+               "P3,Pont,48.8180,2.36\nR,Rivage,48.8108,2.36\nS,Square,48.8200,2.36\n");
+    feed.write(QStringLiteral("stop_times.txt"),
+               "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n"
+               "P0,07:00:00,07:00:00,P1,1\nP0,07:02:00,07:02:00,R,2\nP0,07:04:00,07:04:00,P3,3\n"
+               "Q0,07:00:00,07:00:00,P2,1\nQ0,07:02:00,07:02:00,S,2\n");
+    auto r = Import(feed.path());
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.source.stations.size(), 5u);
+    EXPECT_EQ(LoadSource(r.source)->walkingLinksBegin(), 0);  // the records share no station
+
+    ImportOptions options = testing::FixedDate();
+    options.mergeMetres = 50;
+    r = Import(feed.path(), options);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.source.stations.size(), 4u);
+    EXPECT_EQ(r.summary.notes, QStringList({"1 stops merged into stations of the same name"}));
+    const auto n = LoadSource(r.source);
+    EXPECT_EQ(ChangeTime(*n, 0, "Pont", 1, "Pont"), 18);
+    EXPECT_EQ(ChangeTime(*n, 1, "Pont", 0, "Pont"), 18);
+}
+
+}  // namespace
+}  // namespace pavex::gtfs

@@ -257,15 +257,6 @@ QByteArray HeaderName(const QString& name)
     return out;
 }
 
-double DistanceMetres(const Stop& a, const Stop& b)
-{
-    constexpr double kEarth = 6371000.0;
-    constexpr double kRad = 3.14159265358979323846 / 180.0;
-    const double x = (b.lon - a.lon) * kRad * std::cos((a.lat + b.lat) * 0.5 * kRad);
-    const double y = (b.lat - a.lat) * kRad;
-    return kEarth * std::sqrt(x * x + y * y);
-}
-
 uint8_t Units(double seconds, int lowest, int highest)
 {
     const long units = std::lround(seconds / 10.0);

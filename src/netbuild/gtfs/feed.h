@@ -119,6 +119,14 @@ using ProgressFunction = std::function<void(const char* fileName, double share)>
 QString ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& feed,
                        const ProgressFunction& progress = {});
 
+// Makes stops that have no parent station, share a name and lie closer than `metres` to each
+// other one station (the first of them in stops.txt stands for all). Returns how many stops
+// were merged into another.
+int MergeStopsByName(Feed& feed, double metres);
+
+// Distance between two stops in metres (equirectangular, ample for walking distances).
+double DistanceMetres(const Stop& a, const Stop& b);
+
 // The route_type values of one basic kind: 0 tram, 1 subway, 2 rail, 3 bus, 4 ferry, 5 cable
 // tram, 6 aerial lift, 7 funicular, 11 trolleybus, 12 monorail; extended types (100..1799)
 // map onto these.

@@ -5,6 +5,7 @@
 #include "network/network.h"
 
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
 
 namespace pavex::gtfs {
@@ -35,6 +36,10 @@ QString ImportFeed(const QString& feedPath, const ImportOptions& options, Networ
                      [](const Route& r) { return r.kept; })) {
         return QStringLiteral("routes.txt: the options keep none of the feed's %1 routes")
             .arg(feed->routes.size());
+    }
+    if (const int merged = MergeStopsByName(*feed, options.mergeMetres); merged > 0) {
+        summary.notes
+            << QStringLiteral("%1 stops merged into stations of the same name").arg(merged);
     }
     StopTimesResult times;
     StopTimesOptions timeOptions;
