@@ -85,6 +85,20 @@ TEST_F(ListTest, SortingByAComparisonKeepsEqualRowsAndTheSelection)
         }
         EXPECT_EQ(order.join(' '), "c b a1 a2 a3");
         EXPECT_TRUE(d.commands.empty()) << "sorting is the program's doing";
+
+        // Enough rows for a sort that is not stable to show it.
+        list.DeleteAllRows();
+        for (int i = 0; i < 60; ++i) {
+            list.AppendRow(QString::number(i), 0, (i * 7) % 3);
+        }
+        list.SortRows([](std::int32_t a, std::int32_t b) { return a - b; });
+        for (int row = 1; row < list.RowCount(); ++row) {
+            if (list.RowData(row) == list.RowData(row - 1)) {
+                EXPECT_LT(list.RowText(row - 1).toInt(), list.RowText(row).toInt()) << row;
+            } else {
+                EXPECT_LT(list.RowData(row - 1), list.RowData(row));
+            }
+        }
     });
 }
 
