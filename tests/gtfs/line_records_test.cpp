@@ -150,6 +150,9 @@ TEST(LineRecordsTest, ServiceHoursFollowCalendarExceptions)
     EXPECT_EQ(r.summary.weekStart, QDate(2026, 3, 9));
     EXPECT_EQ(Hours(r.source.lines[0]), "");
     EXPECT_EQ(Hours(r.source.lines[1]), "9:31");
+    EXPECT_EQ(r.summary.notes,
+              QStringList(
+                  {"no service in the week of 2026-03-09 on line S; --week chooses another week"}));
 }
 
 TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)

@@ -313,6 +313,21 @@ public:
         BuildChanges();
         BuildWalks();
         BuildProperties();
+        QStringList idle;
+        for (const SourceLine& line : out_.lines) {
+            const bool runs = std::any_of(line.hourDays.begin(), line.hourDays.end(),
+                                          [](uint8_t b) { return b; });
+            if (!runs && !idle.contains(line.name)) {
+                idle << line.name;
+            }
+        }
+        if (!idle.isEmpty()) {
+            summary_.notes
+                << QStringLiteral(
+                       "no service in the week of %1 on line %2; --week chooses another week")
+                       .arg(summary_.weekStart.toString(Qt::ISODate),
+                            idle.join(QStringLiteral(", ")));
+        }
         return {};
     }
 
