@@ -1,0 +1,459 @@
+// The route result view driven as a user drives it: Go and Back from the main window's fields,
+// the rows of both routes with their icons, the menu by the selected row, and the commands that
+// compute again.
+#include "platform/clipboard.h"
+#include "platform/testing/dialog_harness.h"
+#include "route/line_state.h"
+#include "test_main_window.h"
+#include "views/gui/route_result_view.h"
+#include "views/gui/view_resources.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace pavex {
+namespace {
+
+using platform::Dialog;
+using platform::testing::DialogHarness;
+
+// A list item as the description made it: wrapped rows share icon and data, so consecutive rows
+// with the same icon and data are read as one, their texts joined by a blank.
+struct Item {
+    int icon = 0;
+    int32_t data = 0;
+    QString text;
+    bool operator==(const Item&) const = default;
+};
+
+void PrintTo(const Item& item, std::ostream* out)
+{
+    *out << "{" << item.icon << ", " << item.data << ", \"" << item.text.toStdString() << "\"}";
+}
+
+std::vector<Item> Items(const Dialog& view)
+{
+    const platform::ListView list = view.List(kRouteResultList);
+    std::vector<Item> items;
+    for (int r = 0; r < list.RowCount(); ++r) {
+        const int icon = list.RowIcon(r);
+        const int32_t data = list.RowData(r);
+        const QString text = list.RowText(r);
+        if (!items.empty() && items.back().icon == icon && items.back().data == data) {
+            if (!text.isEmpty())
+                items.back().text += (items.back().text.isEmpty() ? "" : " ") + text;
+        } else {
+            items.push_back({icon, data, text});
+        }
+    }
+    return items;
+}
+
+// The first row whose text begins with the given text.
+int RowStartingWith(const Dialog& view, const QString& text)
+{
+    const platform::ListView list = view.List(kRouteResultList);
+    for (int r = 0; r < list.RowCount(); ++r)
+        if (list.RowText(r).startsWith(text))
+            return r;
+    ADD_FAILURE() << "no row " << text.toStdString();
+    return -1;
+}
+
+int FirstRowWithIcon(const Dialog& view, int icon)
+{
+    const platform::ListView list = view.List(kRouteResultList);
+    for (int r = 0; r < list.RowCount(); ++r)
+        if (list.RowIcon(r) == icon)
+            return r;
+    ADD_FAILURE() << "no row with icon " << icon;
+    return -1;
+}
+
+// The station (or walk) rows that start and end the first route.
+QString FirstRouteEnds(const Dialog& view)
+{
+    const std::vector<Item> items = Items(view);
+    QString start, end;
+    for (const Item& item : items) {
+        if (item.icon == 2 && !start.isEmpty())
+            break;
+        if (item.icon == ICON_WALK || item.icon == ICON_STATION || item.icon == ICON_SITE_STATION ||
+            item.icon == ICON_SITE_STATION_MATCH) {
+            (start.isEmpty() ? start : end) = item.text;
+        }
+    }
+    return start + " | " + end;
+}
+
+class RouteResultViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        network = test::LoadValmont();
+        ASSERT_TRUE(network);
+        main = std::make_unique<test::TestMainWindow>(*network);
+        main->departure = QStringLiteral("Port-Ouest;");
+        main->arrival = QStringLiteral("Musée des Beaux-Arts;");
+    }
+
+    int Go(int direction = ROUTE_FORWARD)
+    {
+        main->direction = direction;
+        return RunRouteResultView(main->Host(), direction);
+    }
+
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    std::unique_ptr<Network> network;
+    std::unique_ptr<test::TestMainWindow> main;
+};
+
+TEST_F(RouteResultViewTest, ListsBothRoutesWithTheLineDiscsAndTracks)
+{
+    const int tracks = firstLineIcon + network->lineNumberCount;  // 7 user-visible lines
+    ASSERT_EQ(tracks, 26);
+    QImage shot;
+    harness.AnswerNextDialog([&](Dialog& view) {
+        // M1 is line record 0 (line 0), M4 record 5 (line 3), T1 record 6 (line 4); Opéra (5)
+        // and the museum (28) have places of interest. Ride rows carry route × 128 + step.
+        const std::vector<Item> expected = {
+            {2, 0, "Shortest route 7 station(s) - 1 connection(s) Time about 14 min"},
+            {ICON_STATION, 0, "At Port-Ouest"},
+            {firstLineIcon + 0, 0, "Take M1"},
+            {tracks + 0, 0, "Direction Valmont-Est (eastbound)"},
+            {ICON_SITE_STATION, 5, "Connect at Opéra"},
+            {firstLineIcon + 3, 5, "Take M4"},
+            {tracks + 3, 1, "Direction Stade*"},
+            {ICON_SITE_STATION, 28, "Get off at Musée des Beaux-Arts"},
+            {2, 0, "Fewest connections 7 station(s) - 0 connection(s) Time about 17 min"},
+            {ICON_STATION, 0, "At Port-Ouest"},
+            {firstLineIcon + 4, 6, "Take T1"},
+            {tracks + 4, 128, "Direction Valmont-Est"},
+            {ICON_SITE_STATION, 28, "Get off at Musée des Beaux-Arts"},
+        };
+        EXPECT_EQ(Items(view), expected);
+
+        const platform::ListView list = view.List(kRouteResultList);
+        // The second route's heading follows an empty separator row.
+        const int second = RowStartingWith(view, "Fewest connections");
+        EXPECT_EQ(list.RowText(second - 1), "");
+        EXPECT_EQ(list.RowIcon(second - 1), 2);
+        EXPECT_EQ(list.SelectedRow(), 0);
+        EXPECT_EQ(view.FocusedItem(), kRouteResultList);
+
+        // The rows draw from the shared list: its discs and tracks have the lines' colours.
+        const platform::SharedImageList images = list.GetImageList();
+        ASSERT_TRUE(images);
+        EXPECT_EQ(images->Count(), firstLineIcon + 2 * network->lineNumberCount);
+        for (const int line : {0, 5, 6}) {
+            const LineColour c = LineColours(*network, line);
+            const QColor colour(c.red, c.green, c.blue);
+            const int n = network->lines[static_cast<size_t>(line)].lineNumber;
+            EXPECT_EQ(images->Image(firstLineIcon + n).pixelColor(7, 7), colour) << line;
+            EXPECT_EQ(images->Image(tracks + n).pixelColor(2, 0), colour) << line;
+        }
+        shot = DialogHarness::Grab();
+        DialogHarness::ClickBarButton(view, kCommandViewOk);
+    });
+    EXPECT_EQ(Go(), 1);
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>{kRouteResultDialog});
+    EXPECT_TRUE(harness.Boxes().empty());
+
+    EXPECT_EQ(test::Plain(main->hiddenEdit),
+              "¤ Shortest route ¤\n7 station(s) - 1 connection(s)\nTime about 14 min\n"
+              "At Port-Ouest\nTake M1\nDirection Valmont-Est (eastbound)\nConnect at Opéra\n"
+              "Take M4\nDirection Stade*\nGet off at Musée des Beaux-Arts\n\n"
+              "¤ Fewest connections ¤\n7 station(s) - 0 connection(s)\nTime about 17 min\n"
+              "At Port-Ouest\nTake T1\nDirection Valmont-Est\nGet off at Musée des Beaux-Arts\n");
+    EXPECT_EQ(main->history, (QStringList{"Port-Ouest;", "Musée des Beaux-Arts;"}));
+
+    // On screen the discs are drawn: the first route's rows show M1's and M4's colours.
+    ASSERT_FALSE(shot.isNull());
+    const QString shots = qEnvironmentVariable("PAVEX_VIEW_SHOTS");
+    if (!shots.isEmpty())
+        shot.save(QDir(shots).filePath("route_result_view.png"));
+    for (const int line : {0, 5}) {
+        const LineColour c = LineColours(*network, line);
+        const QRgb colour = qRgb(c.red, c.green, c.blue);
+        int seen = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                seen += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF) ? 1 : 0;
+        EXPECT_GE(seen, 40) << "line " << line;
+    }
+}
+
+TEST_F(RouteResultViewTest, BackTwiceComputesTheReturnTripThenTheForwardTripAgain)
+{
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(FirstRouteEnds(view), "At Port-Ouest | Get off at Musée des Beaux-Arts");
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandBack));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(main->direction, ROUTE_RETURN);
+        EXPECT_EQ(FirstRouteEnds(view), "At Musée des Beaux-Arts | Get off at Port-Ouest");
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandBack));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(main->direction, ROUTE_FORWARD);
+        EXPECT_EQ(FirstRouteEnds(view), "At Port-Ouest | Get off at Musée des Beaux-Arts");
+        view.End(1);
+    });
+    Go();
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(3, kRouteResultDialog));
+    EXPECT_TRUE(harness.UnexpectedDialogs().empty());
+    // The fields are untouched; the last search put the departure text back on top.
+    EXPECT_EQ(main->departure, "Port-Ouest;");
+    EXPECT_EQ(main->arrival, "Musée des Beaux-Arts;");
+    EXPECT_EQ(main->history, (QStringList{"Port-Ouest;", "Musée des Beaux-Arts;"}));
+}
+
+TEST_F(RouteResultViewTest, SelectOnTheReturnTripWritesTheArrivalFieldAndGoesForwardToIt)
+{
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(FirstRouteEnds(view), "At Musée des Beaux-Arts | Get off at Port-Ouest");
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList,
+                                            RowStartingWith(view, "Connect at Opéra")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandSelect));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(main->arrival, "Opéra;");
+        EXPECT_EQ(main->direction, ROUTE_FORWARD);
+        EXPECT_EQ(FirstRouteEnds(view), "At Port-Ouest | Get off at Opéra");
+        view.End(1);
+    });
+    Go(ROUTE_RETURN);
+    EXPECT_EQ(main->departure, "Port-Ouest;");
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
+    EXPECT_EQ(main->history, (QStringList{"Port-Ouest;", "Opéra;", "Musée des Beaux-Arts;"}));
+}
+
+TEST_F(RouteResultViewTest, SelectOnARowThatIsNoStationDoesNothing)
+{
+    harness.AnswerNextDialog([&](Dialog& view) {
+        for (const int row : {0, FirstRowWithIcon(view, firstLineIcon)}) {
+            ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, row));
+            view.SendCommand(kCommandSelect);
+            EXPECT_FALSE(view.IsEnded()) << row;
+        }
+        view.End(1);
+    });
+    Go();
+    EXPECT_EQ(main->departure, "Port-Ouest;");
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>{kRouteResultDialog});
+}
+
+// Each failed request shows one box and the view closes before it is seen. Only a search that
+// ran moves the field texts to the top of the history.
+TEST_F(RouteResultViewTest, AFailedRequestShowsItsBoxAndTheViewNeverAppears)
+{
+    const struct {
+        const char* departure;
+        const char* arrival;
+        int direction;
+        int hour;  // 3 o'clock: no line runs
+        const char* box;
+        bool remembered;
+    } cases[] = {
+        {"", "Opéra;", ROUTE_FORWARD, 9, "Error\nYou did not enter\ndeparture station", false},
+        {"Opéra;", "", ROUTE_FORWARD, 9, "Error\nYou did not enter\narrival station", false},
+        // The words name the ends of the trip: the way back starts at the arrival field.
+        {"Opéra;", "", ROUTE_RETURN, 9, "Error\nYou did not enter\ndeparture station", false},
+        {"", "Opéra;", ROUTE_RETURN, 9, "Error\nYou did not enter\narrival station", false},
+        {"", "", ROUTE_FORWARD, 9, "Error\nYou did not enter\ndeparture station", false},
+        {"Nowhere", "Opéra;", ROUTE_FORWARD, 9, "Error\nNowhere station\nis unknown", false},
+        {"Opéra;", "Nowhere", ROUTE_FORWARD, 9, "Error\nNowhere station\nis unknown", false},
+        {"Opéra;", "Nowhere", ROUTE_RETURN, 9, "Error\nNowhere station\nis unknown", false},
+        {"Nowhere", "Neither", ROUTE_FORWARD, 9, "Error\nNowhere station\nis unknown", false},
+        {"Nowhere", "", ROUTE_FORWARD, 9, "Error\nYou did not enter\narrival station", false},
+        {"Port-Ouest;", "Opéra;", ROUTE_FORWARD, 3,
+         "Error\nThe path could not be computed\nThe arrival station is closed on selected "
+         "period",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.departure) + " / " + c.arrival);
+        DialogHarness local;
+        test::TestMainWindow window(*network);
+        window.period.dayHour = static_cast<uint8_t>(c.hour << 3);
+        ShowDayHour(window.period);
+        window.departure = QString::fromUtf8(c.departure);
+        window.arrival = QString::fromUtf8(c.arrival);
+        window.history = {"Earlier;"};
+        window.hiddenEdit = "the answer before";
+        window.direction = c.direction;
+
+        EXPECT_EQ(RunRouteResultView(window.Host(), c.direction), 1);
+        EXPECT_TRUE(local.StartedDialogs().empty());
+        ASSERT_EQ(local.Boxes().size(), 1u);
+        EXPECT_EQ(test::Plain(local.Boxes()[0].text), QString::fromUtf8(c.box));
+        EXPECT_EQ(window.hiddenEdit, "the answer before");
+        const QStringList expected = c.remembered
+                                         ? QStringList{window.departure, window.arrival, "Earlier;"}
+                                         : QStringList{"Earlier;"};
+        EXPECT_EQ(window.history, expected);
+    }
+}
+
+// Stations A1..A5 lie far from T, A6 next to it; a departure list of six keeps the first five.
+const char* const kStationListNetwork = R"({
+  "properties": {"name": "List"},
+  "stations": ["A1", "A2", "A3", "A4", "A5", "M1", "M2", "M3", "A6", "T"],
+  "lines": [{"name": "L", "stopTime": 10,
+             "stops": ["A1", "A2", "A3", "A4", "A5", "M1", "M2", "M3", "A6", "T"]}]
+})";
+
+TEST(RouteResultViewLists, AStationListOfMoreThanFiveUsesTheFirstFive)
+{
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    const auto network = test::LoadBuilt(kStationListNetwork);
+    ASSERT_TRUE(network);
+    const struct {
+        const char* departure;
+        const char* start;
+    } cases[] = {
+        {"A1;A2;A3;A4;A5;A6;", "Walk to A5 | Get off at T"},
+        {"A6;A1;A2;A3;A4;A5;", "Walk to A6 | Get off at T"},
+    };
+    for (const auto& c : cases) {
+        test::TestMainWindow main(*network);
+        main.departure = c.departure;
+        main.arrival = "T;";
+        harness.AnswerNextDialog([&](Dialog& view) {
+            EXPECT_EQ(FirstRouteEnds(view), c.start) << c.departure;
+            view.End(1);
+        });
+        RunRouteResultView(main.Host(), ROUTE_FORWARD);
+    }
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
+}
+
+// Line A has a trunk X-Y-Z and a quicker branch X-Z, both one user-visible line; B is slow.
+const char* const kBranchedNetwork = R"({
+  "properties": {"name": "Branched"},
+  "stations": ["X", "Y", "Z", "M", "N"],
+  "lines": [
+    {"name": "A", "stopTime": 10, "stops": ["X", "Y", "Z"]},
+    {"name": "A", "type": "b", "stopTime": 12, "stops": ["X", "Z"]},
+    {"name": "B", "stopTime": 30, "stops": ["X", "M", "N", "Z"]}
+  ]
+})";
+
+TEST(RouteResultViewLines, CloseOpenOnABranchedLineAvoidsTheWholeLine)
+{
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    const auto network = test::LoadBuilt(kBranchedNetwork);
+    ASSERT_TRUE(network);
+    ASSERT_EQ(network->lines[0].lineNumber, network->lines[1].lineNumber);
+    const int lineB = firstLineIcon + network->lines[2].lineNumber;
+    test::TestMainWindow main(*network);
+    main.departure = "X;";
+    main.arrival = "Z;";
+
+    auto linesShown = [&](const Dialog& view) {
+        std::vector<int32_t> lines;
+        for (const Item& item : Items(view))
+            if (item.icon >= firstLineIcon && item.icon < firstLineIcon + 2)
+                lines.push_back(item.data);
+        return lines;
+    };
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const std::vector<int32_t> lines = linesShown(view);
+        ASSERT_FALSE(lines.empty());
+        for (const int32_t line : lines)
+            EXPECT_LT(line, 2) << "the first answer rides line A";
+        ASSERT_TRUE(
+            DialogHarness::ClickRow(view, kRouteResultList, FirstRowWithIcon(view, firstLineIcon)));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(network->lineState[0], LINE_EXCLUDED);
+        EXPECT_EQ(network->lineState[1], LINE_EXCLUDED);
+        const std::vector<int32_t> lines = linesShown(view);
+        ASSERT_FALSE(lines.empty());
+        for (const int32_t line : lines)
+            EXPECT_EQ(line, 2) << "the next answer rides line B only";
+        EXPECT_EQ(view.List(kRouteResultList).RowIcon(RowStartingWith(view, "Take B")), lineB);
+        view.End(1);
+    });
+    RunRouteResultView(main.Host(), ROUTE_FORWARD);
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
+    EXPECT_EQ(main.direction, ROUTE_FORWARD);
+}
+
+TEST_F(RouteResultViewTest, TheMenuFollowsTheSelectedRow)
+{
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.Bar().ButtonLabel(kCommandViewOk), "Ok");
+        EXPECT_EQ(view.Bar().ButtonLabel(kCommandOptions), "Options");
+        const int tracks = firstLineIcon + network->lineNumberCount;
+        const struct {
+            const char* row;
+            int index;
+            bool select, details, closeOpen;
+        } cases[] = {
+            {"ride", FirstRowWithIcon(view, tracks), false, true, false},
+            {"line", FirstRowWithIcon(view, firstLineIcon), false, true, true},
+            {"station", FirstRowWithIcon(view, ICON_STATION), true, true, false},
+            {"station with places", FirstRowWithIcon(view, ICON_SITE_STATION), true, true, false},
+            {"text", 0, false, false, false},
+            {"none", -1, false, false, false},
+        };
+        for (const auto& c : cases) {
+            view.List(kRouteResultList).SelectRow(c.index);
+            ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions)) << c.row;
+            std::vector<std::pair<QString, bool>> shown;
+            for (const auto& item : DialogHarness::LastMenu())
+                shown.emplace_back(item.separator ? "-" : item.label,
+                                   item.separator || item.enabled);
+            const std::vector<std::pair<QString, bool>> expected = {{"1 Calendar", true},
+                                                                    {"2 Copy", true},
+                                                                    {"-", true},
+                                                                    {"3 Back", true},
+                                                                    {"4 Select", c.select},
+                                                                    {"5 Details", c.details},
+                                                                    {"6 Close/Open", c.closeOpen}};
+            EXPECT_EQ(shown, expected) << c.row;
+        }
+        view.End(1);
+    });
+    Go();
+}
+
+TEST_F(RouteResultViewTest, CopyPutsTheWholeTranscriptOnTheClipboard)
+{
+    platform::CopyToClipboard("something else");
+    harness.AnswerNextDialog([&](Dialog& view) {
+        view.List(kRouteResultList).SelectRow(3);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCopy));
+        EXPECT_FALSE(view.IsEnded());
+        EXPECT_EQ(platform::ClipboardText(), main->hiddenEdit);
+        view.End(1);
+    });
+    Go();
+    EXPECT_TRUE(main->hiddenEdit.startsWith("¤ Shortest route ¤\r\n7 station(s)"));
+    EXPECT_EQ(platform::ClipboardText(), main->hiddenEdit);
+}
+
+TEST_F(RouteResultViewTest, OkAndCancelCloseTheView)
+{
+    const struct {
+        std::function<void(Dialog&)> close;
+        int result;
+    } cases[] = {
+        {[](Dialog& v) { DialogHarness::ClickBarButton(v, kCommandViewOk); }, 1},
+        {[](Dialog& v) { DialogHarness::PressKey(v, Qt::Key_Escape); }, 2},
+        {[](Dialog& v) { v.SendCommand(kCommandViewCancel); }, kCommandViewCancel},
+    };
+    for (const auto& c : cases) {
+        harness.AnswerNextDialog(c.close);
+        EXPECT_EQ(Go(), c.result);
+    }
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(3, kRouteResultDialog));
+}
+
+}  // namespace
+}  // namespace pavex
