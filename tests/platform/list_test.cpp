@@ -175,6 +175,12 @@ TEST_F(ListTest, TreeItemsAreFoundByHandleAndScrolledToTheTop)
         EXPECT_EQ(tree.NextItem(items[120]), items[121]);
         EXPECT_EQ(tree.NextItem(items[199]), kNoTreeItem);
 
+        // The main window scrolls its station list while the list is hidden, then shows it.
+        d.ShowItem(1035, false);
+        tree.ScrollToTop(items[60]);
+        d.ShowItem(1035, true);
+        EXPECT_EQ(tree.FirstVisibleItem(), items[60]);
+
         tree.DeleteAll();
         EXPECT_TRUE(tree.ItemText(items[5]).isEmpty()) << "handles go stale with their items";
         EXPECT_EQ(tree.IndexOf(items[5]), -1);
