@@ -1,6 +1,7 @@
 // Dialogs from templates in the device window: controls by id, commands from the user, modal
 // runs that nest, and timers.
 #include "platform/device_window.h"
+#include "platform/resources.h"
 #include "platform/testing/dialog_harness.h"
 #include "recording_dialog.h"
 
@@ -358,6 +359,30 @@ TEST(DeviceScreenTest, AnEnlargedScreenGivesTheRoomToControlsThatReachItsEdges)
         SetDeviceZoom(1);
         ResizeDeviceScreen(kDeviceScreenSize);
         EXPECT_EQ(d.ItemPlace(1035), tree);
+        d.End(1);
+    });
+}
+
+TEST(DrawingTest, PicturesFromResourcesAndColouredLabelsAreDrawn)
+{
+    testing::DialogHarness harness;
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    RegisterBitmap(900, red);
+    DialogTemplate t;
+    t.controls = {
+        {235, ControlKind::Picture, QRect(0, 0, 20, 20), kStyleNone, QString(), 900},
+        {1008, ControlKind::Static, QRect(0, 40, 160, 12), kStyleCentred, QString(), 0},
+    };
+    RecordingDialog dialog(t);
+    harness.Run(dialog, [](Dialog& d) {
+        d.SetItemText(1008, QStringLiteral("Line 4"));
+        d.SetItemColours(1008, Qt::white, QColor(0, 0, 200));
+        const QImage screen = testing::DialogHarness::Grab();
+        const QPoint picture = d.ItemPlace(235).center() + QPoint(0, 26);
+        EXPECT_EQ(screen.pixelColor(picture), QColor(255, 0, 0));
+        const QRect band = d.ItemPlace(1008).translated(0, 26);
+        EXPECT_EQ(screen.pixelColor(band.left() + 1, band.top() + 1), QColor(0, 0, 200));
         d.End(1);
     });
 }
