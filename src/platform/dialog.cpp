@@ -389,13 +389,6 @@ void DialogState::Relayout()
     UpdateFrameStrip(strip);
 }
 
-void DialogState::RefreshBar()
-{
-    if (bar != nullptr) {
-        UpdateMenuBarWidget(bar);
-    }
-}
-
 DialogStartHook& TheStartHook()
 {
     return StartHook();

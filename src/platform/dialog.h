@@ -70,7 +70,8 @@ public:
     // the resource does not exist (the dialog then has no bar).
     bool CreateMenuBar(int resourceId);
     bool CreateMenuBar(const MenuBarTemplate& bar);
-    MenuBar Bar() const;  // invalid before CreateMenuBar
+    // Invalid before CreateMenuBar; handles on a bar stay valid until the bar is created again.
+    MenuBar Bar() const;
     // Pops up the menu of the button with that command above the bar, as a tap on it does.
     void OpenMenu(int buttonCommand);
 
@@ -92,7 +93,8 @@ public:
     void RedrawNow();
 
     void ShowItem(int id, bool shown);
-    // Shown itself and on screen with its dialog (false before the device window is shown).
+    // Shown itself and on screen with its dialog: false during OnInit, before the device window
+    // is shown, and while a nested dialog covers this one.
     bool IsItemVisible(int id) const;
     bool IsItemShown(int id) const;  // its own shown flag, whatever its dialog does
     void EnableItem(int id, bool enabled);

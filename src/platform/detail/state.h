@@ -134,7 +134,6 @@ struct DialogState {
     void Deliver(int id, Notify code);
     void DeliverMenuOpen(int buttonCommand);
     void PopupMenu(int buttonCommand);
-    void RefreshBar();
     void RefreshIcons(ControlRecord& control);
 };
 
