@@ -1,0 +1,130 @@
+// Route search speed: the search as specified (now and before the speed work) beside a
+// label-setting reference, over the same queries on three networks. Each benchmark runs every
+// query of its set once per pass and reports queries per second and the median and 99th
+// percentile of one query.
+#include "i18n/error_box.h"
+#include "route/search.h"
+#include "route_networks.h"
+#include "route_reference.h"
+#include "route_search_baseline.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+
+namespace pavex::bench {
+namespace {
+
+PeriodSelection Monday10()
+{
+    PeriodSelection period;
+    period.dayHour = (10 << 3) | 0;
+    ShowDayHour(period);
+    return period;
+}
+
+BenchNetwork& Networks(const std::string& name)
+{
+    static std::map<std::string, BenchNetwork> networks;
+    auto it = networks.find(name);
+    if (it == networks.end()) {
+        SetErrorSink([](const QString&) {});
+        BenchNetwork b = name == "valmont"       ? SampleCity()
+                         : name == "valmont-x25" ? TiledCity(400)
+                                                 : LimitNetwork(16);
+        it = networks.emplace(name, std::move(b)).first;
+    }
+    return it->second;
+}
+
+template <typename Query>
+void RunQueries(benchmark::State& state, const BenchNetwork& b, Query&& query)
+{
+    std::vector<double> times;
+    times.reserve(b.queries.size() * 4);
+    long long done = 0;
+    for (auto _ : state) {
+        for (const auto& [from, to] : b.queries) {
+            const auto t0 = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(query(from, to));
+            times.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            ++done;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.SetItemsProcessed(done);
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["queries"] = double(b.queries.size());
+}
+
+void Specified(benchmark::State& state, const std::string& name)
+{
+    BenchNetwork& b = Networks(name);
+    std::vector<StationMark> marks(size_t(b.network->stationCount));
+    RouteSearch search(*b.network);
+    search.period = Monday10();
+    search.marks = marks;
+    RunQueries(state, b, [&](int from, int to) { return search.FindRoutesBetween(from, to); });
+}
+
+void BeforeSpeedWork(benchmark::State& state, const std::string& name)
+{
+    BenchNetwork& b = Networks(name);
+    std::vector<StationMark> marks(size_t(b.network->stationCount));
+    baseline::RouteSearch search(*b.network);
+    search.period = Monday10();
+    search.marks = marks;
+    RunQueries(state, b, [&](int from, int to) { return search.FindRoutesBetween(from, to); });
+}
+
+void Reference(benchmark::State& state, const std::string& name)
+{
+    BenchNetwork& b = Networks(name);
+    ReferenceSearch reference(*b.network);
+    const PeriodSelection period = Monday10();
+    RunQueries(state, b, [&](int from, int to) {
+        RouteEnd departure, arrival;
+        departure.candidates[0] = int16_t(from);
+        arrival.candidates[0] = int16_t(to);
+        return reference.Run(departure, arrival, period).bestCost;
+    });
+}
+
+void Register()
+{
+    for (const char* name : {"valmont", "valmont-x25", "limits"}) {
+        const int passes = std::string(name) == "valmont" ? 5 : 1;
+        benchmark::RegisterBenchmark((std::string("Specified/") + name).c_str(), Specified,
+                                     std::string(name))
+            ->Iterations(passes)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
+                                     BeforeSpeedWork, std::string(name))
+            ->Iterations(passes)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark((std::string("Reference/") + name).c_str(), Reference,
+                                     std::string(name))
+            ->Iterations(passes)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+}
+
+}  // namespace
+}  // namespace pavex::bench
+
+int main(int argc, char** argv)
+{
+    pavex::bench::Register();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The networks and queries the route benchmarks run on.
+#include "network/network.h"
+
+#include <QString>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pavex::bench {
+
+struct BenchNetwork {
+    QString name;
+    std::unique_ptr<Network> network;
+    std::vector<std::pair<int, int>> queries;  // departure and arrival station
+};
+
+// The sample city, all ordered pairs of distinct stations.
+BenchNetwork SampleCity();
+// Generated near the limits of the model: 256 line records, 3000 stations, a dense web of
+// changes and walking links; `queryCount` random pairs of served stations.
+BenchNetwork LimitNetwork(int queryCount);
+// The sample city tiled 25 times (250 line records), neighbouring copies joined on foot;
+// `queryCount` random pairs.
+BenchNetwork TiledCity(int queryCount);
+
+// A fresh copy of a network (the search rewrites line states and slots).
+std::unique_ptr<Network> CopyOf(const Network& network);
+
+}  // namespace pavex::bench
