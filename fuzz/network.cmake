@@ -14,3 +14,6 @@ if(TARGET valmont_network)
   add_custom_command(TARGET network_reader_seeds POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAVEX_NETWORK_DIR}/valmont.pdb ${pavex_network_seeds}/valmont.pdb)
 endif()
+if(PAVEX_FUZZ)
+  add_dependencies(pavex_fuzzers network_reader_seeds)
+endif()
