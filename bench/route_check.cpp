@@ -15,18 +15,11 @@
 namespace pavex::bench {
 namespace {
 
+// The whole record: the steps past lastStep too, which hold what earlier routes left.
 bool SameRoute(const Route& a, const Route& b)
 {
-    if (a.cost != b.cost || a.connections != b.connections)
-        return false;
-    if (a.cost == kNoRouteCost)
-        return true;
-    if (a.egress != b.egress || a.lastStep != b.lastStep)
-        return false;
-    for (int i = 0; i <= a.lastStep; ++i)
-        if (!(a.steps[i] == b.steps[i]))
-            return false;
-    return true;
+    return a.cost == b.cost && a.connections == b.connections && a.egress == b.egress &&
+           a.lastStep == b.lastStep && a.steps == b.steps;
 }
 
 int Check(BenchNetwork b)

@@ -3,6 +3,7 @@
 #include "i18n/error_box.h"
 #include "network/network.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace pavex {
@@ -49,6 +50,14 @@ struct CursorScope {
 };
 
 }  // namespace
+
+RouteSearch::RouteSearch(Network& network)
+    : network_(network), rides_(std::make_unique<std::array<Ride, 256>>())
+{
+    links_.reserve(32767);
+}
+
+RouteSearch::~RouteSearch() = default;
 
 StationMark* RouteSearch::MarkOf(int station)
 {
@@ -162,6 +171,7 @@ int RouteSearch::FindRoutes()
         showWaitCursor();
     CursorScope cursor{restoreCursor};
 
+    PackRequest();
     for (int l = 0; l < net.lineCount; ++l) {
         const LineRecord& line = net.lines[l];
         const StopSlots& from = net.departureStops[l];
@@ -197,47 +207,94 @@ int RouteSearch::FindRoutes()
     return 1;
 }
 
-void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost)
+void RouteSearch::PackRequest()
 {
     const Network& net = network_;
+    markTable_ = marks.data();
+    markCount_ = static_cast<uint32_t>(
+        std::min<size_t>(marks.size(), static_cast<size_t>(std::max<int>(net.stationCount, 0))));
+    maxConnections_ = net.maxConnections();
+    links_.clear();
+    std::array<Ride, 256>& rides = *rides_;
+    for (int l = 0; l < net.lineCount; ++l) {
+        const LineRecord& line = net.lines[l];
+        Ride& ride = rides[l];
+        ride.stopTime = line.stopTime;
+        ride.oneWay = IsOneWay(line);
+        const StopSlots& to = net.arrivalStops[l];
+        ride.arrivalPosition = to.position;
+        ride.arrivalWalk = to.walk;
+        for (int slot = 0; slot < 2; ++slot)
+            ride.arrivalStation[slot] =
+                to.position[slot] != kEmptySlot ? line.positions[to.position[slot]] : -1;
+    }
+    for (int l = 0; l < net.lineCount; ++l) {
+        const LineRecord& line = net.lines[l];
+        Ride& ride = rides[l];
+        ride.firstLink = static_cast<int32_t>(links_.size());
+        ride.reachesArrival = false;
+        // A line that does not run is never ridden, so its links are never read.
+        if (net.lineState[l] == LINE_RUNNING) {
+            for (int k = line.firstConnection; k < line.endConnection; ++k) {
+                const Connection& c = net.connections[k];
+                // Links to lines that do not run are skipped by both phases; leaving them out
+                // changes no route.
+                if (net.lineState[c.targetLine] != LINE_RUNNING)
+                    continue;
+                const LineRecord& target = net.lines[c.targetLine];
+                int16_t waitAdded = 0;
+                if (c.transferTime != 0)
+                    waitAdded = target.wait;
+                else if (target.wait > line.wait)
+                    waitAdded = static_cast<int16_t>(target.wait - line.wait);
+                const ConnectionStations& s = net.connectionStations[k];
+                links_.push_back(Link{c.targetLine, c.positionOnLine, c.positionOnTarget,
+                                      c.transferTime, s.fromStation, s.toStation, waitAdded});
+                if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot)
+                    ride.reachesArrival = true;
+            }
+        }
+        ride.endLink = static_cast<int32_t>(links_.size());
+    }
+}
+
+void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost)
+{
+    const std::array<Ride, 256>& rides = *rides_;
     const int l = steps_[depth].line;
-    const LineRecord& line = net.lines[l];
+    const Ride& ride = rides[l];
     const int b = steps_[depth].boardPosition;
-    const bool lineOneWay = IsOneWay(line);
+    const bool lineOneWay = ride.oneWay;
+    const uint8_t stopTime = ride.stopTime;
+    const Link* const first = links_.data() + ride.firstLink;
+    const Link* const end = links_.data() + ride.endLink;
 
     // Phase A: finish through one connection onto a line that serves the arrival.
-    for (int k = line.firstConnection; k < line.endConnection; ++k) {
-        const Connection& c = net.connections[k];
-        const ConnectionStations& s = net.connectionStations[k];
-        const StopSlots& to = net.arrivalStops[c.targetLine];
-        if (to.position[0] == kEmptySlot || s.fromStation == boardStation)
-            continue;
-        const LineRecord& target = net.lines[c.targetLine];
-        steps_[depth].alightPosition = c.positionOnLine;
-        steps_[depth + 1].line = c.targetLine;
-        steps_[depth + 1].boardPosition = c.positionOnTarget;
-        steps_[depth + 1].transferTime = c.transferTime;
-        for (int as = 0; as < 2 && to.position[as] != kEmptySlot; ++as) {
-            const uint8_t a = to.position[as];
-            const uint8_t egress = to.walk[as];
-            steps_[depth + 1].alightPosition = a;
-            if (s.toStation == target.positions[a])
+    if (ride.reachesArrival) {
+        for (const Link* c = first; c != end; ++c) {
+            const Ride& target = rides[c->targetLine];
+            if (target.arrivalPosition[0] == kEmptySlot || c->fromStation == boardStation)
                 continue;
-            if (lineOneWay && b > c.positionOnLine)
+            if (lineOneWay && b > c->positionOnLine)
                 continue;
-            if (IsOneWay(target) && c.positionOnTarget > a)
-                continue;
-            int16_t total = Wrap16(RideTime(target.stopTime, c.positionOnTarget, a) +
-                                   RideTime(line.stopTime, b, c.positionOnLine) + egress +
-                                   c.transferTime + cost);
-            uint8_t n = connections;
-            if (c.transferTime != 0) {
-                total = Wrap16(total + target.wait);
-                ++n;
-            } else if (target.wait > line.wait) {
-                total = Wrap16(total + target.wait - line.wait);
+            const int16_t here = Wrap16(RideTime(stopTime, b, c->positionOnLine) + c->transferTime +
+                                        cost + c->waitAdded);
+            const uint8_t n = static_cast<uint8_t>(connections + (c->transferTime != 0 ? 1 : 0));
+            for (int as = 0; as < 2 && target.arrivalPosition[as] != kEmptySlot; ++as) {
+                const uint8_t a = target.arrivalPosition[as];
+                if (c->toStation == target.arrivalStation[as])
+                    continue;
+                if (target.oneWay && c->positionOnTarget > a)
+                    continue;
+                const uint8_t egress = target.arrivalWalk[as];
+                steps_[depth].alightPosition = c->positionOnLine;
+                steps_[depth + 1] =
+                    RouteStep{c->targetLine, c->positionOnTarget, a, c->transferTime};
+                OfferRoute(
+                    n, static_cast<uint8_t>(depth + 1),
+                    Wrap16(RideTime(target.stopTime, c->positionOnTarget, a) + egress + here),
+                    egress);
             }
-            OfferRoute(n, static_cast<uint8_t>(depth + 1), total, egress);
         }
     }
 
@@ -245,38 +302,32 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
         return;
 
     // Phase B: change onto another line and go one ride deeper.
-    for (int k = line.firstConnection; k < line.endConnection; ++k) {
-        const Connection& c = net.connections[k];
-        const ConnectionStations& s = net.connectionStations[k];
-        if (net.lineState[c.targetLine] != LINE_RUNNING || s.fromStation == boardStation ||
-            (lineOneWay && b > c.positionOnLine))
+    for (const Link* c = first; c != end; ++c) {
+        if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine))
             continue;
-        const LineRecord& target = net.lines[c.targetLine];
-        int16_t here = Wrap16(cost + RideTime(line.stopTime, b, c.positionOnLine));
+        int16_t here = Wrap16(cost + RideTime(stopTime, b, c->positionOnLine));
         uint8_t n = connections;
-        if (c.transferTime != 0) {
-            if (n > net.maxConnections())
+        if (c->transferTime != 0) {
+            if (n > maxConnections_)
                 continue;
-            if (StationMark* mark = MarkOf(s.fromStation)) {
-                if (here > mark->cost && n >= mark->connections)
+            if (static_cast<uint32_t>(c->fromStation) < markCount_) {
+                StationMark& mark = markTable_[c->fromStation];
+                if (here > mark.cost && n >= mark.connections)
                     continue;
-                if (here < mark->cost)
-                    *mark = StationMark{n, here};
+                if (here < mark.cost)
+                    mark = StationMark{n, here};
             }
-            here = Wrap16(here + target.wait);
             ++n;
-        } else if (target.wait > line.wait) {
-            here = Wrap16(here + target.wait - line.wait);
         }
-        here = Wrap16(here + c.transferTime);
+        here = Wrap16(here + c->waitAdded + c->transferTime);
         if (!(here <= routes[0].cost || n < routes[1].connections ||
               (n == routes[1].connections && here <= routes[1].cost)))
             continue;
-        steps_[depth].alightPosition = c.positionOnLine;
-        steps_[depth + 1].line = c.targetLine;
-        steps_[depth + 1].boardPosition = c.positionOnTarget;
-        steps_[depth + 1].transferTime = c.transferTime;
-        ExtendRoute(s.toStation, n, depth + 1, here);
+        steps_[depth].alightPosition = c->positionOnLine;
+        steps_[depth + 1].line = c->targetLine;
+        steps_[depth + 1].boardPosition = c->positionOnTarget;
+        steps_[depth + 1].transferTime = c->transferTime;
+        ExtendRoute(c->toStation, n, depth + 1, here);
     }
 }
 

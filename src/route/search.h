@@ -5,7 +5,9 @@
 #include "route/route_types.h"
 
 #include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace pavex {
 
@@ -13,7 +15,8 @@ struct Network;
 
 class RouteSearch {
 public:
-    explicit RouteSearch(Network& network) : network_(network) {}
+    explicit RouteSearch(Network& network);
+    ~RouteSearch();
 
     // Request input, filled by the caller before FindRoutes.
     RouteEnd departure;
@@ -40,12 +43,41 @@ public:
     const Network& network() const { return network_; }
 
 private:
+    // What the exploration reads, packed per request so that each step touches few cache lines:
+    // the connections of every line whose target runs, in table order, with their wait
+    // adjustment worked out once; per line its ride data and the arrival slots.
+    struct Link {
+        uint8_t targetLine;
+        uint8_t positionOnLine;
+        uint8_t positionOnTarget;
+        uint8_t transferTime;
+        int16_t fromStation;
+        int16_t toStation;
+        int16_t waitAdded;  // the target's wait after a change, else only its excess over ours
+    };
+    struct Ride {
+        int32_t firstLink = 0;
+        int32_t endLink = 0;
+        uint8_t stopTime = 0;
+        bool oneWay = false;
+        bool reachesArrival = false;  // some link leads to a line that serves the arrival
+        std::array<uint8_t, 2> arrivalPosition{255, 255};
+        std::array<uint8_t, 2> arrivalWalk{0, 0};
+        std::array<int16_t, 2> arrivalStation{-1, -1};
+    };
+
+    void PackRequest();
     void ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost);
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
     StationMark* MarkOf(int station);
 
     Network& network_;
     std::array<RouteStep, kMaxRouteSteps> steps_{};
+    std::vector<Link> links_;  // capacity for a full connection table, reserved once
+    std::unique_ptr<std::array<Ride, 256>> rides_;
+    StationMark* markTable_ = nullptr;
+    uint32_t markCount_ = 0;
+    uint8_t maxConnections_ = 0;
 };
 
 }  // namespace pavex
