@@ -68,6 +68,10 @@ int Check(BenchNetwork b)
             ++noRouteButReference;
         }
     }
+    const Network& n = *b.network;
+    std::printf("%s: %d line records, %d stations, %d connections of which %d walking links\n",
+                qPrintable(b.name), n.lineCount, n.stationCount, n.connectionCount,
+                n.connectionCount - n.walkingLinksBegin());
     std::printf(
         "%-12s %6zu queries, %6d routes | same as before: %s (%d mismatches) | shortest costs more "
         "than "
