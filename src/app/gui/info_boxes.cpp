@@ -1,0 +1,89 @@
+#include "app/gui/info_boxes.h"
+
+#include "app/gui/display_fonts.h"
+#include "app/gui/item_text.h"
+#include "i18n/text_id.h"
+#include "network/network.h"
+#include "resources/app_resources.h"
+
+namespace pavex {
+
+InfoBoxFrame::InfoBoxFrame(int templateId) : platform::Dialog(templateId) {}
+
+bool InfoBoxFrame::InitFrame()
+{
+    if (!MakeFullScreen(false) || !CreateMenuBar(kOkCancelMenuBarId)) {
+        return false;
+    }
+    const platform::MenuBar bar = Bar();
+    bar.SetButtonState(kCmdBoxCancel, platform::ButtonState::Indeterminate);
+    bar.SetButtonLabel(kCmdBoxCancel, QString());
+    bar.SetButtonLabel(kCmdBoxOk, LookupText(32847));
+    return true;
+}
+
+void InfoBoxFrame::OnCommand(int id, platform::Notify code)
+{
+    if (code != platform::Notify::Clicked) {
+        return;
+    }
+    if (id == kCmdBoxOk || id == platform::kCommandOk) {
+        End(1);
+    } else if (id == platform::kCommandCancel || id == kCmdBoxCancel) {
+        End(id);
+    }
+}
+
+NetworkInfoBox::NetworkInfoBox(const Network& network)
+    : InfoBoxFrame(kNetworkInfoDialogId), network_(network)
+{
+}
+
+void NetworkInfoBox::OnInit()
+{
+    if (!InitFrame()) {
+        return;
+    }
+    pavex::SetItemText(*this, kInfoTextId, network_.infoText);
+    SetItemFont(kInfoNameId, TheDisplayFonts().boldFont);
+    pavex::SetItemText(*this, kInfoNameId, network_.name);
+}
+
+QString OtherEditionsText()
+{
+    return QStringLiteral("Also for the command line: pavex-cli");
+}
+
+QString CreditsText()
+{
+    QString credits = LookupText(18);
+    for (TextId id : {45u, 46u, 47u, 48u}) {
+        const qsizetype at = credits.indexOf(QLatin1String("%s"));
+        if (at < 0) {
+            break;
+        }
+        credits.replace(at, 2, LookupText(id));
+    }
+    return credits;
+}
+
+AboutBox::AboutBox() : InfoBoxFrame(kAboutDialogId) {}
+
+void AboutBox::OnInit()
+{
+    if (!InitFrame()) {
+        return;
+    }
+    for (int id : {kAboutVersionId, kAboutEditionsId, kAboutSubtitleId, kAboutAddressId}) {
+        SetItemFont(id, TheDisplayFonts().boldFont);
+    }
+    pavex::SetTextFromId(*this, kAboutSubtitleId, 20);
+    pavex::SetTextFromId(*this, kAboutVersionId, 32823);
+    pavex::SetItemText(*this, kAboutEditionsId, OtherEditionsText());
+    pavex::SetItemText(*this, kAboutAddressId, ProjectAddress());
+    pavex::SetItemText(*this, kAboutCreditsId,
+                       ProjectAddress() + QLatin1String("\r\n") + CreditsText() +
+                           QLatin1String("\r\n\r\n") + OtherEditionsText());
+}
+
+}  // namespace pavex

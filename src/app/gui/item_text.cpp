@@ -1,0 +1,82 @@
+#include "app/gui/item_text.h"
+
+#include "app/gui/display_fonts.h"
+#include "platform/fonts.h"
+
+namespace pavex {
+
+namespace {
+
+constexpr int kMaxDeleteKeyText = 256;
+
+bool TakesBoldFont(int id)
+{
+    return id == 1027 || id == 1010 || id == 1036 || id == 1008;
+}
+
+}  // namespace
+
+QString CentreWithBlanks(const QString& text, int width, const TextMeasure& measure)
+{
+    QString padded = text;
+    bool atEnd = true;
+    // Every blank widens the text, so this ends; the guard only stops a measure that never grows.
+    for (int guard = 0; measure(padded) < width && guard < 4 * width; ++guard) {
+        if (atEnd) {
+            padded.append(QLatin1Char(' '));
+        } else {
+            padded.prepend(QLatin1Char(' '));
+        }
+        atEnd = !atEnd;
+    }
+    if (padded.startsWith(QLatin1Char(' '))) {
+        padded.remove(0, 1);
+    }
+    return padded;
+}
+
+void SetItemText(platform::Dialog& window, int id, const QString& text, const TextMeasure& measure)
+{
+    if (TakesBoldFont(id)) {
+        window.SetItemFont(id, TheDisplayFonts().boldFont);
+    }
+    QString shown = text;
+    if ((id == 1005 || id == 1006) && !shown.isEmpty() && !shown.endsWith(QLatin1Char(';'))) {
+        shown.append(QLatin1Char(';'));
+    }
+    if (id == 1008) {
+        const QFont font = window.ItemFont(id);
+        const TextMeasure width = measure ? measure : TextMeasure([&font](const QString& t) {
+            return platform::TextWidth(font, t);
+        });
+        shown = CentreWithBlanks(shown, kDetailTitleWidth, width);
+    }
+    if (id == 1008 || id == 1009) {
+        shown.replace(QLatin1String(" & "), QLatin1String(" && "));
+    }
+    window.SetItemText(id, shown);
+}
+
+void SetTextFromId(platform::Dialog& window, int id, TextId textId)
+{
+    window.SetItemText(id, LookupText(textId));
+}
+
+void DeleteKey(platform::Dialog& window, int id)
+{
+    QString text = window.ItemText(id).left(kMaxDeleteKeyText);
+    const platform::TextSelection selection = window.ItemSelection(id);
+    const int start = std::min(selection.start, selection.end);
+    const int end = std::max(selection.start, selection.end);
+    int caret = start;
+    if (start != end) {
+        text.remove(start, end - start);
+    } else if (start > 0) {
+        text.remove(start - 1, 1);
+        caret = start - 1;
+    }
+    window.SetItemText(id, text);
+    window.SetItemSelection(id, caret, caret);
+}
+
+}  // namespace pavex

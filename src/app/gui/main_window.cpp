@@ -1,0 +1,465 @@
+#include "app/gui/main_window.h"
+
+#include "app/gui/display_fonts.h"
+#include "app/gui/info_boxes.h"
+#include "app/gui/item_text.h"
+#include "app/gui/relabel.h"
+#include "app/matching/route_request.h"
+#include "i18n/error_box.h"
+#include "network/network.h"
+#include "platform/device_window.h"
+#include "platform/message_box.h"
+#include "platform/wait_cursor.h"
+#include "resources/app_resources.h"
+#include "route/period.h"
+#include "settings/settings_store.h"
+#include "views/gui/route_view_host.h"
+#include "views/icons/view_icons.h"
+
+namespace pavex {
+
+namespace {
+
+MainDialog* g_mainWindow = nullptr;
+
+// Controls that belong to the panes of other windows; hidden here where they exist.
+constexpr int kOtherPanes[] = {1007, 1008, 1009, 1015, 1019, 1020, 1028};
+constexpr int kHomePaneControls[] = {
+    kHomePictureId, kNetworkTitleId,    kSitesCaptionId, kSiteCountId,   kLinesCaptionId,
+    kLineCountId,   kStationsCaptionId, kStationCountId, kDateCaptionId, kDateId};
+
+// Menu items and their texts; 40001 carries the network's name instead.
+constexpr std::pair<int, TextId> kMainMenuLabels[] = {
+    {kCmdDetails, 40022},      {kCmdBack, 40029},      {kCmdClear, 40007},    {kCmdContacts, 40008},
+    {kCmdNetworkFiles, 32819}, {kCmdSubscribe, 32825}, {kCmdComments, 32824}, {kCmdAbout, 32818},
+    {kCmdPreferences, 2},      {kCmdLines, 32821},     {kCmdPlaces, 32831},   {kCmdExit, 32839}};
+
+}  // namespace
+
+MainDialog* TheMainWindow()
+{
+    return g_mainWindow;
+}
+
+MainDialog::MainDialog(QString commandLine, MainWindowHooks hooks)
+    : platform::Dialog(kMainDialogId),
+      commandLine_(std::move(commandLine)),
+      hooks_(std::move(hooks)),
+      routeDirection_(ROUTE_FORWARD)
+{
+}
+
+MainDialog::~MainDialog()
+{
+    if (g_mainWindow == this) {
+        g_mainWindow = nullptr;
+        platform::SetDeviceCloseHandler({});
+    }
+}
+
+// ---------------------------------------------------------------- start and quit
+
+void MainDialog::OnInit()
+{
+    if (!MakeFullScreen(true) || !CreateMenuBar(kMainMenuBarId)) {
+        End(2);
+        return;
+    }
+    g_mainWindow = this;
+    // Closing the device window from the desktop quits as Exit does, so nothing is lost.
+    platform::SetDeviceCloseHandler([this] {
+        for (platform::Dialog* dialog : platform::RunningDialogs()) {
+            if (dialog != this) {
+                dialog->End(platform::kCommandCancel);
+            }
+        }
+        Quit();
+    });
+    const CommandLine parsed = ParseCommandLine(commandLine_);
+    quiet_ = parsed.quietMode;
+    SetQuietMode(quiet_);
+    if (!parsed.networkPath.isEmpty()) {
+        settings_.currentNetworkPath = parsed.networkPath;
+    }
+    StartUp();
+}
+
+void MainDialog::StartUp()
+{
+    SetLanguageName(QStringLiteral("English"));
+    StationHistory history;
+    // A stored network path replaces the command line's; an unreadable store leaves defaults.
+    ReadSettings(settings_, history);
+    for (const QString& entry : history.entries) {
+        Combo(kDepartureFieldId).AddItem(entry);
+        Combo(kArrivalFieldId).AddItem(entry);
+    }
+    pavex::SetItemText(*this, kDepartureFieldId, history.departureText);
+    pavex::SetItemText(*this, kArrivalFieldId, history.arrivalText);
+    CreateDisplayFonts();
+    RelabelMainWindow();
+    SetDayHourNow(ThePeriod());
+    ShowDayHourButtons();
+
+    if (settings_.currentNetworkPath.isEmpty()) {
+        ClearFields();
+        SetTimer(kFilesDialogTimer, 0);
+    } else if (!quiet_) {
+        ClearFields();
+        ShowPane();
+        SetTimer(kDeferredLoadTimer, 10);
+    } else if (LoadNetworkAndRefresh(settings_.currentNetworkPath, false) != 0) {
+        SetTimer(kFilesDialogTimer, 0);
+    }
+}
+
+void MainDialog::OnTimer(int timerId)
+{
+    if (timerId == kDeferredLoadTimer) {
+        // The picture shows once the window is on screen: only then is the load started, so
+        // that the user sees the window while the file is read.
+        if (!IsItemVisible(kHomePictureId)) {
+            return;
+        }
+        KillTimer(kDeferredLoadTimer);
+        if (LoadNetworkAndRefresh(settings_.currentNetworkPath, false) != 0) {
+            OpenNetworkFiles();
+        } else {
+            RestoreSavedFilters(settings_, TheNetwork());
+        }
+    } else if (timerId == kFilesDialogTimer) {
+        KillTimer(kFilesDialogTimer);
+        OpenNetworkFiles();
+    }
+}
+
+void MainDialog::OpenNetworkFiles()
+{
+    if (hooks_.openNetworkFiles) {
+        hooks_.openNetworkFiles(*this);
+    }
+}
+
+void MainDialog::CreateDisplayFonts()
+{
+    pavex::CreateDisplayFonts(settings_.fontFaceName);
+    ShowNetworkName();
+    if (HasItem(kDetailTitleId)) {
+        SetItemFont(kDetailTitleId, TheDisplayFonts().boldFont);
+    }
+}
+
+void MainDialog::ShutDown()
+{
+    WriteSettings(settings_, TheNetwork(), StationHistoryEntries());
+    ReleaseNetwork(TheNetwork());
+}
+
+void MainDialog::Quit()
+{
+    if (IsEnded()) {
+        return;
+    }
+    ShutDown();
+    End(0);
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainDialog::OnCommand(int id, platform::Notify code)
+{
+    using platform::Notify;
+    if (id == kDepartureFieldId || id == kArrivalFieldId) {
+        if (code == Notify::FocusGained) {
+            OnFieldFocus(id);
+        } else if (code == Notify::TextChanged) {
+            OnFieldEdit(id);
+        }
+        return;
+    }
+    if (code != Notify::Clicked) {
+        return;
+    }
+    switch (id) {
+    case platform::kCommandOk:
+        EnterCommand();
+        break;
+    case platform::kCommandCancel:
+        DeleteKey(*this, currentField_);
+        break;
+    case kCmdGo:
+    case kCmdBack:
+        routeDirection_ = id == kCmdGo ? ROUTE_FORWARD : ROUTE_RETURN;
+        if (hooks_.openRoute) {
+            hooks_.openRoute(*this, routeDirection_);
+        }
+        break;
+    case kCmdPreferences:
+        if (hooks_.openPreferences) {
+            hooks_.openPreferences(*this);
+        }
+        break;
+    case kDayButtonId:
+        NextDay(ThePeriod());
+        pavex::SetItemText(*this, kDayButtonId, DayButtonText(ThePeriod()));
+        HomeLook();
+        break;
+    case kHourButtonId:
+        NextHour(ThePeriod());
+        pavex::SetItemText(*this, kHourButtonId, HourButtonText(ThePeriod()));
+        HomeLook();
+        break;
+    case kCmdAbout: {
+        AboutBox box;
+        box.RunModal();
+        break;
+    }
+    case kCmdNetworkInfo: {
+        NetworkInfoBox box(TheNetwork());
+        box.RunModal();
+        break;
+    }
+    case kCmdLines:
+        if (hooks_.openLines) {
+            hooks_.openLines(*this);
+        }
+        break;
+    case kCmdComments:
+    case kCmdSubscribe:
+        if (hooks_.startMail) {
+            hooks_.startMail(*this, id);
+        }
+        break;
+    case kCmdNetworkFiles:
+        OpenNetworkFiles();
+        break;
+    case kCmdClear:
+        ClearFields();
+        break;
+    case kCmdContacts:
+        if (hooks_.openContacts) {
+            hooks_.openContacts(*this);
+        }
+        break;
+    case kCmdPlaces:
+        if (hooks_.openPlaces) {
+            hooks_.openPlaces(*this);
+        }
+        break;
+    case kCmdExit:
+        Quit();
+        break;
+    case kCmdDetails:
+        detailsStationName_ = ItemText(currentField_).left(kMaxFieldText);
+        if (hooks_.openDetails) {
+            hooks_.openDetails(*this, detailsStationName_);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainDialog::EnterCommand()
+{
+    const EntryToken token = EntryTokenAtCaret(currentField_);
+    if (token.text.isEmpty()) {
+        stationListMode_ = kListModeHistory;
+    } else if (token.text.size() < 3 || settings_.options.has(OPT_AUTO_FILL)) {
+        stationListMode_ = kListModeNearest;
+    } else {
+        stationListMode_ = kListModeFiltered;
+    }
+    if (hooks_.openStationList) {
+        hooks_.openStationList(*this, stationListMode_);
+    }
+}
+
+// ---------------------------------------------------------------- panes and loading
+
+void MainDialog::ShowPane(int pane, int extraControl)
+{
+    const Network& network = TheNetwork();
+    for (int id : kOtherPanes) {
+        ShowItem(id, false);
+    }
+    ShowItem(kContactListId, false);
+    ShowItem(kFilteredStationTreeId, false);
+    ShowItem(kFullStationTreeId, false);
+    const bool sites = network.siteCount > 0;
+    ShowItem(kSitesHintId, sites);
+    const bool periods = network.hasServicePeriods != 0;
+    ShowItem(kDayButtonId, periods);
+    ShowItem(kHourButtonId, periods);
+    if (pane == 0) {
+        for (int id : kHomePaneControls) {
+            ShowItem(id, true);
+        }
+        ShowItem(kSitesCaptionId, sites);
+        ShowItem(kSiteCountId, sites);
+        return;
+    }
+    ShowItem(pane, true);
+    for (int id : kHomePaneControls) {
+        ShowItem(id, false);
+    }
+    if (extraControl != 0) {
+        ShowItem(extraControl, true);
+    }
+}
+
+void MainDialog::HomeLook()
+{
+    ShowItem(kHomePictureId, true);
+    ShowItem(kNetworkTitleId, true);
+    ShowItem(kFilteredStationTreeId, false);
+    ShowItem(kFullStationTreeId, false);
+}
+
+int MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFields)
+{
+    const QString previousPath = settings_.currentNetworkPath;
+    platform::WaitCursor wait;
+    Network& network = TheNetwork();
+    const LabelSink labels = [this](const NetworkLabels& values) {
+        pavex::SetItemText(*this, kLineCountId, values.lineCount);
+        pavex::SetItemText(*this, kStationCountId, values.stationCount);
+        pavex::SetItemText(*this, kSiteCountId, values.siteCount);
+        pavex::SetItemText(*this, kDateId, values.dateText);
+    };
+    if (LoadNetwork(network, path, labels) != 0) {
+        return 1;
+    }
+    Tree(kFullStationTreeId).DeleteAll();
+    Tree(kFilteredStationTreeId).DeleteAll();
+    stationTreeFilled_ = false;
+    stationItems_.fill(platform::kNoTreeItem);
+    FinishNetworkLoad(network);
+    SyncHour(ThePeriod());
+    settings_.currentNetworkPath = path;
+    ResetWindow(clearFields);
+    BuildViewIcons(network);
+    if (path != previousPath) {
+        ClearFields();
+    }
+    RelabelMainWindow();
+    return 0;
+}
+
+void MainDialog::ResetWindow(bool clearFields)
+{
+    if (currentField_ == kDepartureFieldId) {
+        SetFocusTo(kHomePictureId);
+    }
+    if (clearFields) {
+        pavex::SetItemText(*this, kDepartureFieldId, QString());
+        pavex::SetItemText(*this, kArrivalFieldId, QString());
+    }
+    ShowPane();
+    ShowNetworkName();
+}
+
+void MainDialog::ClearFields()
+{
+    ResetWindow(true);
+    if (settings_.options.has(OPT_CLEAR_RESETS_TIME)) {
+        SetDayHourNow(ThePeriod());
+        ShowDayHourButtons();
+    }
+}
+
+void MainDialog::ShowNetworkName()
+{
+    pavex::SetItemText(*this, kNetworkTitleId, TheNetwork().name);
+}
+
+void MainDialog::FillStationTree()
+{
+    const Network& network = TheNetwork();
+    platform::TreeView tree = Tree(kFullStationTreeId);
+    tree.SetRedraw(false);
+    tree.DeleteAll();
+    stationItems_.fill(platform::kNoTreeItem);
+    for (int i = 0; i < network.stationCount; ++i) {
+        stationItems_[size_t(i)] =
+            tree.AppendItem(network.stationNames[size_t(i)],
+                            network.stationSiteFlag[size_t(i)] & platform::kStateBold);
+    }
+    tree.SetRedraw(true);
+    stationTreeFilled_ = network.stationCount > 0;
+}
+
+void MainDialog::ShowDayHourButtons()
+{
+    ShowDayHour(ThePeriod());
+    pavex::SetItemText(*this, kDayButtonId, DayButtonText(ThePeriod()));
+    pavex::SetItemText(*this, kHourButtonId, HourButtonText(ThePeriod()));
+}
+
+void MainDialog::RelabelMainWindow()
+{
+    const Network& network = TheNetwork();
+    const platform::MenuBar bar = Bar();
+    bar.SetButtonLabel(kCmdOptions, LookupText(32822));
+    bar.SetButtonLabel(kCmdGo, LookupText(6));
+    ShowDayHourButtons();
+    const platform::Menu menu = bar.GetMenu();
+    menu.EnableItem(kCmdPlaces, network.siteCount > 0);
+    menu.EnableItem(kCmdNetworkInfo, !network.infoText.isEmpty());
+    for (const auto& [command, textId] : kMainMenuLabels) {
+        RelabelMenuItem(menu, command, LookupText(textId));
+    }
+    RelabelMenuItem(menu, kCmdNetworkInfo, network.name);
+}
+
+// ---------------------------------------------------------------- the views' host
+
+RouteViewHost MainDialog::MakeRouteViewHost()
+{
+    RouteViewHost host;
+    host.network = &TheNetwork();
+    host.period = &ThePeriod();
+    host.options = settings_.options.optionFlags;
+    host.siteFilter = settings_.siteFilter;
+    host.normalFont = TheDisplayFonts().normalFont;
+    host.fieldText = [this](int field) { return ItemText(field); };
+    host.setFieldText = [this](int field, const QString& text) {
+        pavex::SetItemText(*this, field, text);
+    };
+    host.setRouteDirection = [this](int direction) { routeDirection_ = direction; };
+    host.rememberRequest = [this] { RememberRequest(); };
+    host.setTranscript = [this](const QString& text) {
+        platform::Dialog::SetItemText(kTranscriptEditId, text);
+    };
+    host.transcript = [this] { return ItemText(kTranscriptEditId); };
+    host.stationListMode = stationListMode_;
+    host.currentFieldHistory = [this] {
+        QStringList items;
+        const platform::ComboBox combo = Combo(currentField_);
+        for (int i = 0; i < combo.Count(); ++i) {
+            items.append(combo.ItemText(i));
+        }
+        return items;
+    };
+    host.stationsFromFirstVisible = [this] {
+        QStringList names;
+        const platform::TreeView tree = Tree(kFullStationTreeId);
+        for (platform::TreeItem item = tree.FirstVisibleItem(); item != platform::kNoTreeItem;
+             item = tree.NextItem(item)) {
+            names.append(tree.ItemText(item));
+        }
+        return names;
+    };
+    host.filteredStations = [this] {
+        QStringList names;
+        const platform::TreeView tree = Tree(kFilteredStationTreeId);
+        for (int i = 0; i < tree.Count(); ++i) {
+            names.append(tree.ItemText(tree.ItemAt(i)));
+        }
+        return names;
+    };
+    host.insertChosenStation = [this](const QString& name) { InsertChosenStation(name); };
+    return host;
+}
+
+}  // namespace pavex

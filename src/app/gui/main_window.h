@@ -1,0 +1,137 @@
+#pragma once
+// The main window (dialog 103): the two station fields with their history, the day and hour
+// buttons, the full and the filtered station trees, the home pane with the network's picture
+// and summary, and the command table of its menu. It owns the start-up sequence and the load of
+// a network into the window.
+#include "app/gui/command_line.h"
+#include "platform/dialog.h"
+#include "settings/settings.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace pavex {
+
+struct Network;
+struct RouteViewHost;
+class MainDialog;
+
+inline constexpr int kDeferredLoadTimer = 157;
+inline constexpr int kFilesDialogTimer = 158;  // opens the files dialog once the window shows
+inline constexpr int kMaxFieldText = 512;
+
+// Station-list modes for the station list dialog (command 1).
+inline constexpr int kListModeHistory = 0;
+inline constexpr int kListModeNearest = 1;
+inline constexpr int kListModeFiltered = 2;
+
+// The windows of other parts of the program that the main window opens. Each runs modally and
+// returns when it closes; a command whose window is not given does nothing.
+struct MainWindowHooks {
+    std::function<void(MainDialog&)> openNetworkFiles;               // 40005, and at start-up
+    std::function<void(MainDialog&, int direction)> openRoute;       // 3 (forward), 40029 (return)
+    std::function<void(MainDialog&, int listMode)> openStationList;  // 1
+    std::function<void(MainDialog&, const QString& name)> openDetails;  // 40022
+    std::function<void(MainDialog&)> openLines;                         // 40002
+    std::function<void(MainDialog&)> openPlaces;                        // 40009
+    std::function<void(MainDialog&)> openContacts;                      // 40008
+    std::function<void(MainDialog&)> openPreferences;                   // 5
+    std::function<void(MainDialog&, int command)> startMail;            // 40003, 40004
+};
+
+// The part of a field's text under the caret: [start, end) and its text.
+struct EntryToken {
+    int start = 0;
+    int end = 0;
+    QString text;
+};
+
+class MainDialog : public platform::Dialog {
+public:
+    // `commandLine` is the program's command line without the program name.
+    explicit MainDialog(QString commandLine = QString(), MainWindowHooks hooks = {});
+    ~MainDialog() override;
+
+    MainWindowHooks& Hooks() { return hooks_; }
+    Settings& SettingsRecord() { return settings_; }
+    const Settings& SettingsRecord() const { return settings_; }
+    bool QuietMode() const { return quiet_; }
+    QString CurrentNetworkPath() const { return settings_.currentNetworkPath; }
+
+    // ---- operations other windows use
+
+    // Loads a network file and brings the window to its first state with it: 0 on success, 1
+    // on failure (window, network and path then unchanged).
+    int LoadNetworkAndRefresh(const QString& path, bool clearFields);
+    void ClearFields();
+    // Shows a pane: 0 the home pane, else the control id of the pane, with an optional extra
+    // control shown beside it.
+    void ShowPane(int pane = 0, int extraControl = 0);
+    void RelabelMainWindow();
+    // After the preferences changed the face name: new fonts, and the labels that use them.
+    void CreateDisplayFonts();
+    void ShowNetworkName();
+    void FillStationTree();
+    // The day and hour buttons show the selected period in the current language.
+    void ShowDayHourButtons();
+
+    // ---- station fields
+
+    int CurrentField() const { return currentField_; }
+    EntryToken EntryTokenAtCaret(int field) const;
+    void OnFieldFocus(int field);
+    void OnFieldEdit(int field);
+    // Puts a chosen station name into the current field in place of the part under the caret.
+    void InsertChosenStation(const QString& name);
+    // Moves both field texts to the top of the shared history (after each route request).
+    void RememberRequest();
+    // The history as the drop-down lists hold it, in list order.
+    QStringList StationHistoryEntries() const;
+    bool StationTreeFilled() const { return stationTreeFilled_; }
+
+    // ---- values read by the views
+
+    int RouteDirection() const { return routeDirection_; }
+    void SetRouteDirection(int direction) { routeDirection_ = direction; }
+    int StationListMode() const { return stationListMode_; }
+    QString DetailsStationName() const { return detailsStationName_; }
+    // What the route result view and the station list need from this window.
+    RouteViewHost MakeRouteViewHost();
+
+    // Exit: saves the settings with the history and releases the network, then ends the window
+    // with result 0.
+    void Quit();
+
+protected:
+    void OnInit() override;
+    void OnCommand(int id, platform::Notify code) override;
+    void OnTimer(int timerId) override;
+
+private:
+    void StartUp();
+    void ShutDown();
+    void ResetWindow(bool clearFields);
+    void HomeLook();
+    void OpenNetworkFiles();
+    void EnterCommand();
+
+    QString commandLine_;
+    MainWindowHooks hooks_;
+    Settings settings_;
+    bool quiet_ = false;
+
+    int currentField_ = 1005;
+    int routeDirection_;
+    int stationListMode_ = kListModeHistory;
+    QString detailsStationName_;
+    QString lastAutoFilled_;
+    bool stationTreeFilled_ = false;
+    std::array<platform::TreeItem, 3000> stationItems_{};
+};
+
+// The main window while it runs (the one that loads networks), null otherwise.
+MainDialog* TheMainWindow();
+
+}  // namespace pavex

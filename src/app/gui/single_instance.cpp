@@ -1,0 +1,97 @@
+#include "app/gui/single_instance.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+namespace pavex {
+
+namespace {
+Q_LOGGING_CATEGORY(instanceLog, "pavex.instance", QtWarningMsg)
+
+constexpr int kRaiseTimeoutMs = 2000;
+const QByteArray kRaiseMessage = QByteArrayLiteral("raise\n");
+}  // namespace
+
+SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder))
+{
+    if (folder_.isEmpty()) {
+        folder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    }
+    if (folder_.isEmpty()) {
+        folder_ = QDir::tempPath();
+    }
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (server_ != nullptr) {
+        server_->close();
+    }
+}
+
+QString SingleInstance::LockPath() const
+{
+    return folder_ + QLatin1String("/pavex-") + QLatin1String(kSingleInstanceName) +
+           QLatin1String(".lock");
+}
+
+QString SingleInstance::SocketPath() const
+{
+    return folder_ + QLatin1String("/pavex-") + QLatin1String(kSingleInstanceName) +
+           QLatin1String(".socket");
+}
+
+InstanceRole SingleInstance::Acquire()
+{
+    QDir().mkpath(folder_);
+    lock_ = std::make_unique<QLockFile>(LockPath());
+    // A lock left by a copy that crashed names a process that is gone, and is taken over.
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+        return InstanceRole::First;
+    }
+    if (lock_->error() != QLockFile::LockFailedError) {
+        qCWarning(instanceLog) << "cannot create the lock" << LockPath();
+        return InstanceRole::Failed;
+    }
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    if (socket.waitForConnected(kRaiseTimeoutMs)) {
+        socket.write(kRaiseMessage);
+        socket.waitForBytesWritten(kRaiseTimeoutMs);
+        socket.disconnectFromServer();
+        qCDebug(instanceLog) << "asked the running copy to come to the front";
+    } else {
+        qCDebug(instanceLog) << "the running copy does not answer";
+    }
+    return InstanceRole::Raised;
+}
+
+bool SingleInstance::Listen(std::function<void()> onRaise)
+{
+    server_ = std::make_unique<QLocalServer>();
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock, so a socket file left behind belongs to a copy that is gone.
+    QLocalServer::removeServer(SocketPath());
+    if (!server_->listen(SocketPath())) {
+        qCWarning(instanceLog) << "cannot listen on" << SocketPath() << server_->errorString();
+        return false;
+    }
+    QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(),
+                     [server = server_.get(), onRaise = std::move(onRaise)] {
+                         while (QLocalSocket* peer = server->nextPendingConnection()) {
+                             QObject::connect(peer, &QLocalSocket::disconnected, peer,
+                                              &QObject::deleteLater);
+                             qCDebug(instanceLog) << "a second copy started: coming to the front";
+                             if (onRaise) {
+                                 onRaise();
+                             }
+                         }
+                     });
+    return true;
+}
+
+}  // namespace pavex

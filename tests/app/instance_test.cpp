@@ -1,0 +1,92 @@
+// Two real copies of the program: the second one brings the first to the front and exits.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "app/gui/single_instance.h"
+
+namespace pavex {
+namespace {
+
+class TwoCopiesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root_.isValid());
+        runtime_ = root_.path() + QLatin1String("/runtime");
+        for (const char* folder : {"config", "data", "runtime"}) {
+            ASSERT_TRUE(QDir(root_.path()).mkpath(QLatin1String(folder)));
+        }
+        QFile::setPermissions(runtime_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), root_.path() + "/config");
+        environment_.insert(QStringLiteral("XDG_DATA_HOME"), root_.path() + "/data");
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment_.insert(QStringLiteral("QT_LOGGING_RULES"),
+                            QStringLiteral("pavex.instance.debug=true"));
+    }
+
+    void Start(QProcess& process, const QStringList& arguments)
+    {
+        process.setProcessEnvironment(environment_);
+        process.setProgram(QStringLiteral(PAVEX_APP_BINARY));
+        process.setArguments(arguments);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(5000));
+    }
+
+    QTemporaryDir root_;
+    QString runtime_;
+    QProcessEnvironment environment_;
+};
+
+TEST_F(TwoCopiesTest, TheSecondCopyRaisesTheFirstAndExitsWithZero)
+{
+    const QString network = QStringLiteral(PAVEX_NETWORK_DIR "/valmont.pdb");
+    ASSERT_TRUE(QFile::exists(network));
+    QProcess first;
+    Start(first, {network});
+    const QString socket = SingleInstance(runtime_).SocketPath();
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(socket) && waited.elapsed() < 10000) {
+        QThread::msleep(20);
+    }
+    ASSERT_TRUE(QFile::exists(socket)) << "the first copy never listened";
+
+    QProcess second;
+    QElapsedTimer timer;
+    timer.start();
+    Start(second, {QStringLiteral("-Message ")});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(second.readAllStandardError().contains("asked the running copy to come"));
+
+    // The first copy heard it and runs on.
+    QByteArray heard;
+    waited.restart();
+    while (!heard.contains("a second copy started") && waited.elapsed() < 5000) {
+        first.waitForReadyRead(100);
+        heard += first.readAllStandardError();
+    }
+    EXPECT_TRUE(heard.contains("a second copy started: coming to the front"))
+        << heard.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+
+    // Once the first copy is gone, its lock is stale and the next copy runs as the first.
+    SingleInstance next(runtime_);
+    EXPECT_EQ(next.Acquire(), InstanceRole::First);
+}
+
+}  // namespace
+}  // namespace pavex

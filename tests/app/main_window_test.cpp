@@ -1,0 +1,374 @@
+// The main window on a loaded network: the station fields, the panes, the day and hour, the
+// menu in the chosen language and the two boxes.
+#include "app/gui/relabel.h"
+#include "app_fixture.h"
+#include "app/matching/route_request.h"
+#include "i18n/languages.h"
+
+namespace pavex::test {
+namespace {
+
+using platform::testing::DialogHarness;
+
+class MainWindowOnTown : public MainWindowTest {
+protected:
+    // Runs the window on the town network with auto-fill on or off.
+    int RunOnTown(bool autoFill, const std::function<void(MainDialog&)>& script)
+    {
+        return RunMain(townPath_, [&](MainDialog& window) {
+            ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
+            OptionFlags& flags = window.SettingsRecord().options.optionFlags;
+            flags = autoFill ? (flags | OPT_AUTO_FILL) : (flags & ~OPT_AUTO_FILL);
+            script(window);
+        });
+    }
+
+    static QStringList TreeTexts(const MainDialog& window, int id)
+    {
+        QStringList texts;
+        const platform::TreeView tree = window.Tree(id);
+        for (int i = 0; i < tree.Count(); ++i) {
+            texts.append(tree.ItemText(tree.ItemAt(i)));
+        }
+        return texts;
+    }
+};
+
+TEST_F(MainWindowOnTown, EnterOpensTheStationListInTheModeOfTheTypedText)
+{
+    struct Case {
+        bool autoFill;
+        const char* typed;
+        int mode;
+    };
+    const Case cases[] = {{false, "", kListModeHistory},
+                          {false, "Ga", kListModeNearest},
+                          {false, "Gam", kListModeFiltered},
+                          {true, "Gam", kListModeNearest},
+                          {false, "Alpha;Ga", kListModeNearest}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        log_.listModes.clear();
+        RunOnTown(c.autoFill, [&c](MainDialog& window) {
+            DialogHarness::Type(window, kArrivalFieldId, QString::fromUtf8(c.typed));
+            EXPECT_EQ(window.CurrentField(), kArrivalFieldId);
+            DialogHarness::PressKey(window, Qt::Key_Return);
+        });
+        EXPECT_EQ(log_.listModes, std::vector<int>({c.mode}));
+        ReleaseNetwork(TheNetwork());
+    }
+}
+
+TEST_F(MainWindowOnTown, AutoFillSelectsTheFilledLettersAndDoesNotRefillAfterADelete)
+{
+    RunOnTown(true, [](MainDialog& window) {
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("ope"));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Opéra;"));
+        const platform::TextSelection filled = window.ItemSelection(kDepartureFieldId);
+        EXPECT_EQ(filled.start, 3);
+        EXPECT_EQ(filled.end, 5);
+        // The platform's cancel key is the fields' delete key.
+        DialogHarness::PressKey(window, Qt::Key_Escape);
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Opé;"));
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("r"));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Opér;"));
+        // The full list follows the typing with the station as its caret item.
+        const platform::TreeView tree = window.Tree(kFullStationTreeId);
+        EXPECT_TRUE(window.IsItemVisible(kFullStationTreeId));
+        EXPECT_EQ(tree.ItemText(tree.SelectedItem()), QStringLiteral("Opéra"));
+        // Another station is filled in as usual.
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("nat"));
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Nation;"));
+    });
+}
+
+TEST_F(MainWindowOnTown, ThreeLettersWithoutAutoFillListEveryStationHoldingThem)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("cha"));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("cha"));
+        EXPECT_EQ(TreeTexts(window, kFilteredStationTreeId),
+                  QStringList(
+                      {QStringLiteral("Chá"), QStringLiteral("ACHAT"), QStringLiteral("Chacha")}));
+        EXPECT_TRUE(window.IsItemVisible(kFilteredStationTreeId));
+        EXPECT_FALSE(window.IsItemVisible(kFullStationTreeId));
+        EXPECT_FALSE(window.IsItemVisible(kHomePictureId));
+        // The list is rebuilt at each change of the text.
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("t"));
+        EXPECT_EQ(TreeTexts(window, kFilteredStationTreeId), QStringList({"ACHAT"}));
+    });
+}
+
+TEST_F(MainWindowOnTown, TwoLettersScrollTheFullListToTheFirstMatch)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("ba"));
+        EXPECT_TRUE(window.StationTreeFilled());
+        EXPECT_EQ(TreeTexts(window, kFullStationTreeId).size(), 9);
+        const platform::TreeView tree = window.Tree(kFullStationTreeId);
+        EXPECT_EQ(tree.ItemText(tree.SelectedItem()), QStringLiteral("Bastille"));
+        EXPECT_FALSE(window.IsItemVisible(kFilteredStationTreeId));
+        // The station with a place of interest is bold.
+        EXPECT_EQ(tree.ItemState(tree.ItemAt(4)) & platform::kStateBold, platform::kStateBold);
+        EXPECT_EQ(tree.ItemState(tree.ItemAt(3)) & platform::kStateBold, 0u);
+    });
+}
+
+TEST_F(MainWindowTest, TheFullListScrollsTheNearestStationToTheTop)
+{
+    // The sample city has more stations than the list shows at once.
+    RunMain(QStringLiteral(PAVEX_NETWORK_DIR "/valmont.pdb"), [](MainDialog& window) {
+        ASSERT_TRUE(WaitForNetwork(QStringLiteral("Valmont")));
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("pl"));
+        const platform::TreeView tree = window.Tree(kFullStationTreeId);
+        EXPECT_EQ(tree.ItemText(tree.SelectedItem()), QStringLiteral("Place du March\u00e9"));
+        EXPECT_EQ(tree.ItemText(tree.FirstVisibleItem()), QStringLiteral("Place du March\u00e9"));
+        // No station begins with the text: the last one in table order that sorts before it,
+        // or the first station when none does.
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("Oz"));
+        EXPECT_EQ(tree.ItemText(tree.SelectedItem()), QStringLiteral("Ch\u00e2teau de Valmont"));
+        DialogHarness::PressKey(window, Qt::Key_Backspace);
+        DialogHarness::PressKey(window, Qt::Key_Backspace);
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("Aa"));
+        EXPECT_EQ(tree.ItemText(tree.SelectedItem()), QStringLiteral("Port-Ouest"));
+    });
+}
+
+TEST_F(MainWindowOnTown, ChosenStationReplacesThePartUnderTheCaret)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        window.SetFocusTo(kDepartureFieldId);
+        window.platform::Dialog::SetItemText(kDepartureFieldId, QStringLiteral("Alpha;Beta;"));
+        window.SetItemSelection(kDepartureFieldId, 8, 8);
+        window.InsertChosenStation(QStringLiteral("Gamma"));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Alpha;Gamma;"));
+        EXPECT_TRUE(window.IsItemVisible(kHomePictureId));
+
+        window.SetItemSelection(kDepartureFieldId, 12, 12);
+        window.InsertChosenStation(QStringLiteral("Nation"));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Alpha;Gamma;Nation;"));
+    });
+}
+
+TEST_F(MainWindowOnTown, TheSharedHistoryKeepsTenTextsWithTheLastRequestOnTop)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        for (int i = 0; i < 7; ++i) {
+            pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("From%1").arg(i));
+            pavex::SetItemText(window, kArrivalFieldId, QStringLiteral("To%1").arg(i));
+            window.RememberRequest();
+        }
+        // A text already in the list moves to the top instead of standing twice.
+        pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("To5"));
+        pavex::SetItemText(window, kArrivalFieldId, QStringLiteral("From6"));
+        window.RememberRequest();
+        const QStringList expected = {"To5;", "From6;", "To6;", "From5;", "From4;",
+                                      "To4;", "From3;", "To3;", "From2;", "To2;"};
+        EXPECT_EQ(window.StationHistoryEntries(), expected);
+        const platform::ComboBox departure = window.Combo(kDepartureFieldId);
+        ASSERT_EQ(departure.Count(), 10);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_EQ(departure.ItemText(i), expected[i]);
+        }
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("To5;"));
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("From6;"));
+    });
+}
+
+TEST_F(MainWindowOnTown, TheSameNetworkKeepsTheFieldsAnotherClearsThem)
+{
+    RunOnTown(false, [this](MainDialog& window) {
+        pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Alpha"));
+        pavex::SetItemText(window, kArrivalFieldId, QStringLiteral("Beta"));
+        EXPECT_EQ(window.LoadNetworkAndRefresh(townPath_, false), 0);
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Alpha;"));
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Beta;"));
+        EXPECT_FALSE(window.StationTreeFilled());
+
+        EXPECT_EQ(window.LoadNetworkAndRefresh(plainPath_, false), 0);
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QString());
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QString());
+        EXPECT_EQ(window.ItemText(kNetworkTitleId), QStringLiteral("Plainville"));
+
+        // A failed load leaves network, path and window as they were.
+        pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("North"));
+        EXPECT_EQ(window.LoadNetworkAndRefresh(dir_.path() + QLatin1String("/none.pdb"), true), 1);
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("North;"));
+        EXPECT_EQ(window.CurrentNetworkPath(), plainPath_);
+        EXPECT_EQ(TheNetwork().name, QStringLiteral("Plainville"));
+    });
+}
+
+TEST_F(MainWindowOnTown, PlacesAndServicePeriodsDecideWhatIsShown)
+{
+    RunOnTown(false, [this](MainDialog& window) {
+        const platform::Menu menu = window.Bar().GetMenu();
+        for (int id : {kSitesHintId, kSitesCaptionId, kSiteCountId, kDayButtonId, kHourButtonId}) {
+            EXPECT_TRUE(window.IsItemVisible(id)) << id;
+        }
+        EXPECT_TRUE(menu.IsItemEnabled(kCmdPlaces));
+
+        ASSERT_EQ(window.LoadNetworkAndRefresh(plainPath_, false), 0);
+        for (int id : {kSitesHintId, kSitesCaptionId, kSiteCountId, kDayButtonId, kHourButtonId}) {
+            EXPECT_FALSE(window.IsItemVisible(id)) << id;
+        }
+        EXPECT_TRUE(window.IsItemVisible(kLineCountId));
+        ASSERT_TRUE(DialogHarness::PeekMenu(window, kCmdOptions));
+        bool sawPlaces = false;
+        for (const platform::testing::ShownMenuItem& item : DialogHarness::LastMenu()) {
+            if (item.command == kCmdPlaces) {
+                sawPlaces = true;
+                EXPECT_FALSE(item.enabled);
+            }
+        }
+        EXPECT_TRUE(sawPlaces);
+        // The buttons stay hidden in the tree panes too.
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("No"));
+        EXPECT_FALSE(window.IsItemVisible(kDayButtonId));
+    });
+}
+
+TEST_F(MainWindowOnTown, HourAfter23AndDayAfterSunday)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        ThePeriod().dayHour = uint8_t((23 << 3) | 6);  // Sunday, 23:00
+        window.ShowDayHourButtons();
+        EXPECT_EQ(window.ItemText(kDayButtonId), QStringLiteral("Sun"));
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("Al"));
+        DialogHarness::Click(window, kHourButtonId);
+        EXPECT_EQ(window.ItemText(kHourButtonId), QStringLiteral("00:00"));
+        EXPECT_EQ(window.ItemText(kDayButtonId), QStringLiteral("Sun"));
+        // Back to the home look.
+        EXPECT_TRUE(window.IsItemVisible(kHomePictureId));
+        EXPECT_FALSE(window.IsItemVisible(kFullStationTreeId));
+
+        DialogHarness::Click(window, kDayButtonId);
+        EXPECT_EQ(window.ItemText(kDayButtonId), QStringLiteral("Mon"));
+        EXPECT_EQ(window.ItemText(kHourButtonId), QStringLiteral("00:00"));
+        EXPECT_EQ(ThePeriod().selectedDay, 0);
+
+        SetLanguageName(QStringLiteral("French"));
+        window.RelabelMainWindow();
+        EXPECT_EQ(window.ItemText(kDayButtonId), QStringLiteral("Lun"));
+        EXPECT_TRUE(window.ItemFont(kDayButtonId).bold());
+    });
+}
+
+TEST_F(MainWindowOnTown, MenuLabelsFollowTheLanguageAndKeepTheirDigit)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        const platform::Menu menu = window.Bar().GetMenu();
+        EXPECT_EQ(menu.ItemLabel(kCmdDetails), QStringLiteral("2 Details"));
+        EXPECT_EQ(menu.ItemLabel(kCmdExit), QStringLiteral("8 Exit"));
+        EXPECT_EQ(menu.ItemLabel(kCmdNetworkInfo), QStringLiteral("2 Town"));
+        EXPECT_EQ(menu.SubmenuLabel(0), QStringLiteral("1 Pavex"));
+        EXPECT_EQ(window.Bar().ButtonLabel(kCmdOptions), QStringLiteral("Options"));
+
+        SetLanguageName(QStringLiteral("French"));
+        window.RelabelMainWindow();
+        EXPECT_EQ(menu.ItemLabel(kCmdDetails), QStringLiteral("2 ") + LookupText(40022));
+        EXPECT_NE(menu.ItemLabel(kCmdDetails), QStringLiteral("2 Details"));
+        SetLanguageName(QStringLiteral("English"));
+        window.RelabelMainWindow();
+        EXPECT_EQ(menu.ItemLabel(kCmdDetails), QStringLiteral("2 Details"));
+
+        SetLanguageName(QStringLiteral("Hebrew"));
+        window.RelabelMainWindow();
+        SetLanguageName(QStringLiteral("English"));
+        EXPECT_EQ(menu.ItemLabel(kCmdDetails),
+                  QStringLiteral("2 ") + ReversedForLeftToRightDisplay(QStringLiteral("Details")));
+        SetLanguageName(QStringLiteral("Hebrew"));
+        const QString preferences = LookupText(2);
+        SetLanguageName(QStringLiteral("English"));
+        EXPECT_EQ(menu.ItemLabel(kCmdPreferences), QStringLiteral("3 ") + preferences);
+        EXPECT_TRUE(menu.ItemLabel(kCmdPreferences).startsWith(QStringLiteral("3 ")));
+        EXPECT_EQ(menu.SubmenuLabel(0), QStringLiteral("1 Pavex"));
+    });
+}
+
+TEST_F(MainWindowTest, NetworkInformationIsGreyedUntilANetworkIsLoaded)
+{
+    // No path: the window waits for the files dialog with no network.
+    RunMain(QString(), [this](MainDialog& window) {
+        EXPECT_FALSE(window.Bar().GetMenu().IsItemEnabled(kCmdNetworkInfo));
+        EXPECT_FALSE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkInfo));
+        ASSERT_EQ(window.LoadNetworkAndRefresh(townPath_, false), 0);
+        EXPECT_TRUE(window.Bar().GetMenu().IsItemEnabled(kCmdNetworkInfo));
+    });
+}
+
+TEST_F(MainWindowOnTown, TheTwoBoxesShowTheirTexts)
+{
+    QString name;
+    QString info;
+    QStringList about;
+    platform::ButtonState cancelState = platform::ButtonState::Enabled;
+    harness_.AnswerNextDialog([&](platform::Dialog& box) {
+        EXPECT_EQ(box.TemplateId(), kNetworkInfoDialogId);
+        name = box.ItemText(kInfoNameId);
+        info = box.ItemText(kInfoTextId);
+        cancelState = box.Bar().GetButtonState(kCmdBoxCancel);
+        EXPECT_EQ(box.Bar().ButtonLabel(kCmdBoxCancel), QString());
+        EXPECT_EQ(box.Bar().ButtonLabel(kCmdBoxOk), QStringLiteral("Ok"));
+        DialogHarness::ClickBarButton(box, kCmdBoxOk);
+    });
+    harness_.AnswerNextDialog([&](platform::Dialog& box) {
+        EXPECT_EQ(box.TemplateId(), kAboutDialogId);
+        for (int id : {kAboutVersionId, kAboutSubtitleId, kAboutAddressId, kAboutCreditsId}) {
+            about.append(box.ItemText(id));
+        }
+        EXPECT_TRUE(box.ItemFont(kAboutVersionId).bold());
+        DialogHarness::PressKey(box, Qt::Key_Escape);
+    });
+    RunOnTown(false, [](MainDialog& window) {
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkInfo));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdAbout));
+    });
+    EXPECT_EQ(name, QStringLiteral("Town"));
+    EXPECT_TRUE(info.startsWith(QStringLiteral("A small town.\r\n\r\nLines: 2")))
+        << info.toStdString();
+    EXPECT_EQ(cancelState, platform::ButtonState::Indeterminate);
+    ASSERT_EQ(about.size(), 4);
+    EXPECT_EQ(about[0], QStringLiteral("Pavex 4.3.4"));
+    EXPECT_EQ(about[1], QStringLiteral("Subway route calculator"));
+    EXPECT_EQ(about[2], ProjectAddress());
+    EXPECT_TRUE(
+        about[3].startsWith(ProjectAddress() + QLatin1String("\r\nWritten by the paveX team")))
+        << about[3].toStdString();
+    EXPECT_EQ(harness_.StartedDialogs(),
+              std::vector<int>({kMainDialogId, kNetworkInfoDialogId, kAboutDialogId}));
+}
+
+TEST_F(MainWindowOnTown, GoAndBackSetTheDirectionAndDetailsTakesTheWholeField)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("Alpha;Beta"));
+        EXPECT_EQ(window.CurrentField(), kArrivalFieldId);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdDetails));
+        EXPECT_EQ(window.DetailsStationName(), QStringLiteral("Alpha;Beta"));
+        DialogHarness::ClickBarButton(window, kCmdGo);
+        EXPECT_EQ(window.RouteDirection(), ROUTE_FORWARD);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdBack));
+        EXPECT_EQ(window.RouteDirection(), ROUTE_RETURN);
+    });
+    EXPECT_EQ(log_.routeDirections, std::vector<int>({ROUTE_FORWARD, ROUTE_RETURN}));
+    EXPECT_EQ(log_.details, QStringList({QStringLiteral("Alpha;Beta")}));
+}
+
+TEST_F(MainWindowOnTown, ClearEmptiesTheFieldsAndResetsTheTime)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        window.SettingsRecord().options.optionFlags |= OPT_CLEAR_RESETS_TIME;
+        pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Alpha"));
+        ThePeriod().dayHour = uint8_t(ThePeriod().dayHour ^ 0x08);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdClear));
+        PeriodSelection now;
+        SetDayHourNow(now);
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QString());
+        EXPECT_EQ(ThePeriod().dayHour, now.dayHour);
+        EXPECT_EQ(window.ItemText(kHourButtonId), HourButtonText(ThePeriod()));
+    });
+}
+
+}  // namespace
+}  // namespace pavex::test

@@ -1,0 +1,161 @@
+// Renders every window of the application, with the sample city loaded, into PNG files, so that
+// anyone can see what a user sees without a display:
+//     pavex-render-dialogs OUT_FOLDER NETWORK.pdb [ZOOM]
+// The cmake target `render-dialogs` runs it on the sample city into build/screenshots/.
+#include "app/gui/item_text.h"
+#include "app/gui/main_window.h"
+#include "app/gui/program_hooks.h"
+#include "i18n/error_box.h"
+#include "network/network.h"
+#include "platform/device_window.h"
+#include "platform/message_box.h"
+#include "platform/testing/dialog_harness.h"
+#include "resources/app_resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+
+using namespace pavex;
+using platform::testing::DialogHarness;
+
+namespace {
+
+QString g_out;
+int g_written = 0;
+
+void Save(const QString& name, const QImage& image)
+{
+    const QString path = g_out + QLatin1Char('/') + name + QLatin1String(".png");
+    if (image.isNull() || !image.save(path)) {
+        std::fprintf(stderr, "pavex-render-dialogs: could not write %s\n", qPrintable(path));
+        return;
+    }
+    ++g_written;
+    std::printf("%s\n", qPrintable(path));
+}
+
+void Shoot(const QString& name)
+{
+    DialogHarness::WaitUntil([] { return false; }, 50);  // let the window draw
+    Save(name, DialogHarness::Grab());
+}
+
+// The menu pops up as a window of its own: draw it over the device window where it stands.
+void ShootWithMenu(platform::Dialog& dialog, int button, const QString& name)
+{
+    QTimer::singleShot(200, [name] {
+        QWidget* popup = QApplication::activePopupWidget();
+        QImage shot = DialogHarness::Grab();
+        if (popup != nullptr) {
+            QWidget* window =
+                popup->parentWidget() != nullptr ? popup->parentWidget()->window() : nullptr;
+            QPoint at = popup->pos();
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->isVisible() && top != popup &&
+                    top->windowTitle() == QLatin1String("Pavex")) {
+                    window = top;
+                }
+            }
+            if (window != nullptr) {
+                at -= window->mapToGlobal(QPoint(0, 0));
+            }
+            QPainter painter(&shot);
+            painter.drawImage(at, popup->grab().toImage());
+            painter.end();
+            popup->close();
+        }
+        Save(name, shot);
+    });
+    dialog.OpenMenu(button);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // Nothing of the user's may be read or written: every folder is a fresh one.
+    QTemporaryDir home;
+    for (const char* folder : {"config", "data", "runtime"}) {
+        QDir(home.path()).mkpath(QLatin1String(folder));
+    }
+    QFile::setPermissions(home.path() + QLatin1String("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QLatin1String("/config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QLatin1String("/data")));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path() + QLatin1String("/runtime")));
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() < 3) {
+        std::fprintf(stderr, "usage: pavex-render-dialogs OUT_FOLDER NETWORK.pdb [ZOOM]\n");
+        return 2;
+    }
+    g_out = arguments.at(1);
+    const QString network = arguments.at(2);
+    QDir().mkpath(g_out);
+    platform::SetDeviceZoom(arguments.size() > 3 ? arguments.at(3).toDouble() : 2.0);
+    SetErrorSink([](const QString& text) { platform::ShowErrorBox(text); });
+    RegisterProgramResources();
+
+    MainWindowHooks hooks = ProgramHooks();
+    DialogHarness harness;
+    const auto shootDialog = [&harness](const QString& name) {
+        harness.AnswerNextDialog([name](platform::Dialog& dialog) {
+            Shoot(name);
+            dialog.End(platform::kCommandCancel);
+        });
+    };
+    MainDialog window(network, hooks);
+    harness.Run(window, [&](platform::Dialog&) {
+        if (!DialogHarness::WaitUntil([] { return TheNetwork().stationCount > 0; })) {
+            std::fprintf(stderr, "pavex-render-dialogs: %s did not load\n", qPrintable(network));
+            return;
+        }
+        Shoot(QStringLiteral("main"));
+        ShootWithMenu(window, kCmdOptions, QStringLiteral("main_menu"));
+
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("Ga"));
+        Shoot(QStringLiteral("main_station_list"));
+        window.ClearFields();
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("sai"));
+        Shoot(QStringLiteral("main_filtered_list"));
+        window.ClearFields();
+        window.SettingsRecord().options.optionFlags |= OPT_AUTO_FILL;
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("ope"));
+        Shoot(QStringLiteral("main_auto_fill"));
+        window.SettingsRecord().options.optionFlags &= ~OPT_AUTO_FILL;
+
+        shootDialog(QStringLiteral("network_info"));
+        window.SendCommand(kCmdNetworkInfo);
+        shootDialog(QStringLiteral("about"));
+        window.SendCommand(kCmdAbout);
+
+        if (window.Hooks().openStationList) {
+            window.ClearFields();
+            DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("Ga"));
+            shootDialog(QStringLiteral("station_picker"));
+            window.SendCommand(platform::kCommandOk);
+        }
+        if (window.Hooks().openRoute) {
+            pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Port-Ouest"));
+            pavex::SetItemText(window, kArrivalFieldId, QStringLiteral("Observatoire"));
+            shootDialog(QStringLiteral("route_result"));
+            window.SendCommand(kCmdGo);
+        }
+        if (window.Hooks().openNetworkFiles) {
+            shootDialog(QStringLiteral("network_files"));
+            window.SendCommand(kCmdNetworkFiles);
+        }
+        window.ClearFields();
+        SetLanguageName(QStringLiteral("French"));
+        window.RelabelMainWindow();
+        ShootWithMenu(window, kCmdOptions, QStringLiteral("main_menu_french"));
+        SetLanguageName(QStringLiteral("English"));
+    });
+    std::printf("%d pictures\n", g_written);
+    return g_written > 0 ? 0 : 1;
+}
