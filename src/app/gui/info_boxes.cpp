@@ -51,7 +51,7 @@ void NetworkInfoBox::OnInit()
 
 QString OtherEditionsText()
 {
-    return QStringLiteral("Also for the command line: pavex-cli");
+    return QStringLiteral("Also as pavex-cli");
 }
 
 QString CreditsText()
