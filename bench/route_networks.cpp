@@ -133,10 +133,17 @@ BenchNetwork LimitNetwork(int queryCount)
         }
         source.lines.push_back(line);
     }
-    // Every tenth station is a short walk from its right-hand neighbour.
-    for (int s = 0; s + 1 < kStations; s += 10) {
-        source.walks.push_back(
-            {name(s), name(s + 1), QString(), std::nullopt, uint8_t(10 + s % 20), true});
+    // Walking links from every other station to a served neighbour to the right or below.
+    std::set<QString> served;
+    for (const SourceLine& line : source.lines)
+        for (const std::optional<QString>& stop : line.stops)
+            served.insert(*stop);
+    for (int s = 0; s < kStations; s += 2) {
+        for (const int t : {s + 1, s + kColumns}) {
+            if (t < kStations && served.count(name(t)))
+                source.walks.push_back(
+                    {name(s), name(t), QString(), std::nullopt, uint8_t(10 + s % 20), true});
+        }
     }
     source.changes.defaultTime = 18;
     // The builder refuses anything beyond 32767 connections; drop walks until it fits.

@@ -55,6 +55,8 @@ RouteSearch::RouteSearch(Network& network)
     : network_(network), rides_(std::make_unique<std::array<Ride, 256>>())
 {
     links_.reserve(32767);
+    finishing_.reserve(32767);
+    through_.reserve(32767);
 }
 
 RouteSearch::~RouteSearch() = default;
@@ -215,6 +217,8 @@ void RouteSearch::PackRequest()
         std::min<size_t>(marks.size(), static_cast<size_t>(std::max<int>(net.stationCount, 0))));
     maxConnections_ = net.maxConnections();
     links_.clear();
+    finishing_.clear();
+    through_.clear();
     std::array<Ride, 256>& rides = *rides_;
     for (int l = 0; l < net.lineCount; ++l) {
         const LineRecord& line = net.lines[l];
@@ -232,7 +236,8 @@ void RouteSearch::PackRequest()
         const LineRecord& line = net.lines[l];
         Ride& ride = rides[l];
         ride.firstLink = static_cast<int32_t>(links_.size());
-        ride.reachesArrival = false;
+        ride.firstFinishing = static_cast<int32_t>(finishing_.size());
+        ride.firstThrough = static_cast<int32_t>(through_.size());
         // A line that does not run is never ridden, so its links are never read.
         if (net.lineState[l] == LINE_RUNNING) {
             for (int k = line.firstConnection; k < line.endConnection; ++k) {
@@ -248,13 +253,18 @@ void RouteSearch::PackRequest()
                 else if (target.wait > line.wait)
                     waitAdded = static_cast<int16_t>(target.wait - line.wait);
                 const ConnectionStations& s = net.connectionStations[k];
-                links_.push_back(Link{c.targetLine, c.positionOnLine, c.positionOnTarget,
-                                      c.transferTime, s.fromStation, s.toStation, waitAdded});
+                const Link link{c.targetLine,  c.positionOnLine, c.positionOnTarget, c.transferTime,
+                                s.fromStation, s.toStation,      waitAdded};
+                links_.push_back(link);
                 if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot)
-                    ride.reachesArrival = true;
+                    finishing_.push_back(link);
+                if (c.transferTime == 0)
+                    through_.push_back(link);
             }
         }
         ride.endLink = static_cast<int32_t>(links_.size());
+        ride.endFinishing = static_cast<int32_t>(finishing_.size());
+        ride.endThrough = static_cast<int32_t>(through_.size());
     }
 }
 
@@ -266,14 +276,14 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const int b = steps_[depth].boardPosition;
     const bool lineOneWay = ride.oneWay;
     const uint8_t stopTime = ride.stopTime;
-    const Link* const first = links_.data() + ride.firstLink;
-    const Link* const end = links_.data() + ride.endLink;
 
-    // Phase A: finish through one connection onto a line that serves the arrival.
-    if (ride.reachesArrival) {
-        for (const Link* c = first; c != end; ++c) {
+    // Phase A: finish through one connection onto a line that serves the arrival. Only links to
+    // such lines can finish, so only they are looked at.
+    {
+        const Link* const end = finishing_.data() + ride.endFinishing;
+        for (const Link* c = finishing_.data() + ride.firstFinishing; c != end; ++c) {
             const Ride& target = rides[c->targetLine];
-            if (target.arrivalPosition[0] == kEmptySlot || c->fromStation == boardStation)
+            if (c->fromStation == boardStation)
                 continue;
             if (lineOneWay && b > c->positionOnLine)
                 continue;
@@ -301,7 +311,13 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     if (depth > kMaxDepth - 1)
         return;
 
-    // Phase B: change onto another line and go one ride deeper.
+    // Phase B: change onto another line and go one ride deeper. Once the connections taken exceed
+    // the network's limit, no counted connection passes, so only the through links are looked at.
+    const bool throughOnly = connections > maxConnections_;
+    const Link* const first =
+        throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink;
+    const Link* const end =
+        throughOnly ? through_.data() + ride.endThrough : links_.data() + ride.endLink;
     for (const Link* c = first; c != end; ++c) {
         if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine))
             continue;

@@ -56,11 +56,16 @@ private:
         int16_t waitAdded;  // the target's wait after a change, else only its excess over ours
     };
     struct Ride {
+        // Ranges in links_ (every link), finishing_ (links onto lines that serve the arrival)
+        // and through_ (links without a change, all that is left once no more changes count).
         int32_t firstLink = 0;
         int32_t endLink = 0;
+        int32_t firstFinishing = 0;
+        int32_t endFinishing = 0;
+        int32_t firstThrough = 0;
+        int32_t endThrough = 0;
         uint8_t stopTime = 0;
         bool oneWay = false;
-        bool reachesArrival = false;  // some link leads to a line that serves the arrival
         std::array<uint8_t, 2> arrivalPosition{255, 255};
         std::array<uint8_t, 2> arrivalWalk{0, 0};
         std::array<int16_t, 2> arrivalStation{-1, -1};
@@ -73,7 +78,10 @@ private:
 
     Network& network_;
     std::array<RouteStep, kMaxRouteSteps> steps_{};
-    std::vector<Link> links_;  // capacity for a full connection table, reserved once
+    // Each with room for a full connection table, reserved once.
+    std::vector<Link> links_;
+    std::vector<Link> finishing_;
+    std::vector<Link> through_;
     std::unique_ptr<std::array<Ride, 256>> rides_;
     StationMark* markTable_ = nullptr;
     uint32_t markCount_ = 0;
