@@ -1,6 +1,9 @@
 // Start-up: which network is opened, when, what the settings bring back, and Exit.
 #include "app_fixture.h"
 
+#include <QApplication>
+#include <QWidget>
+
 namespace pavex::test {
 namespace {
 
@@ -196,6 +199,33 @@ TEST_F(StartUpTest, StoredHistoryFillsBothListsAndQuietModeKeepsTheFieldTexts)
             EXPECT_EQ(combo.ItemText(2), QStringLiteral("Gamma;"));
         }
     });
+}
+
+}  // namespace
+}  // namespace pavex::test
+
+namespace pavex::test {
+namespace {
+
+TEST_F(StartUpTest, ClosingTheWindowFromTheDesktopQuitsAsExitDoes)
+{
+    Run(townPath_, [](MainDialog& window) {
+        ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
+        pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Beta"));
+        window.RememberRequest();
+        QWidget* device = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && top->windowTitle() == QLatin1String("Pavex")) {
+                device = top;
+            }
+        }
+        ASSERT_NE(device, nullptr);
+        device->close();
+        EXPECT_TRUE(window.IsEnded());
+    });
+    EXPECT_EQ(result_, 0);
+    StoredSettings();
+    EXPECT_EQ(storedHistory_, QStringList({QStringLiteral("Beta;"), QString()}));
 }
 
 }  // namespace

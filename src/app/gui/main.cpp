@@ -49,5 +49,6 @@ int main(int argc, char** argv)
     pavex::platform::SetDeviceZoom(program.zoom > 0 ? program.zoom
                                                     : pavex::platform::DefaultDeviceZoom());
     pavex::MainDialog window(program.commandLine, pavex::ProgramHooks());
+    window.SetZoomGiven(program.zoom > 0);
     return window.RunModal();
 }

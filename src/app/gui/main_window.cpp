@@ -90,6 +90,9 @@ void MainDialog::StartUp()
     StationHistory history;
     // A stored network path replaces the command line's; an unreadable store leaves defaults.
     ReadSettings(settings_, history);
+    if (settings_.zoom > 0 && !zoomGiven_) {
+        platform::SetDeviceZoom(settings_.zoom);
+    }
     for (const QString& entry : history.entries) {
         Combo(kDepartureFieldId).AddItem(entry);
         Combo(kArrivalFieldId).AddItem(entry);

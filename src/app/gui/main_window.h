@@ -58,6 +58,8 @@ public:
     Settings& SettingsRecord() { return settings_; }
     const Settings& SettingsRecord() const { return settings_; }
     bool QuietMode() const { return quiet_; }
+    // The zoom was given on the command line: the stored one is not applied at start-up.
+    void SetZoomGiven(bool given) { zoomGiven_ = given; }
     QString CurrentNetworkPath() const { return settings_.currentNetworkPath; }
 
     // ---- operations other windows use
@@ -121,6 +123,7 @@ private:
     MainWindowHooks hooks_;
     Settings settings_;
     bool quiet_ = false;
+    bool zoomGiven_ = false;
 
     int currentField_ = 1005;
     int routeDirection_;
