@@ -4,6 +4,7 @@
 #include "app_fixture.h"
 #include "app/matching/route_request.h"
 #include "i18n/languages.h"
+#include "views/icons/view_icons.h"
 
 namespace pavex::test {
 namespace {
@@ -185,7 +186,13 @@ TEST_F(MainWindowOnTown, TheSameNetworkKeepsTheFieldsAnotherClearsThem)
         EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Beta;"));
         EXPECT_FALSE(window.StationTreeFilled());
 
+        // Every load rebuilds the shared icons: 19 fixed pictures, then a disc and a track for
+        // each of the network's lines.
+        EXPECT_EQ(FirstTrackIcon(), 19 + 2);
+        EXPECT_EQ(CurrentViewIcons()->count(), 19 + 2 * 2);
+
         EXPECT_EQ(window.LoadNetworkAndRefresh(plainPath_, false), 0);
+        EXPECT_EQ(FirstTrackIcon(), 19 + 1);
         EXPECT_EQ(window.ItemText(kDepartureFieldId), QString());
         EXPECT_EQ(window.ItemText(kArrivalFieldId), QString());
         EXPECT_EQ(window.ItemText(kNetworkTitleId), QStringLiteral("Plainville"));
