@@ -116,6 +116,12 @@ TEST_F(ItemTextTest, DeleteKeyRemovesTheSelectionOrTheCharacterBeforeTheCaret)
             EXPECT_EQ(window.ItemSelection(1005).start, c.caret) << c.start;
             EXPECT_EQ(window.ItemSelection(1005).end, c.caret) << c.start;
         }
+        // A long text loses only the character before the caret.
+        const QString longText = QString(300, QLatin1Char('a')) + QStringLiteral("bc");
+        window.SetItemText(1005, longText);
+        window.SetItemSelection(1005, 301, 301);
+        DeleteKey(window, 1005);
+        EXPECT_EQ(window.ItemText(1005), QString(300, QLatin1Char('a')) + QStringLiteral("c"));
     });
 }
 

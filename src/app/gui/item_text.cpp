@@ -7,8 +7,6 @@ namespace pavex {
 
 namespace {
 
-constexpr int kMaxDeleteKeyText = 256;
-
 bool TakesBoldFont(int id)
 {
     return id == 1027 || id == 1010 || id == 1036 || id == 1008;
@@ -64,7 +62,9 @@ void SetTextFromId(platform::Dialog& window, int id, TextId textId)
 
 void DeleteKey(platform::Dialog& window, int id)
 {
-    QString text = window.ItemText(id).left(kMaxDeleteKeyText);
+    // The whole text: reading only the first 256 characters, as a fixed buffer would, and writing
+    // them back would cut off the rest of a longer field.
+    QString text = window.ItemText(id);
     const platform::TextSelection selection = window.ItemSelection(id);
     const int start = std::min(selection.start, selection.end);
     const int end = std::max(selection.start, selection.end);
