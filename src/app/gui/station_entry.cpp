@@ -15,7 +15,7 @@ constexpr int kHistoryCapacity = 10;
 
 EntryToken MainDialog::EntryTokenAtCaret(int field) const
 {
-    const QString text = ItemText(field).left(kMaxFieldText);
+    const QString text = ItemText(field);
     const platform::TextSelection selection = ItemSelection(field);
     int start = selection.start;
     int end = std::max(selection.end, start);
@@ -94,7 +94,7 @@ void MainDialog::OnFieldEdit(int field)
         if (found >= 0 && n >= 3 && autoFill) {
             const QString& name = network.stationNames[size_t(found)];
             if (name != lastAutoFilled_) {
-                const QString text = ItemText(field).left(kMaxFieldText);
+                const QString text = ItemText(field);
                 pavex::SetItemText(*this, field,
                                    text.left(token.start) + name + text.mid(token.end));
                 // The letters filled in stay selected, so that typing on replaces them.
@@ -116,7 +116,7 @@ void MainDialog::OnFieldEdit(int field)
 
 void MainDialog::InsertChosenStation(const QString& name)
 {
-    const QString text = ItemText(currentField_).left(kMaxFieldText);
+    const QString text = ItemText(currentField_);
     const EntryToken token = EntryTokenAtCaret(currentField_);
     pavex::SetItemText(*this, currentField_, text.left(token.start) + name + text.mid(token.end));
     ShowPane();
