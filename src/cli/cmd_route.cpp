@@ -135,6 +135,8 @@ int RunRoute(const QStringList& args, Streams& io)
         ~LanguageRestore() { SetLanguageName(name); }
     } restoreLanguage{previousLanguage};
 
+    // Every message of the load and of the request goes to the command's error stream.
+    ErrorsToStream errors(io);
     auto network = std::make_unique<Network>();
     QString damage;
     io.err.flush();
@@ -164,7 +166,6 @@ int RunRoute(const QStringList& args, Streams& io)
                                           day.value_or(DayOf(period.dayHour)));
     ShowDayHour(period);
 
-    ErrorsToStream errors(io);
     RouteSearch search(*network);
     search.period = period;
     RouteAnswer answer;

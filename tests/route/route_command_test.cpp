@@ -174,6 +174,24 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
                                   QStringLiteral("--fast")}));
 
+TEST_F(RouteCommand, ANetworkThatCannotBeReadFails)
+{
+    const QString missing = dir_.path() + QStringLiteral("/missing.pdb");
+    const CliResult r = RunRoute({missing, QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QString());
+    EXPECT_TRUE(r.err.contains(missing)) << r.err.toStdString();
+
+    QFile text(dir_.path() + QStringLiteral("/notes.pdb"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("just some notes, not a network file\n");
+    text.close();
+    const CliResult refused = RunRoute({text.fileName(), QStringLiteral("A"), QStringLiteral("B")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.out, QString());
+    EXPECT_FALSE(refused.err.isEmpty());
+}
+
 TEST_F(RouteCommand, ExcludingALineAvoidsAllItsRecords)
 {
     const QStringList base = {kValmont,
