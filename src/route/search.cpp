@@ -327,11 +327,13 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
             if (n > maxConnections_)
                 continue;
             if (static_cast<uint32_t>(c->fromStation) < markCount_) {
+                // Written without branches where it can be: which way these go depends on the data.
                 StationMark& mark = markTable_[c->fromStation];
-                if (here > mark.cost && n >= mark.connections)
+                if (static_cast<int>(here > mark.cost) & static_cast<int>(n >= mark.connections))
                     continue;
-                if (here < mark.cost)
-                    mark = StationMark{n, here};
+                const bool better = here < mark.cost;
+                mark.cost = better ? here : mark.cost;
+                mark.connections = better ? n : mark.connections;
             }
             ++n;
         }
