@@ -1,4 +1,6 @@
-// Croatian texts. Same word order as English: the suffix texts stay empty.
+// Croatian texts. Same word order as English: the suffix texts stay empty. The statistics
+// line reads "stations: S (connections: C)": after a number the noun would have to change its
+// form with the number.
 #include "i18n/language_table.h"
 
 namespace pavex {
@@ -17,7 +19,7 @@ constexpr TextEntry kEntries[] = {
     {14, "Najkraća ruta"},
     {15, "Najmanje presjedanja"},
     {16, "Polazak s postaje "},
-    {17, "Uđite u liniju "},
+    {17, "Vozite se linijom "},
     {18,
      "Autori: %s\r\n%s\r\n\r\nI %s\r\n%s\r\n\r\nHvala svima koji nam šalju komentare, ispravke i "
      "mreže."},
@@ -28,14 +30,14 @@ constexpr TextEntry kEntries[] = {
     {23, "Pješice do: "},
     {24, "Vrijeme: oko "},
     {25, "(ograničeno radno vrijeme)"},
-    {26, " postaja - "},
-    {27, " presjedanja"},
+    {26, " (presjedanja: "},
+    {27, ")"},
     {28, " min"},
     {36, ""},
     {37, "Niste unijeli\r\npostaju %s"},
     {38, "Pogreška"},
     {49, "Želite li izbrisati\r\n\"%s\" ?"},
-    {32812, ""},
+    {32812, "Postaje: "},
     {32813, "Prezime/Tvrtka"},
     {32814, "Ime"},
     {32815, "Postaja"},
@@ -43,7 +45,7 @@ constexpr TextEntry kEntries[] = {
     {32819, "Mreža"},
     {32822, "Mogućnosti"},
     {32824, "Pošaljite nam komentare"},
-    {32825, "Prijavite se na Pavexovu listu e-pošte"},
+    {32825, "Pretplatite se na Pavexovu dopisnu listu"},
     {32828, "Pon Uto Sri Čet Pet Sub Ned *** "},
     {32831, "Zanimljiva mjesta"},
     {32832, ""},

@@ -1,4 +1,6 @@
-// Czech texts. Same word order as English: the suffix texts stay empty.
+// Czech texts. Same word order as English: the suffix texts stay empty. The statistics
+// line reads "stations: S (connections: C)": after a number the noun would have to change its
+// form with the number.
 #include "i18n/language_table.h"
 
 namespace pavex {
@@ -29,14 +31,14 @@ constexpr TextEntry kEntries[] = {
     {23, "Pěšky do: "},
     {24, "Čas: asi "},
     {25, "(omezená provozní doba)"},
-    {26, " stanic - "},
-    {27, " přestupů"},
+    {26, " (přestupy: "},
+    {27, ")"},
     {28, " min"},
     {36, ""},
     {37, "Nezadali jste\r\nstanici %s"},
     {38, "Chyba"},
     {49, "Chcete smazat\r\n\"%s\" ?"},
-    {32812, ""},
+    {32812, "Stanice: "},
     {32813, "Příjmení/Firma"},
     {32814, "Jméno"},
     {32815, "Stanice"},
@@ -44,9 +46,9 @@ constexpr TextEntry kEntries[] = {
     {32819, "Síť"},
     {32821, "Linky"},
     {32822, "Možnosti"},
-    {32824, "Pošlete nám připomínky"},
-    {32825, "Přihlaste se do e-mailové konference Pavex"},
-    {32828, "Po. Út. St. Čt. Pá. So. Ne. *** "},
+    {32824, "Poslat nám připomínky"},
+    {32825, "Přihlásit se do e-mailové konference Pavex"},
+    {32828, "Po  Út  St  Čt  Pá  So  Ne  *** "},
     {32831, "Zajímavá místa"},
     {32832, ""},
     {32833, ""},

@@ -46,7 +46,7 @@ constexpr TextEntry kEntries[] = {
     {32822, "Valinnat"},
     {32824, "Lähetä meille palautetta"},
     {32825, "Liity Pavexin postituslistalle"},
-    {32828, "Ma. Ti. Ke. To. Pe. La. Su. *** "},
+    {32828, "Ma  Ti  Ke  To  Pe  La  Su  *** "},
     {32831, "Nähtävyydet"},
     {32832, ""},
     {32833, ""},

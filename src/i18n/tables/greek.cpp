@@ -1,4 +1,6 @@
-// Greek texts. Same word order as English: the suffix texts stay empty.
+// Greek texts. Same word order as English: the suffix texts stay empty. The statistics
+// line reads "stations: S (connections: C)": after a number the noun would have to change its
+// form with the number.
 #include "i18n/language_table.h"
 
 namespace pavex {
@@ -29,12 +31,12 @@ constexpr TextEntry kEntries[] = {
     {23, "Περπατήστε μέχρι "},
     {24, "Χρόνος περίπου "},
     {25, "(περιορισμένο ωράριο λειτουργίας)"},
-    {26, " σταθμοί - "},
-    {27, " μετεπιβιβάσεις"},
+    {26, " (μετεπιβιβάσεις: "},
+    {27, ")"},
     {36, ""},
     {37, "Δεν εισαγάγατε\r\nσταθμό %s"},
     {38, "Σφάλμα"},
-    {32812, ""},
+    {32812, "Σταθμοί: "},
     {32813, "Επώνυμο/Εταιρεία"},
     {32814, "Όνομα"},
     {32815, "Σταθμός"},

@@ -8,6 +8,8 @@
 // reversing a text of several lines also turns the lines around, those are stored last
 // line first.
 // The day strip is stored so that, once reversed, its cells of four fall on the day names.
+// The display does not mirror brackets either, so a bracketed text keeps its closing bracket
+// first and its opening bracket last: reversed, they face the words they enclose.
 #include "i18n/language_table.h"
 
 namespace pavex {
@@ -36,7 +38,7 @@ constexpr TextEntry kEntries[] = {
     {22, ""},
     {23, ""},
     {24, " דק' בערך"},
-    {25, "(שעות פעילות מוגבלות)"},
+    {25, ")שעות פעילות מוגבלות("},
     {26, "תחנות: "},
     {27, " - החלפות: "},
     {28, "משך הנסיעה: "},
@@ -48,12 +50,12 @@ constexpr TextEntry kEntries[] = {
     {32813, "שם משפחה/חברה"},
     {32814, "שם פרטי"},
     {32815, "תחנה"},
-    {32818, "אודות Pavex"},
+    {32818, "אודות התוכנה"},
     {32819, "רשת"},
     {32821, "קווים"},
     {32822, "אפשרויות"},
     {32824, "שלחו לנו הערות"},
-    {32825, "הירשמו לרשימת התפוצה של Pavex"},
+    {32825, "הירשמו לרשימת התפוצה שלנו"},
     {32828, " *** א׳  ש׳  ו׳  ה׳  ד׳  ג׳  ב׳ "},
     {32831, "אתרים מעניינים"},
     {32832, " :אצומ"},

@@ -39,7 +39,7 @@ constexpr TextEntry kEntries[] = {
     {32819, "Mạng lưới"},
     {32821, "Tuyến"},
     {32822, "Tùy chọn"},
-    {32828, "T.2 T.3 T.4 T.5 T.6 T.7 C.N *** "},
+    {32828, "T2  T3  T4  T5  T6  T7  CN  *** "},
     {32831, "Địa điểm tham quan"},
     {32832, ""},
     {32833, ""},
