@@ -60,6 +60,26 @@ TEST(DescribeRoute, WalksAndLimitedOpeningHours)
               }));
 }
 
+TEST(DescribeRoute, AChangeOnFootWarnsAboutTheStationItLeaves)
+{
+    const auto net = LoadFixture("walkchange");
+    ASSERT_TRUE(net);
+    EXPECT_EQ(Ask{*net}("P", "S").transcript, Block({
+                                                  "\u00a4 Shortest route \u00a4",
+                                                  "2 station(s) - 1 connection(s)",
+                                                  "Time about 7 min",
+                                                  "At P",
+                                                  "Take A",
+                                                  "Direction Q*",
+                                                  "Connect at Q*",
+                                                  "(limited operating hours)",
+                                                  "Walk to R",
+                                                  "Take B",
+                                                  "Direction S",
+                                                  "Get off at S",
+                                              }));
+}
+
 TEST(DescribeRoute, TheSameStationAtBothEnds)
 {
     const auto net = LoadFixture("city");
