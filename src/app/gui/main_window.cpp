@@ -4,6 +4,7 @@
 #include "app/gui/info_boxes.h"
 #include "app/gui/item_text.h"
 #include "app/gui/relabel.h"
+#include "app/gui/sample_networks.h"
 #include "app/matching/route_request.h"
 #include "i18n/error_box.h"
 #include "network/network.h"
@@ -105,6 +106,9 @@ void MainDialog::StartUp()
     ShowDayHourButtons();
 
     if (settings_.currentNetworkPath.isEmpty()) {
+        // A first start: the files dialog that follows lists the samples when the user has no
+        // network file of their own yet.
+        ProvideSampleNetworks(settings_.deviceRoot, BundledNetworkFolders());
         ClearFields();
         SetTimer(kFilesDialogTimer, 0);
     } else if (!quiet_) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -51,6 +52,20 @@ QWidget* InputWidget(detail::ControlRecord* control)
         return control->plain->viewport();
     }
     return control->widget;
+}
+
+// Keys and focus changes reach the widgets only while the device window is the active one; a
+// closed popup menu can leave no window active on the offscreen platform.
+void EnsureDeviceWindowActive()
+{
+    QWidget* window = detail::DeviceWindowWidget();
+    if (window == nullptr || !window->isVisible() || window->isActiveWindow()) {
+        return;
+    }
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 2000)) {
+        qWarning("The device window did not become active; keys may go astray");
+    }
 }
 
 std::vector<ShownMenuItem>& MenuSnapshot()
@@ -121,6 +136,9 @@ bool WithMenu(Dialog& dialog, int buttonCommand, const std::function<void(QMenu*
     };
     QTimer::singleShot(0, &guard, poll);
     DialogHarness::ClickBarButton(dialog, buttonCommand);
+    // The dialog that opened the menu may have ended; the window is the one of the dialogs
+    // still running.
+    EnsureDeviceWindowActive();
     return opened;
 }
 
@@ -166,13 +184,7 @@ void DialogHarness::OnStart(Dialog& dialog)
         script = std::move(dialogAnswers_.front());
         dialogAnswers_.pop_front();
     }
-    QWidget* window = detail::DeviceWindowWidget();
-    if (!window->isActiveWindow()) {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window, 2000)) {
-            qWarning("The device window did not become active; keys may go astray");
-        }
-    }
+    EnsureDeviceWindowActive();
     if (!script) {
         unexpectedDialogs_.push_back(dialog.TemplateId());
         dialog.End(kUnanswered);
@@ -230,6 +242,7 @@ void DialogHarness::Type(Dialog& dialog, int id, const QString& text)
     if (control == nullptr) {
         return;
     }
+    EnsureDeviceWindowActive();
     QWidget* target = InputWidget(control);
     if (!control->widget->hasFocus() &&
         !control->widget->isAncestorOf(QApplication::focusWidget())) {
@@ -277,6 +290,20 @@ QTreeWidgetItem* RowItem(detail::ControlRecord* control, int row)
     }
     return control->tree->topLevelItem(row);
 }
+
+// Where a user clicks a row: on its first cell. The whole row's rectangle of a list wider than
+// its viewport has its centre past the right edge, where a click lands on nothing.
+QPoint RowPoint(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    tree->scrollToItem(item);
+    QRect cell = tree->visualRect(tree->indexFromItem(item, 0));
+    const QRect visible = tree->viewport()->rect();
+    if (!cell.intersects(visible)) {
+        tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->minimum());
+        cell = tree->visualRect(tree->indexFromItem(item, 0));
+    }
+    return cell.intersected(visible).center();
+}
 }  // namespace
 
 bool DialogHarness::ClickRow(Dialog& dialog, int id, int row)
@@ -286,8 +313,7 @@ bool DialogHarness::ClickRow(Dialog& dialog, int id, int row)
     if (item == nullptr) {
         return false;
     }
-    control->tree->scrollToItem(item);
-    const QPoint at = control->tree->visualItemRect(item).center();
+    const QPoint at = RowPoint(control->tree, item);
     QTest::mouseClick(control->tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     return true;
 }
@@ -299,8 +325,7 @@ bool DialogHarness::DoubleClickRow(Dialog& dialog, int id, int row)
     if (item == nullptr) {
         return false;
     }
-    control->tree->scrollToItem(item);
-    const QPoint at = control->tree->visualItemRect(item).center();
+    const QPoint at = RowPoint(control->tree, item);
     QTest::mouseClick(control->tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(control->tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     return true;
