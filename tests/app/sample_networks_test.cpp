@@ -106,8 +106,10 @@ TEST_F(MainWindowTest, OnlyAFirstStartPutsTheSamplesIntoTheDeviceRoot)
     Settings first;
     first.deviceRoot = root;
     StoreSettings(first);
-    RunMain(QString(), [](MainDialog&) {});
-    EXPECT_EQ(log_.filesDialogs, 1);
+    RunMain(QString(), [this](MainDialog&) {
+        EXPECT_TRUE(
+            platform::testing::DialogHarness::WaitUntil([this] { return log_.filesDialogs == 1; }));
+    });
     EXPECT_TRUE(QFileInfo(root + QLatin1String("/valmont.pdb")).isFile());
 
     QDir(root).removeRecursively();

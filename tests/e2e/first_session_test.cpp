@@ -1,6 +1,7 @@
 // A new user's first session, as the program runs it: no settings and no network file, the files
 // dialog with the sample city, a route between two typed stations, Copy, Exit, and a second start
 // that comes back to where the first one ended.
+#include "app/gui/main_window.h"
 #include "app/gui/program.h"
 #include "catalogue/dialog/files_resources.h"
 #include "network/network.h"
@@ -159,8 +160,13 @@ TEST(FirstSession, SampleCityRouteCopyExitAndBackAgain)
         DialogHarness::Type(main, kArrivalFieldId, QStringLiteral("beaux"));
         DialogHarness::PressKey(main, Qt::Key_Return);
         EXPECT_EQ(main.ItemText(kArrivalFieldId), QStringLiteral("Musée des Beaux-Arts;"));
+        // The list hands the focus back to the arrival field, which stays the current one.
+        EXPECT_EQ(main.FocusedItem(), kArrivalFieldId);
+        EXPECT_EQ(static_cast<MainDialog&>(main).CurrentField(), kArrivalFieldId);
+        EXPECT_EQ(main.ItemText(kDepartureFieldId), QStringLiteral("Port-Ouest"));
 
         DialogHarness::ClickBarButton(main, kCmdGo);
+        EXPECT_EQ(main.FocusedItem(), kArrivalFieldId);
         transcriptInWindow = main.ItemText(kTranscriptEditId);
         EXPECT_EQ(ComboEntries(main, kDepartureFieldId),
                   (QStringList{"Port-Ouest", "Musée des Beaux-Arts;"}));

@@ -147,6 +147,18 @@ void MainDialog::OpenNetworkFiles()
     }
 }
 
+void MainDialog::OpenOver(const std::function<void()>& open)
+{
+    // The device gives the focus back to the control that had it when a window over this one
+    // closes; the page shown again would otherwise hand it to its first control, and the
+    // departure field would become the current field behind the user's back.
+    const int focused = FocusedItem();
+    open();
+    if (!IsEnded() && focused != 0 && FocusedItem() != focused && IsItemVisible(focused)) {
+        SetFocusTo(focused);
+    }
+}
+
 void MainDialog::CreateDisplayFonts()
 {
     pavex::CreateDisplayFonts(settings_.fontFaceName);
@@ -198,12 +210,12 @@ void MainDialog::OnCommand(int id, platform::Notify code)
     case kCmdBack:
         routeDirection_ = id == kCmdGo ? ROUTE_FORWARD : ROUTE_RETURN;
         if (hooks_.openRoute) {
-            hooks_.openRoute(*this, routeDirection_);
+            OpenOver([this] { hooks_.openRoute(*this, routeDirection_); });
         }
         break;
     case kCmdPreferences:
         if (hooks_.openPreferences) {
-            hooks_.openPreferences(*this);
+            OpenOver([this] { hooks_.openPreferences(*this); });
         }
         break;
     case kDayButtonId:
@@ -216,25 +228,27 @@ void MainDialog::OnCommand(int id, platform::Notify code)
         pavex::SetItemText(*this, kHourButtonId, HourButtonText(ThePeriod()));
         HomeLook();
         break;
-    case kCmdAbout: {
-        AboutBox box;
-        box.RunModal();
+    case kCmdAbout:
+        OpenOver([] {
+            AboutBox box;
+            box.RunModal();
+        });
         break;
-    }
-    case kCmdNetworkInfo: {
-        NetworkInfoBox box(TheNetwork());
-        box.RunModal();
+    case kCmdNetworkInfo:
+        OpenOver([] {
+            NetworkInfoBox box(TheNetwork());
+            box.RunModal();
+        });
         break;
-    }
     case kCmdLines:
         if (hooks_.openLines) {
-            hooks_.openLines(*this);
+            OpenOver([this] { hooks_.openLines(*this); });
         }
         break;
     case kCmdComments:
     case kCmdSubscribe:
         if (hooks_.startMail) {
-            hooks_.startMail(*this, id);
+            OpenOver([this, id] { hooks_.startMail(*this, id); });
         }
         break;
     case kCmdNetworkFiles:
@@ -245,12 +259,12 @@ void MainDialog::OnCommand(int id, platform::Notify code)
         break;
     case kCmdContacts:
         if (hooks_.openContacts) {
-            hooks_.openContacts(*this);
+            OpenOver([this] { hooks_.openContacts(*this); });
         }
         break;
     case kCmdPlaces:
         if (hooks_.openPlaces) {
-            hooks_.openPlaces(*this);
+            OpenOver([this] { hooks_.openPlaces(*this); });
         }
         break;
     case kCmdExit:
@@ -259,7 +273,7 @@ void MainDialog::OnCommand(int id, platform::Notify code)
     case kCmdDetails:
         detailsStationName_ = ItemText(currentField_).left(kMaxFieldText);
         if (hooks_.openDetails) {
-            hooks_.openDetails(*this, detailsStationName_);
+            OpenOver([this] { hooks_.openDetails(*this, detailsStationName_); });
         }
         break;
     default:
@@ -278,7 +292,7 @@ void MainDialog::EnterCommand()
         stationListMode_ = kListModeFiltered;
     }
     if (hooks_.openStationList) {
-        hooks_.openStationList(*this, stationListMode_);
+        OpenOver([this] { hooks_.openStationList(*this, stationListMode_); });
     }
 }
 

@@ -117,6 +117,8 @@ private:
     void ResetWindow(bool clearFields);
     void HomeLook();
     void OpenNetworkFiles();
+    // Runs a window over this one, then gives the focus back to the control that had it.
+    void OpenOver(const std::function<void()>& open);
     void EnterCommand();
 
     QString commandLine_;
