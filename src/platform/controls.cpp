@@ -132,7 +132,7 @@ int ListView::InsertColumn(int index, const QString& title, int width)
     for (int c = 0; c < count; ++c) {
         titles << tree->headerItem()->text(c);
     }
-    titles.insert(index, title);
+    titles.insert(index, detail::DisplayOrder(title));
     if (count > 0) {
         tree->setColumnCount(count + 1);
         for (int r = 0; r < tree->topLevelItemCount(); ++r) {
@@ -165,7 +165,8 @@ bool ListView::HasColumn(int index) const
 
 QString ListView::ColumnTitle(int index) const
 {
-    return HasColumn(index) ? control_->tree->headerItem()->text(index) : QString();
+    return HasColumn(index) ? detail::WithoutDisplayOrder(control_->tree->headerItem()->text(index))
+                            : QString();
 }
 
 bool ListView::SetColumnTitle(int index, const QString& title)
@@ -173,7 +174,7 @@ bool ListView::SetColumnTitle(int index, const QString& title)
     if (!HasColumn(index)) {
         return false;
     }
-    control_->tree->headerItem()->setText(index, title);
+    control_->tree->headerItem()->setText(index, detail::DisplayOrder(title));
     return true;
 }
 
@@ -211,7 +212,7 @@ int ListView::InsertRow(int row, const QString& text, int icon, std::int32_t dat
         row = tree->topLevelItemCount();
     }
     auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
+    item->setText(0, detail::DisplayOrder(text));
     item->setData(0, kDataRole, data);
     item->setData(0, kStateRole, state & kStateBold);
     SetIcon(*control_, item, icon);
@@ -246,7 +247,7 @@ QString ListView::RowText(int row, int column) const
 {
     QTreeWidgetItem* item = Row(control_, row);
     return item != nullptr && column >= 0 && column < control_->tree->columnCount()
-               ? item->text(column)
+               ? detail::WithoutDisplayOrder(item->text(column))
                : QString();
 }
 
@@ -257,7 +258,7 @@ bool ListView::SetRowText(int row, int column, const QString& text)
         return false;
     }
     QuietScope quiet(control_);
-    item->setText(column, text);
+    item->setText(column, detail::DisplayOrder(text));
     return true;
 }
 
@@ -459,7 +460,7 @@ TreeItem TreeView::AppendItem(const QString& text, std::uint32_t state, int icon
     QuietScope quiet(control_);
     const TreeItem handle = control_->nextTreeItem++;
     auto* item = new QTreeWidgetItem;
-    item->setText(0, text);
+    item->setText(0, detail::DisplayOrder(text));
     item->setData(0, kHandleRole, handle);
     item->setData(0, kStateRole, state & kStateBold);
     SetIcon(*control_, item, icon);
@@ -498,7 +499,7 @@ int TreeView::IndexOf(TreeItem item) const
 QString TreeView::ItemText(TreeItem item) const
 {
     QTreeWidgetItem* node = TreeNode(control_, item);
-    return node != nullptr ? node->text(0) : QString();
+    return node != nullptr ? detail::WithoutDisplayOrder(node->text(0)) : QString();
 }
 
 std::uint32_t TreeView::ItemState(TreeItem item) const

@@ -95,6 +95,49 @@ QString ShownText(const QString& text)
     return shown;
 }
 
+namespace {
+constexpr QChar kLeftToRightOverride(0x202D);
+constexpr QChar kPopDirectionalFormatting(0x202C);
+
+bool HasRightToLeftLetters(const QString& text)
+{
+    for (const QChar c : text) {
+        const QChar::Direction direction = c.direction();
+        if (direction == QChar::DirR || direction == QChar::DirAL) {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+QString DisplayOrder(const QString& text)
+{
+    if (!HasRightToLeftLetters(text)) {
+        return text;
+    }
+    // An override ends with its paragraph, so every line gets its own.
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line = kLeftToRightOverride + line + kPopDirectionalFormatting;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString WithoutDisplayOrder(const QString& shown)
+{
+    if (!shown.startsWith(kLeftToRightOverride)) {
+        return shown;
+    }
+    QStringList lines = shown.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.startsWith(kLeftToRightOverride) && line.endsWith(kPopDirectionalFormatting)) {
+            line = line.mid(1, line.size() - 2);
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QuietScope::QuietScope(ControlRecord* control) : control_(control)
 {
     if (control_ != nullptr) {
@@ -609,14 +652,14 @@ void Dialog::SetItemText(int id, const QString& text)
     control->text = text;
     switch (control->tmpl.kind) {
     case ControlKind::Static:
-        control->label->setText(
-            (control->tmpl.style & kStyleNoPrefix) != 0 ? text : detail::ShownText(text));
+        control->label->setText(detail::DisplayOrder(
+            (control->tmpl.style & kStyleNoPrefix) != 0 ? text : detail::ShownText(text)));
         break;
     case ControlKind::Picture:
         break;
     case ControlKind::Button:
     case ControlKind::CheckBox:
-        control->button->setText(text);
+        control->button->setText(detail::DisplayOrder(text));
         break;
     case ControlKind::Edit:
         if (control->plain != nullptr) {
@@ -660,7 +703,7 @@ QString Dialog::ItemShownText(int id) const
         return QString();
     }
     if (control->label != nullptr) {
-        return control->label->text();
+        return detail::WithoutDisplayOrder(control->label->text());
     }
     if (control->button != nullptr) {
         return detail::ShownText(control->text);

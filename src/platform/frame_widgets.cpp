@@ -51,7 +51,7 @@ protected:
         const int right = dialog_->okButton ? ok.left() - Scaled(4) : width() - Scaled(4);
         painter.drawText(QRect(Scaled(8), 0, right - Scaled(8), height()),
                          Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                         dialog_->tmpl.title);
+                         DisplayOrder(dialog_->tmpl.title));
         if (dialog_->okButton) {
             painter.setPen(QPen(Qt::white, std::max(1, Scaled(1.5))));
             painter.setBrush(pressed_ ? QColor(255, 255, 255, 90) : QColor(255, 255, 255, 30));
@@ -161,7 +161,7 @@ protected:
                                     : (slot.command == pressed_ ? Qt::white : Qt::black));
             QRect text = area.adjusted(Scaled(10), 0, -Scaled(10), 0);
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                             button->label);
+                             DisplayOrder(button->label));
             if (!button->menu.empty()) {
                 // A small upward arrow tells that the button opens a menu above the bar.
                 const double cx = text.right() - Scaled(2);
@@ -261,7 +261,7 @@ protected:
         if (selected >= 0 && selected < items.size()) {
             painter.setPen(palette().text().color());
             painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-                             items[selected]);
+                             DisplayOrder(items[selected]));
         }
         painter.setPen(QColor(0x80, 0x80, 0x80));
         painter.drawLine(arrows.left(), 0, arrows.left(), height());

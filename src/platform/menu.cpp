@@ -53,11 +53,11 @@ void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)
         if (node.separator) {
             menu->addSeparator();
         } else if (!node.submenu.empty()) {
-            QMenu* sub = menu->addMenu(MenuLabel(node.label));
+            QMenu* sub = menu->addMenu(DisplayOrder(MenuLabel(node.label)));
             sub->setFont(menu->font());
             Fill(sub, node.submenu, chosen);
         } else {
-            QAction* action = menu->addAction(MenuLabel(node.label));
+            QAction* action = menu->addAction(DisplayOrder(MenuLabel(node.label)));
             action->setEnabled(node.enabled);
             action->setCheckable(node.checked);
             action->setChecked(node.checked);

@@ -26,7 +26,8 @@ BoxAnswer Show(BoxKind kind, const QString& text)
     QWidget* owner = DeviceWindowShown() ? detail::DeviceWindowWidget() : nullptr;
     QMessageBox box(owner);
     box.setWindowTitle(QString());
-    box.setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    box.setText(
+        detail::DisplayOrder(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
     box.setFont(detail::ScaledFont(detail::DefaultControlFont()));
     if (kind == BoxKind::Error) {
         box.setIcon(QMessageBox::Critical);

@@ -168,6 +168,14 @@ QIcon RowIcon(const ControlRecord& control, int index);
 // Mnemonic markers of static and button texts: "&&" shows "&", a lone "&" is dropped.
 QString ShownText(const QString& text);
 
+// Texts are drawn strictly from left to right in the order of their characters, as the device
+// draws them: the Hebrew texts arrive in that order already, and the toolkit's bidirectional
+// reordering would mirror them. Each line of a text with right-to-left letters is wrapped in a
+// left-to-right override; other texts are returned unchanged.
+QString DisplayOrder(const QString& text);
+// The text that DisplayOrder was given, from what it returned.
+QString WithoutDisplayOrder(const QString& shown);
+
 // Layout constants of the frame, in device pixels.
 inline constexpr int kStripHeight = 26;
 inline constexpr int kBarHeight = 26;
