@@ -152,6 +152,16 @@ TEST(FirstSession, SampleCityRouteCopyExitAndBackAgain)
         EXPECT_EQ(TheNetwork().path, sample);
         EXPECT_EQ(main.ItemText(kNetworkTitleId), QStringLiteral("Valmont"));
 
+        // The trip is for Monday at 9 o'clock, set with the day and hour buttons.
+        for (int i = 0; i < 7 && main.ItemText(kDayButtonId) != QStringLiteral("Mon"); ++i) {
+            DialogHarness::Click(main, kDayButtonId);
+        }
+        for (int i = 0; i < 24 && main.ItemText(kHourButtonId) != QStringLiteral("09:00"); ++i) {
+            DialogHarness::Click(main, kHourButtonId);
+        }
+        ASSERT_EQ(main.ItemText(kDayButtonId), QStringLiteral("Mon"));
+        ASSERT_EQ(main.ItemText(kHourButtonId), QStringLiteral("09:00"));
+
         // The departure typed in full; auto-fill is off for a new user, so nothing is added.
         DialogHarness::Type(main, kDepartureFieldId, QStringLiteral("Port-Ouest"));
         EXPECT_EQ(main.ItemText(kDepartureFieldId), QStringLiteral("Port-Ouest"));

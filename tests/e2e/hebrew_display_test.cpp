@@ -157,6 +157,16 @@ TEST(HebrewDisplay, TextsAreDrawnInTheirOwnOrderAndReadBackUnchanged)
             DialogHarness::Grab().save(QDir(shots).filePath("hebrew_main.png"));
         }
 
+        // Monday at 9 o'clock, when every line of the city runs.
+        const QString monday = LookupText(32828).left(3);
+        for (int i = 0; i < 7 && main.ItemText(kDayButtonId) != monday; ++i) {
+            DialogHarness::Click(main, kDayButtonId);
+        }
+        for (int i = 0; i < 24 && main.ItemText(kHourButtonId) != QStringLiteral("09:00"); ++i) {
+            DialogHarness::Click(main, kHourButtonId);
+        }
+        ASSERT_EQ(main.ItemText(kHourButtonId), QStringLiteral("09:00"));
+        ASSERT_EQ(main.ItemText(kDayButtonId), monday);
         pavex::SetItemText(main, kDepartureFieldId, QStringLiteral("Port-Ouest"));
         pavex::SetItemText(main, kArrivalFieldId, QStringLiteral("Musée des Beaux-Arts"));
         DialogHarness::ClickBarButton(main, kCmdGo);
