@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -147,7 +148,16 @@ int main(int argc, char** argv)
             window.SendCommand(kCmdGo);
         }
         if (window.Hooks().openNetworkFiles) {
-            shootDialog(QStringLiteral("network_files"));
+            // The sample city in the device root, and time for the list to fill once shown.
+            const QString root =
+                qEnvironmentVariable("XDG_DATA_HOME") + QLatin1String("/pavex/networks");
+            QDir().mkpath(root);
+            QFile::copy(network, root + QLatin1Char('/') + QFileInfo(network).fileName());
+            harness.AnswerNextDialog([](platform::Dialog& dialog) {
+                DialogHarness::WaitUntil([] { return false; }, 300);
+                Shoot(QStringLiteral("network_files"));
+                dialog.End(platform::kCommandCancel);
+            });
             window.SendCommand(kCmdNetworkFiles);
         }
         window.ClearFields();
