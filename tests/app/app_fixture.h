@@ -2,6 +2,7 @@
 // The main window on real network files built from the sources in networks/, with a settings
 // store, a data folder and a runtime folder of its own: the user's files are never touched.
 #include "app/gui/display_fonts.h"
+#include "common/isolated_folders.h"
 #include "app/gui/item_text.h"
 #include "app/gui/main_window.h"
 #include "i18n/error_box.h"
@@ -30,28 +31,6 @@ inline void PrintTo(const QString& text, std::ostream* out)
 }
 
 namespace pavex::test {
-
-// Set before the first QApplication, so that nothing the program writes can reach the user's
-// own folders.
-class IsolatedXdgFolders : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        for (const char* folder : {"config", "data", "runtime"}) {
-            QDir(root_.path()).mkpath(QLatin1String(folder));
-        }
-        QFile::setPermissions(root_.path() + QLatin1String("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + QLatin1String("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root_.path() + QLatin1String("/data")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root_.path() + QLatin1String("/runtime")));
-        platform::testing::EnsureApplication();
-    }
-
-private:
-    QTemporaryDir root_;
-};
 
 inline ::testing::Environment* const kIsolatedXdgFolders =
     ::testing::AddGlobalTestEnvironment(new IsolatedXdgFolders);

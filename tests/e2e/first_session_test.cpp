@@ -2,6 +2,7 @@
 // dialog with the sample city, a route between two typed stations, Copy, Exit, and a second start
 // that comes back to where the first one ended.
 #include "app/gui/main_window.h"
+#include "common/isolated_folders.h"
 #include "app/gui/program.h"
 #include "catalogue/dialog/files_resources.h"
 #include "network/network.h"
@@ -30,30 +31,8 @@ namespace {
 using platform::Dialog;
 using platform::testing::DialogHarness;
 
-// Set before the first QApplication: settings, data and the instance lock in folders of their
-// own, so that the user's files are never touched and the first start is a real first start.
-class NewUserFolders : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        for (const char* folder : {"config", "data", "runtime"}) {
-            QDir(root_.path()).mkpath(QLatin1String(folder));
-        }
-        QFile::setPermissions(root_.path() + QLatin1String("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + QLatin1String("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root_.path() + QLatin1String("/data")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root_.path() + QLatin1String("/runtime")));
-        platform::testing::EnsureApplication();
-    }
-
-private:
-    QTemporaryDir root_;
-};
-
 ::testing::Environment* const kNewUserFolders =
-    ::testing::AddGlobalTestEnvironment(new NewUserFolders);
+    ::testing::AddGlobalTestEnvironment(new test::IsolatedXdgFolders);
 
 // A list item as the description made it: wrapped rows share icon and data and are read as one.
 struct Item {

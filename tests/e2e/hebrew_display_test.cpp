@@ -2,6 +2,7 @@
 // from left to right. On screen they must keep that order, not be mirrored by the toolkit's
 // bidirectional reordering, and reading a control gives back the text that was put in.
 #include "app/gui/item_text.h"
+#include "common/isolated_folders.h"
 #include "app/gui/main_window.h"
 #include "app/gui/program.h"
 #include "i18n/text_id.h"
@@ -30,28 +31,8 @@ namespace {
 using platform::Dialog;
 using platform::testing::DialogHarness;
 
-class IsolatedFolders : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE(root_.isValid());
-        for (const char* folder : {"config", "data", "runtime"}) {
-            QDir(root_.path()).mkpath(QLatin1String(folder));
-        }
-        QFile::setPermissions(root_.path() + QLatin1String("/runtime"),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(root_.path() + QLatin1String("/config")));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(root_.path() + QLatin1String("/data")));
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root_.path() + QLatin1String("/runtime")));
-        platform::testing::EnsureApplication();
-    }
-
-private:
-    QTemporaryDir root_;
-};
-
 ::testing::Environment* const kIsolatedFolders =
-    ::testing::AddGlobalTestEnvironment(new IsolatedFolders);
+    ::testing::AddGlobalTestEnvironment(new test::IsolatedXdgFolders);
 
 bool HasHebrew(const QString& text)
 {
