@@ -282,18 +282,34 @@ void RemovePage(DialogState* dialog)
 void RaiseTopPage()
 {
     DialogState* top = TopRunning();
+    DialogState* shown = nullptr;
+    // Every other page leaves before the one on top comes back: the focus of a leaving page
+    // then finds no control of the returning one to move on to.
     for (DialogState* dialog : Stack()) {
         if (dialog->page == nullptr) {
             continue;
         }
-        const bool onTop = dialog == top && dialog->started && dialog->loop != nullptr;
-        dialog->page->setVisible(onTop);
-        if (onTop) {
-            dialog->page->raise();
-            if (g_window != nullptr) {
-                g_window->setWindowTitle(dialog->tmpl.title);
-            }
+        if (dialog == top && dialog->started && dialog->loop != nullptr) {
+            shown = dialog;
+        } else if (!dialog->page->isHidden()) {
+            // A dialog covered by another keeps the control that had the keyboard, and gets it
+            // back when it is on top again, as on the handheld.
+            dialog->pendingFocus = dialog->FocusedControl();
+            dialog->covered = true;
+            dialog->page->hide();
         }
+    }
+    if (shown == nullptr) {
+        return;
+    }
+    shown->page->show();
+    shown->page->raise();
+    if (g_window != nullptr) {
+        g_window->setWindowTitle(shown->tmpl.title);
+    }
+    if (shown->covered) {
+        shown->covered = false;
+        shown->TakeFocus();
     }
 }
 

@@ -432,6 +432,38 @@ void DialogState::Relayout()
     UpdateFrameStrip(strip);
 }
 
+int DialogState::FocusedControl() const
+{
+    QWidget* focus = page != nullptr ? page->window()->focusWidget() : nullptr;
+    if (focus == nullptr) {
+        return 0;
+    }
+    for (const auto& control : controls) {
+        if (focus == control->widget || control->widget->isAncestorOf(focus)) {
+            return control->tmpl.id;
+        }
+    }
+    return 0;
+}
+
+void DialogState::TakeFocus()
+{
+    ControlRecord* wanted = pendingFocus != 0 ? Find(pendingFocus) : nullptr;
+    if (wanted != nullptr && wanted->widget->isVisible() && wanted->widget->isEnabled()) {
+        wanted->widget->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // Else (also when the control was hidden or disabled while the dialog was covered) the
+    // first control that takes the keyboard.
+    for (const auto& control : controls) {
+        if (control->widget->isVisible() && control->widget->isEnabled() &&
+            (control->widget->focusPolicy() & Qt::TabFocus) != 0) {
+            control->widget->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+}
+
 DialogStartHook& TheStartHook()
 {
     return StartHook();
@@ -503,19 +535,8 @@ int Dialog::RunModal()
             window->show();
             window->activateWindow();
         }
-        // The focus goes where the dialog put it during OnInit, else to its first control that
-        // takes the keyboard.
-        if (d_->pendingFocus == 0) {
-            for (const auto& control : d_->controls) {
-                if (control->widget->isVisible() && control->widget->isEnabled() &&
-                    (control->widget->focusPolicy() & Qt::TabFocus) != 0) {
-                    control->widget->setFocus(Qt::OtherFocusReason);
-                    break;
-                }
-            }
-        } else if (ControlRecord* control = d_->Find(d_->pendingFocus)) {
-            control->widget->setFocus(Qt::OtherFocusReason);
-        }
+        // The focus goes where the dialog put it during OnInit.
+        d_->TakeFocus();
         QTimer::singleShot(0, d_->page, [this] {
             if (d_->running && !d_->ended && detail::TheStartHook()) {
                 detail::TheStartHook()(*this);
@@ -833,14 +854,7 @@ int Dialog::FocusedItem() const
     if (d_->page == nullptr || !d_->page->isVisible()) {
         return d_->pendingFocus;
     }
-    QWidget* focus = d_->page->window()->focusWidget();
-    for (const auto& control : d_->controls) {
-        if (focus != nullptr &&
-            (focus == control->widget || control->widget->isAncestorOf(focus))) {
-            return control->tmpl.id;
-        }
-    }
-    return 0;
+    return d_->FocusedControl();
 }
 
 void Dialog::SetChecked(int id, bool checked)

@@ -1,12 +1,18 @@
 // The painted parts of a full-screen dialog: the title strip at the top, the menu bar at the
-// bottom, and the spin list. They paint themselves so that they scale with the zoom exactly.
+// bottom, the items of its drop-down menus, and the spin list. They paint themselves so that
+// they scale with the zoom exactly.
 #include "platform/detail/state.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace pavex::platform::detail {
 
@@ -325,6 +331,155 @@ protected:
 private:
     ControlRecord* control_;
 };
+
+// Menu items are measured and drawn here, both from the menu's own font. The desktop style
+// draws its check column as wide as an item is tall but measures the item with a narrow one, so
+// at a large zoom it cut the labels short ("7 Places…interest").
+class MenuItemStyle : public QProxyStyle {
+public:
+    MenuItemStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (type != CT_MenuItem || item == nullptr) {
+            return QProxyStyle::sizeFromContents(type, option, contents, widget);
+        }
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            return QSize(Scaled(8), Scaled(7));
+        }
+        const QFontMetrics metrics(item->font);
+        const auto [label, keys] = Parts(item->text);
+        const QString shown = ShownText(label);
+        int width = std::max(metrics.horizontalAdvance(shown), metrics.boundingRect(shown).width());
+        if (!keys.isEmpty()) {
+            width += Scaled(kKeysGap) + metrics.horizontalAdvance(keys);
+        }
+        width += Scaled(kCheckColumn) + Scaled(kRightMargin) +
+                 (item->menuItemType == QStyleOptionMenuItem::SubMenu ? Scaled(kArrowColumn) : 0);
+        return QSize(width, metrics.height() + 2 * Scaled(kVerticalMargin));
+    }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        switch (metric) {
+        case PM_MenuPanelWidth:
+            return 0;  // the panel draws its own border, inside the margins
+        case PM_MenuHMargin:
+        case PM_MenuVMargin:
+            return std::max(1, Scaled(kPanelMargin));
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        if (element != PE_PanelMenu) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->fillRect(option->rect, Qt::white);
+        const int line = std::max(1, Scaled(1));
+        painter->setPen(QPen(kBarLine, line, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->setBrush(Qt::NoBrush);
+        const double inset = line / 2.0;
+        painter->drawRect(QRectF(option->rect).adjusted(inset, inset, -inset, -inset));
+        painter->restore();
+    }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || item == nullptr) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        painter->save();
+        const QRect area = item->rect;
+        painter->fillRect(area, Qt::white);
+        if (item->menuItemType == QStyleOptionMenuItem::Separator) {
+            const int y = area.center().y();
+            painter->setPen(QPen(kBarLine, std::max(1, Scaled(1))));
+            painter->drawLine(area.left() + Scaled(4), y, area.right() - Scaled(4), y);
+            painter->restore();
+            return;
+        }
+        const bool enabled = (item->state & State_Enabled) != 0;
+        const bool selected = enabled && (item->state & State_Selected) != 0;
+        if (selected) {
+            painter->fillRect(area, kBarPressed);
+        }
+        const QColor ink = !enabled ? kGreyText : (selected ? QColor(Qt::white) : Qt::black);
+        painter->setPen(ink);
+        painter->setFont(item->font);
+        painter->setRenderHint(QPainter::Antialiasing);
+
+        const int check = Scaled(kCheckColumn);
+        if (item->checkType != QStyleOptionMenuItem::NotCheckable && item->checked) {
+            const QRectF box(area.left() + check * 0.25, area.center().y() - check * 0.25,
+                             check * 0.5, check * 0.5);
+            QPainterPath tick;
+            tick.moveTo(box.left(), box.center().y());
+            tick.lineTo(box.left() + box.width() * 0.4, box.bottom());
+            tick.lineTo(box.right(), box.top());
+            painter->strokePath(tick, QPen(ink, std::max(1.0, Zoom() * 1.5)));
+        }
+        const int right =
+            Scaled(kRightMargin) +
+            (item->menuItemType == QStyleOptionMenuItem::SubMenu ? Scaled(kArrowColumn) : 0);
+        const QRect text = area.adjusted(check, 0, -right, 0);
+        const auto [label, keys] = Parts(item->text);
+        const int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
+        painter->drawText(text, flags | Qt::AlignLeft, label);
+        if (!keys.isEmpty()) {
+            painter->drawText(text, flags | Qt::AlignRight, keys);
+        }
+        if (item->menuItemType == QStyleOptionMenuItem::SubMenu) {
+            const double s = Scaled(3);
+            const double cx = area.right() - Scaled(kRightMargin) - Scaled(kArrowColumn) / 2.0;
+            const double cy = area.center().y();
+            QPainterPath arrow;
+            arrow.moveTo(cx - s / 2, cy - s);
+            arrow.lineTo(cx + s / 2, cy);
+            arrow.lineTo(cx - s / 2, cy + s);
+            arrow.closeSubpath();
+            painter->fillPath(arrow, ink);
+        }
+        painter->restore();
+    }
+
+private:
+    // In device pixels.
+    static constexpr int kCheckColumn = 18;
+    static constexpr int kRightMargin = 8;
+    static constexpr int kArrowColumn = 10;
+    static constexpr int kKeysGap = 12;
+    static constexpr int kVerticalMargin = 3;
+    static constexpr int kPanelMargin = 2;
+
+    // The label and, after a tab, the keys that choose the item.
+    static std::pair<QString, QString> Parts(const QString& text)
+    {
+        const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+        return tab < 0 ? std::pair(text, QString()) : std::pair(text.left(tab), text.mid(tab + 1));
+    }
+};
+
+QStyle* MenuStyle()
+{
+    static QPointer<MenuItemStyle> style;
+    if (style == nullptr) {
+        style = new MenuItemStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 QWidget* CreateFrameStrip(QWidget* parent, DialogState* dialog)
 {

@@ -54,6 +54,7 @@ void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)
             menu->addSeparator();
         } else if (!node.submenu.empty()) {
             QMenu* sub = menu->addMenu(DisplayOrder(MenuLabel(node.label)));
+            sub->setStyle(menu->style());
             sub->setFont(menu->font());
             Fill(sub, node.submenu, chosen);
         } else {
@@ -91,6 +92,7 @@ void DialogState::PopupMenu(int buttonCommand)
     }
     int chosen = 0;
     QMenu menu(page);
+    menu.setStyle(MenuStyle());
     QFont font = DefaultControlFont();
     font.setPixelSize(13);
     menu.setFont(ScaledFont(font));

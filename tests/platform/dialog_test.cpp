@@ -220,6 +220,81 @@ TEST_F(DialogTest, NestedDialogsCoverTheOuterOneUntilTheyEnd)
     EXPECT_TRUE(RunningDialogs().empty());
 }
 
+TEST_F(DialogTest, TheCoveredDialogGetsItsFocusBackWhenTheNestedOneEnds)
+{
+    // The user is in the combo box (not the first control) when a dialog opens over this one.
+    struct Case {
+        const char* what;
+        std::function<void(RecordingDialog& outer, RecordingDialog& inner)> meanwhile;
+        int focusAfter;
+        int focusGainedAfter;  // FocusGained the outer hears on the way back, 0: none
+    };
+    const Case cases[] = {
+        {"the user works in the nested dialog",
+         [](RecordingDialog&, RecordingDialog& inner) {
+             DialogHarness::Type(inner, 1046, QStringLiteral("x"));
+         },
+         1005, 0},
+        {"the nested dialog ends while it starts", [](RecordingDialog&, RecordingDialog&) {}, 1005,
+         0},
+        {"the program moves the covered dialog's focus",
+         [](RecordingDialog& outer, RecordingDialog&) {
+             outer.SetFocusTo(1046);
+             EXPECT_EQ(outer.FocusedItem(), 1046);
+         },
+         1046, 1046},
+        {"the control is hidden meanwhile: the first that takes keys",
+         [](RecordingDialog& outer, RecordingDialog&) { outer.ShowItem(1005, false); }, 1010, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool endWhileStarting = &c == &cases[1];
+        RecordingDialog outer(SampleTemplate(507));
+        outer.command = [&](RecordingDialog& self, int id, Notify) {
+            if (id != 40011) {
+                return;
+            }
+            RecordingDialog inner(SampleTemplate(508));
+            inner.init = [&](RecordingDialog& d) {
+                if (endWhileStarting) {
+                    c.meanwhile(self, d);
+                    d.End(1);
+                }
+            };
+            inner.RunModal();
+        };
+        if (!endWhileStarting) {
+            harness.AnswerNextDialog([&](Dialog& inner) {
+                EXPECT_EQ(outer.FocusedItem(), 1005) << "kept while covered";
+                c.meanwhile(outer, static_cast<RecordingDialog&>(inner));
+                inner.End(1);
+            });
+        }
+        harness.Run(outer, [&](Dialog& d) {
+            auto& r = static_cast<RecordingDialog&>(d);
+            DialogHarness::Type(d, 1005, QStringLiteral("op"));
+            ASSERT_EQ(d.FocusedItem(), 1005);
+            r.commands.clear();
+            d.SendCommand(40011);
+            EXPECT_EQ(d.FocusedItem(), c.focusAfter);
+            std::vector<int> gained;
+            for (const auto& [id, code] : r.commands) {
+                if (code == Notify::FocusGained) {
+                    gained.push_back(id);
+                }
+            }
+            EXPECT_EQ(gained, c.focusGainedAfter == 0 ? std::vector<int>{}
+                                                      : std::vector<int>{c.focusGainedAfter});
+            // The keys go there too.
+            if (c.focusAfter == 1005) {
+                DialogHarness::PressKey(d, Qt::Key_E);
+                EXPECT_EQ(d.ItemText(1005), QStringLiteral("ope"));
+            }
+            d.End(1);
+        });
+    }
+}
+
 TEST_F(DialogTest, AViewReplacedFromItsOwnHandlerHidesAtOnce)
 {
     // A view that closes itself and opens its successor within one command: the successor is

@@ -115,6 +115,7 @@ int main(int argc, char** argv)
                         Item::Separator(), Item::Item(40022, QStringLiteral("2 Details")),
                         Item::Item(40029, QStringLiteral("3 Back")),
                         Item::Item(40007, QStringLiteral("4 Clear")),
+                        Item::Item(40009, QStringLiteral("7 Places of interest")),
                         Item::Item(40012, QStringLiteral("8 Exit"))}}}});
     Gallery dialog(SampleTemplate());
     dialog.openMenu = args.contains("--menu");
@@ -125,7 +126,10 @@ int main(int argc, char** argv)
             d.End(0);
         }
     };
-    dialog.menuOpen = [](RecordingDialog&, int, Menu menu) { menu.EnableItem(40029, false); };
+    dialog.menuOpen = [](RecordingDialog&, int, Menu menu) {
+        menu.EnableItem(40029, false);
+        menu.CheckItem(40007, true);
+    };
     if (seconds > 0) {
         QTimer::singleShot(seconds * 1000, [] { QApplication::exit(0); });
         QTimer::singleShot(seconds * 1000, [&dialog] { dialog.End(0); });

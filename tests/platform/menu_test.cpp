@@ -1,11 +1,14 @@
 // Menu bars from resources: the two buttons, their labels and states, the drop-down menu with
 // items found by command, and the hook that sets item states each time the menu opens.
+#include "platform/device_window.h"
 #include "platform/resources.h"
 #include "platform/testing/dialog_harness.h"
 #include "recording_dialog.h"
 
 #include <QApplication>
 #include <QMenu>
+#include <QPaintEngine>
+#include <QTextItem>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -34,6 +37,67 @@ MenuBarTemplate MainBar()
     };
     return bar;
 }
+
+// A paint device that keeps the texts drawn on it as the style finally laid them out (an elided
+// label arrives with its ellipsis), each with the place where it ends on the device.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        double right = 0;
+    };
+
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const std::vector<Run>& Runs() const { return engine_.runs; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 96;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        std::vector<Run> runs;
+        QTransform transform;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState& changed) override
+        {
+            if ((changed.state() & DirtyTransform) != 0) {
+                transform = changed.transform();
+            }
+        }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            runs.push_back({item.text(), transform.map(at + QPointF(item.width(), 0)).x()});
+        }
+        Type type() const override { return User; }
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
 
 class MenuTest : public ::testing::Test {
 protected:
@@ -156,6 +220,48 @@ TEST_F(MenuTest, TheMenuIsReachedFromTheKeyboardAndItsDigitsPickItems)
         // Alt as part of a shortcut opens nothing.
         DialogHarness::PressKey(d, Qt::Key_X, Qt::AltModifier);
         EXPECT_EQ(r.menuOpens.size(), 3u);
+        d.End(1);
+    });
+}
+
+TEST_F(MenuTest, ItemLabelsAreDrawnWholeAtEveryZoom)
+{
+    RecordingDialog dialog(SampleTemplate());
+    dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(1); };
+    const QString labels[] = {"1 Pavex", "2 Details", "3 Back", "4 Places of interest"};
+    harness.Run(dialog, [&](Dialog& d) {
+        for (const double zoom : {1.0, 1.5, 2.0, 2.5, 3.0}) {
+            SetDeviceZoom(zoom);
+            std::vector<TextRecorder::Run> runs;
+            int itemsRight = 0;
+            QTimer::singleShot(0, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    TextRecorder recorder(menu->size());
+                    menu->render(&recorder);
+                    runs = recorder.Runs();
+                    for (QAction* action : menu->actions()) {
+                        itemsRight = std::max(itemsRight, menu->actionGeometry(action).right());
+                    }
+                    menu->close();
+                }
+            });
+            d.OpenMenu(4);
+            ASSERT_FALSE(runs.empty()) << "zoom " << zoom;
+            QString all;
+            QStringList seen;
+            for (const auto& run : runs) {
+                all += run.text;
+                seen << run.text;
+                EXPECT_LE(run.right, itemsRight + 1)
+                    << "zoom " << zoom << ": \"" << run.text.toStdString()
+                    << "\" runs past its item";
+            }
+            for (const QString& label : labels) {
+                EXPECT_TRUE(all.contains(label)) << "zoom " << zoom << ": " << label.toStdString()
+                                                 << " not in " << seen.join('|').toStdString();
+            }
+        }
+        SetDeviceZoom(1);
         d.End(1);
     });
 }

@@ -22,6 +22,7 @@ class QEventLoop;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QStyle;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -125,7 +126,8 @@ struct DialogState {
     int result = 0;
     int quiet = 0;         // notifications blocked while above 0
     int lastFocus = 0;     // control that last got the focus
-    int pendingFocus = 0;  // focus asked for before the dialog was on screen
+    int pendingFocus = 0;  // focus asked for, or held, while the dialog is off screen
+    bool covered = false;  // on screen before, and hidden now under a nested dialog
 
     ControlRecord* Find(int id) const;
     void Build();
@@ -135,6 +137,10 @@ struct DialogState {
     void DeliverMenuOpen(int buttonCommand);
     void PopupMenu(int buttonCommand);
     void RefreshIcons(ControlRecord& control);
+    // The control that has the keyboard in the device window, 0 when none of ours has it.
+    int FocusedControl() const;
+    // Gives the focus to pendingFocus, or else to the first control that takes the keyboard.
+    void TakeFocus();
 };
 
 // Device window, one per process.
@@ -154,6 +160,8 @@ void UpdateFrameStrip(QWidget* strip);
 QWidget* CreateMenuBarWidget(QWidget* parent, DialogState* dialog);
 void UpdateMenuBarWidget(QWidget* bar);
 QRect MenuBarButtonRect(QWidget* bar, int command);  // in bar coordinates
+// The style of the drop-down menus and their submenus: items measured and drawn at the zoom.
+QStyle* MenuStyle();
 
 // Spin list widget.
 QWidget* CreateSpinList(QWidget* parent, ControlRecord* control);
