@@ -1,8 +1,13 @@
 // The controls with operations of their own: report lists with rows, icons, data, states and
 // sorting; flat trees with bold items and scrolling; combo boxes; spin lists.
+#include "platform/device_window.h"
+#include "platform/fonts.h"
 #include "platform/testing/dialog_harness.h"
 #include "recording_dialog.h"
+#include "text_recorder.h"
 
+#include <QApplication>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace pavex::platform {
@@ -124,6 +129,64 @@ TEST_F(ListTest, ColumnsHoldTitlesWidthsAndCells)
         EXPECT_FALSE(list.SetRowText(row, 7, QStringLiteral("x")));
         list.DeleteAllColumns();
         EXPECT_EQ(list.ColumnCount(), 0);
+    });
+}
+
+// The texts drawn in the device window as it looks now, each as one piece.
+QStringList DrawnTexts()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->isWindow() && window->windowType() == Qt::Window) {
+            TextRecorder recorder(window->size());
+            window->render(&recorder);
+            QStringList texts;
+            for (const auto& run : recorder.Runs()) {
+                texts << run.text;
+            }
+            return texts;
+        }
+    }
+    return {};
+}
+
+TEST_F(ListTest, TitlesAndCellsThatFitAtZoomOneFitAtEveryZoom)
+{
+    // Widths are in device pixels: a column just wide enough for its title and its (bold) cell
+    // at zoom 1 must stay wide enough when the window is drawn larger, whatever the fonts do
+    // at other sizes.
+    const std::pair<QString, QString> columns[] = {
+        {"Network", "Porte de Clignancourt"}, {"Date", "1 Dec 2026"}, {"Kb", "Wl"}};
+    Run([&](RecordingDialog& d) {
+        ListView list = d.List(1007);
+        QFont bold = d.ItemFont(1007);
+        bold.setBold(true);
+        for (const auto& [title, cell] : columns) {
+            SetDeviceZoom(1);
+            list.DeleteAllRows();
+            list.DeleteAllColumns();
+            int width = std::max(TextWidth(d.ItemFont(1007), title), TextWidth(bold, cell));
+            auto whole = [&] {
+                const QStringList drawn = DrawnTexts();
+                return drawn.contains(title) && drawn.contains(cell);
+            };
+            for (const int limit = width + 40; width < limit; ++width) {
+                list.DeleteAllColumns();
+                list.InsertColumn(0, title, width);
+                if (list.RowCount() == 0) {
+                    list.AppendRow(cell, -1, 0, kStateBold);
+                }
+                if (whole()) {
+                    break;
+                }
+            }
+            ASSERT_TRUE(whole()) << title.toStdString() << " / " << cell.toStdString();
+            for (const double zoom : {1.5, 2.0, 2.5, 3.0}) {
+                SetDeviceZoom(zoom);
+                EXPECT_TRUE(whole()) << "zoom " << zoom << ", width " << width << ": "
+                                     << DrawnTexts().join('|').toStdString();
+            }
+        }
+        SetDeviceZoom(1);
     });
 }
 

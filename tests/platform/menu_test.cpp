@@ -4,11 +4,10 @@
 #include "platform/resources.h"
 #include "platform/testing/dialog_harness.h"
 #include "recording_dialog.h"
+#include "text_recorder.h"
 
 #include <QApplication>
 #include <QMenu>
-#include <QPaintEngine>
-#include <QTextItem>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -37,67 +36,6 @@ MenuBarTemplate MainBar()
     };
     return bar;
 }
-
-// A paint device that keeps the texts drawn on it as the style finally laid them out (an elided
-// label arrives with its ellipsis), each with the place where it ends on the device.
-class TextRecorder : public QPaintDevice {
-public:
-    struct Run {
-        QString text;
-        double right = 0;
-    };
-
-    explicit TextRecorder(QSize size) : size_(size) {}
-    QPaintEngine* paintEngine() const override { return &engine_; }
-    const std::vector<Run>& Runs() const { return engine_.runs; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth:
-            return size_.width();
-        case PdmHeight:
-            return size_.height();
-        case PdmDpiX:
-        case PdmDpiY:
-        case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY:
-            return 96;
-        case PdmDepth:
-            return 32;
-        case PdmDevicePixelRatio:
-            return 1;
-        case PdmDevicePixelRatioScaled:
-            return int(devicePixelRatioFScale());
-        default:
-            return QPaintDevice::metric(metric);
-        }
-    }
-
-private:
-    struct Engine : QPaintEngine {
-        std::vector<Run> runs;
-        QTransform transform;
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState& changed) override
-        {
-            if ((changed.state() & DirtyTransform) != 0) {
-                transform = changed.transform();
-            }
-        }
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF& at, const QTextItem& item) override
-        {
-            runs.push_back({item.text(), transform.map(at + QPointF(item.width(), 0)).x()});
-        }
-        Type type() const override { return User; }
-    };
-    QSize size_;
-    mutable Engine engine_;
-};
 
 class MenuTest : public ::testing::Test {
 protected:
