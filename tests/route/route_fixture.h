@@ -1,6 +1,7 @@
 #pragma once
 // Networks built from the sources in fixtures/, and one route request asked of them the way the
 // route view asks it.
+#include "common/built_network.h"
 #include "app/matching/route_request.h"
 #include "route/line_state.h"
 #include "i18n/error_box.h"
@@ -17,20 +18,7 @@ namespace pavex::test {
 
 inline std::unique_ptr<Network> LoadSource(const QByteArray& json)
 {
-    QString error;
-    const std::optional<QByteArray> file = BuildNetworkFromJson(json, &error);
-    EXPECT_TRUE(file.has_value()) << error.toStdString();
-    if (!file)
-        return nullptr;
-    const std::optional<NetworkImage> image = NetworkImageFromBytes(*file);
-    EXPECT_TRUE(image.has_value());
-    if (!image)
-        return nullptr;
-    auto network = std::make_unique<Network>();
-    QString damage;
-    EXPECT_EQ(LoadNetworkImage(*network, *image, QStringLiteral("fixture.pdb"), {}, &damage), 0)
-        << damage.toStdString();
-    return network;
+    return LoadBuiltNetwork(json);
 }
 
 inline std::unique_ptr<Network> LoadFixture(const char* name)

@@ -3,6 +3,7 @@
 // caret, the shared history, the route direction, the hidden transcript edit and the station
 // lists. It follows the main window's own rules for writing a field, keeping the history and
 // putting a chosen station under the caret, so the views can be driven without the main window.
+#include "common/built_network.h"
 #include "app/matching/route_request.h"
 #include "i18n/error_box.h"
 #include "netbuild/network_builder.h"
@@ -113,20 +114,10 @@ struct TestMainWindow {
 
 inline std::unique_ptr<Network> LoadBuilt(const QByteArray& json)
 {
-    QString error;
-    const std::optional<QByteArray> file = BuildNetworkFromJson(json, &error);
-    EXPECT_TRUE(file.has_value()) << error.toStdString();
-    if (!file)
-        return nullptr;
-    const std::optional<NetworkImage> image = NetworkImageFromBytes(*file);
-    EXPECT_TRUE(image.has_value());
-    if (!image)
-        return nullptr;
-    auto network = std::make_unique<Network>();
-    QString damage;
-    EXPECT_EQ(LoadNetworkImage(*network, *image, QStringLiteral("fixture.pdb"), {}, &damage), 0)
-        << damage.toStdString();
-    BuildViewIcons(*network);
+    auto network = test::LoadBuiltNetwork(json);
+    if (network) {
+        BuildViewIcons(*network);
+    }
     return network;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// A test network from a JSON source: built with the builder and loaded with the reader, as a
+// shipped file would be. A source that does not build or load fails the test that uses it.
+#include "netbuild/network_builder.h"
+#include "network/network.h"
+
+#include <QByteArray>
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+namespace pavex::test {
+
+inline std::unique_ptr<Network> LoadBuiltNetwork(
+    const QByteArray& json, const QString& path = QStringLiteral("fixture.pdb"))
+{
+    QString error;
+    const std::optional<QByteArray> file = BuildNetworkFromJson(json, &error);
+    EXPECT_TRUE(file.has_value()) << error.toStdString();
+    if (!file) {
+        return nullptr;
+    }
+    const std::optional<NetworkImage> image = NetworkImageFromBytes(*file);
+    EXPECT_TRUE(image.has_value());
+    if (!image) {
+        return nullptr;
+    }
+    auto network = std::make_unique<Network>();
+    QString damage;
+    EXPECT_EQ(LoadNetworkImage(*network, *image, path, {}, &damage), 0) << damage.toStdString();
+    return network;
+}
+
+}  // namespace pavex::test
