@@ -1,6 +1,6 @@
 // `pavex-cli route NETWORK FROM TO ...`: the answer to one route request as its plain-text
 // transcript, computed by the same code as the application's route view.
-#include "app/matching/route_request.h"
+#include "request/route_request.h"
 #include "cli/command.h"
 #include "i18n/error_box.h"
 #include "i18n/text_id.h"

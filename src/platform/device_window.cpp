@@ -358,11 +358,6 @@ void SetDeviceZoom(double zoom)
     }
 }
 
-double DeviceZoom()
-{
-    return detail::g_zoom;
-}
-
 double DefaultDeviceZoom()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -12,7 +12,6 @@ inline constexpr QSize kDeviceScreenSize(240, 320);
 
 // Zoom of the device window; 1 until set. Changing it redraws the open dialogs at once.
 void SetDeviceZoom(double zoom);
-double DeviceZoom();
 // The largest zoom in steps of 0.25 (at least 1) at which the device window fits in about 90% of
 // the primary screen's available height and width.
 double DefaultDeviceZoom();

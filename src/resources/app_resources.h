@@ -3,13 +3,13 @@
 // information box (109), their menu bars and the pictures they show.
 #include "platform/dialog_template.h"
 #include "platform/menu_template.h"
+#include "resources/main_window_ids.h"
 
 #include <QImage>
 
 namespace pavex {
 
 // Dialogs.
-inline constexpr int kMainDialogId = 103;
 inline constexpr int kAboutDialogId = 104;
 inline constexpr int kNetworkInfoDialogId = 109;
 
@@ -21,29 +21,6 @@ inline constexpr int kOkCancelMenuBarId = 1085;
 inline constexpr int kHomePictureBitmap = 235;
 inline constexpr int kFieldMarkerBitmap = 113;
 inline constexpr int kBoxIconBitmap = 106;
-
-// Controls of the main window.
-inline constexpr int kDepartureFieldId = 1005;
-inline constexpr int kArrivalFieldId = 1006;
-inline constexpr int kDayButtonId = 1010;
-inline constexpr int kHourButtonId = 1036;
-inline constexpr int kFullStationTreeId = 1035;
-inline constexpr int kFilteredStationTreeId = 1034;
-inline constexpr int kHomePictureId = 235;
-inline constexpr int kNetworkTitleId = 1027;
-inline constexpr int kSitesHintId = 1012;
-inline constexpr int kSitesCaptionId = 1024;
-inline constexpr int kStationsCaptionId = 1025;
-inline constexpr int kLinesCaptionId = 1026;
-inline constexpr int kLineCountId = 1030;
-inline constexpr int kSiteCountId = 1031;
-inline constexpr int kDateId = 1032;
-inline constexpr int kStationCountId = 1033;
-inline constexpr int kDateCaptionId = 1037;
-inline constexpr int kTranscriptEditId = 1023;
-inline constexpr int kContactListId = 1002;
-inline constexpr int kFieldMarkerId = 1068;
-inline constexpr int kDetailTitleId = 1008;  // in the details views; SetItemText knows it
 
 // Controls of the two boxes.
 inline constexpr int kInfoNameId = 1041;

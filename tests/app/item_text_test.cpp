@@ -1,7 +1,7 @@
 // The per-control rules of SetItemText, the delete key, the relabelling helpers and the fonts.
 #include "app/gui/display_fonts.h"
 #include "app/gui/item_text.h"
-#include "app/gui/relabel.h"
+#include "views/gui/list_rows.h"
 #include "platform/fonts.h"
 #include "platform/testing/application.h"
 #include "platform/testing/dialog_harness.h"

@@ -1,8 +1,8 @@
 // The main window on a loaded network: the station fields, the panes, the day and hour, the
 // menu in the chosen language and the two boxes.
-#include "app/gui/relabel.h"
+#include "views/gui/list_rows.h"
 #include "app_fixture.h"
-#include "app/matching/route_request.h"
+#include "request/route_request.h"
 #include "i18n/languages.h"
 #include "views/icons/view_icons.h"
 
@@ -42,11 +42,11 @@ TEST_F(MainWindowOnTown, EnterOpensTheStationListInTheModeOfTheTypedText)
         const char* typed;
         int mode;
     };
-    const Case cases[] = {{false, "", kListModeHistory},
-                          {false, "Ga", kListModeNearest},
-                          {false, "Gam", kListModeFiltered},
-                          {true, "Gam", kListModeNearest},
-                          {false, "Alpha;Ga", kListModeNearest}};
+    const Case cases[] = {{false, "", kStationListHistory},
+                          {false, "Ga", kStationListNearest},
+                          {false, "Gam", kStationListFiltered},
+                          {true, "Gam", kStationListNearest},
+                          {false, "Alpha;Ga", kStationListNearest}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         log_.listModes.clear();

@@ -2,7 +2,7 @@
 // Networks built from the sources in fixtures/, and one route request asked of them the way the
 // route view asks it.
 #include "common/built_network.h"
-#include "app/matching/route_request.h"
+#include "request/route_request.h"
 #include "route/line_state.h"
 #include "i18n/error_box.h"
 #include "netbuild/network_builder.h"

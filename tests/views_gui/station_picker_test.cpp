@@ -97,7 +97,7 @@ TEST_F(StationPickerTest, NearestStationsComeFromTheFullListOfTheNetwork)
 TEST_F(StationPickerTest, OkPutsTheChosenNameInPlaceOfThePartUnderTheCaret)
 {
     main->stationListMode = kStationListNearest;
-    main->currentField = kArrivalField;
+    main->currentField = kArrivalFieldId;
     main->arrival = "Alpha;Beta;";
     main->caret = 8;  // inside "Beta"
     harness.AnswerNextDialog([&](Dialog& view) {

@@ -4,7 +4,7 @@
 // lists. It follows the main window's own rules for writing a field, keeping the history and
 // putting a chosen station under the caret, so the views can be driven without the main window.
 #include "common/built_network.h"
-#include "app/matching/route_request.h"
+#include "request/route_request.h"
 #include "i18n/error_box.h"
 #include "netbuild/network_builder.h"
 #include "network/network.h"
@@ -44,13 +44,13 @@ struct TestMainWindow {
     QStringList history;  // both fields' drop-down lists, top first
     int direction = ROUTE_FORWARD;
     QString hiddenEdit;  // control 1023
-    int currentField = kDepartureField;
+    int currentField = kDepartureFieldId;
     int caret = -1;  // in the current field; -1 the end of its text
     int stationListMode = kStationListHistory;
     QStringList stationTree;  // the full list from its first visible item
     QStringList filteredTree;
 
-    QString& Field(int id) { return id == kDepartureField ? departure : arrival; }
+    QString& Field(int id) { return id == kDepartureFieldId ? departure : arrival; }
 
     void SetItemText(int id, QString text)
     {
@@ -61,7 +61,7 @@ struct TestMainWindow {
 
     void RememberRequest()
     {
-        for (const int id : {kArrivalField, kDepartureField}) {
+        for (const int id : {kArrivalFieldId, kDepartureFieldId}) {
             const QString text = Field(id);
             for (qsizetype i = 0; i < history.size(); ++i) {
                 if (history[i].compare(text, Qt::CaseInsensitive) == 0) {

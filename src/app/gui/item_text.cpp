@@ -2,6 +2,7 @@
 
 #include "app/gui/display_fonts.h"
 #include "platform/fonts.h"
+#include "resources/main_window_ids.h"
 
 namespace pavex {
 
@@ -9,7 +10,8 @@ namespace {
 
 bool TakesBoldFont(int id)
 {
-    return id == 1027 || id == 1010 || id == 1036 || id == 1008;
+    return id == kNetworkTitleId || id == kDayButtonId || id == kHourButtonId ||
+           id == kDetailTitleId;
 }
 
 }  // namespace
@@ -39,17 +41,18 @@ void SetItemText(platform::Dialog& window, int id, const QString& text, const Te
         window.SetItemFont(id, TheDisplayFonts().boldFont);
     }
     QString shown = text;
-    if ((id == 1005 || id == 1006) && !shown.isEmpty() && !shown.endsWith(QLatin1Char(';'))) {
+    if ((id == kDepartureFieldId || id == kArrivalFieldId) && !shown.isEmpty() &&
+        !shown.endsWith(QLatin1Char(';'))) {
         shown.append(QLatin1Char(';'));
     }
-    if (id == 1008) {
+    if (id == kDetailTitleId) {
         const QFont font = window.ItemFont(id);
         const TextMeasure width = measure ? measure : TextMeasure([&font](const QString& t) {
             return platform::TextWidth(font, t);
         });
         shown = CentreWithBlanks(shown, kDetailTitleWidth, width);
     }
-    if (id == 1008 || id == 1009) {
+    if (id == kDetailTitleId || id == kDetailStationTitleId) {
         shown.replace(QLatin1String(" & "), QLatin1String(" && "));
     }
     window.SetItemText(id, shown);

@@ -3,9 +3,9 @@
 #include "app/gui/display_fonts.h"
 #include "app/gui/info_boxes.h"
 #include "app/gui/item_text.h"
-#include "app/gui/relabel.h"
 #include "app/gui/sample_networks.h"
-#include "app/matching/route_request.h"
+#include "views/gui/list_rows.h"
+#include "request/route_request.h"
 #include "i18n/error_box.h"
 #include "network/network.h"
 #include "platform/device_window.h"
@@ -21,8 +21,6 @@ namespace pavex {
 
 namespace {
 
-MainDialog* g_mainWindow = nullptr;
-
 // Controls that belong to the panes of other windows; hidden here where they exist.
 constexpr int kOtherPanes[] = {1007, 1008, 1009, 1015, 1019, 1020, 1028};
 constexpr int kHomePaneControls[] = {
@@ -37,11 +35,6 @@ constexpr std::pair<int, TextId> kMainMenuLabels[] = {
 
 }  // namespace
 
-MainDialog* TheMainWindow()
-{
-    return g_mainWindow;
-}
-
 MainDialog::MainDialog(QString commandLine, MainWindowHooks hooks)
     : platform::Dialog(kMainDialogId),
       commandLine_(std::move(commandLine)),
@@ -52,8 +45,7 @@ MainDialog::MainDialog(QString commandLine, MainWindowHooks hooks)
 
 MainDialog::~MainDialog()
 {
-    if (g_mainWindow == this) {
-        g_mainWindow = nullptr;
+    if (closesWithDevice_) {
         platform::SetDeviceCloseHandler({});
     }
 }
@@ -66,7 +58,7 @@ void MainDialog::OnInit()
         End(2);
         return;
     }
-    g_mainWindow = this;
+    closesWithDevice_ = true;
     // Closing the device window from the desktop quits as Exit does, so nothing is lost.
     platform::SetDeviceCloseHandler([this] {
         for (platform::Dialog* dialog : platform::RunningDialogs()) {
@@ -285,11 +277,11 @@ void MainDialog::EnterCommand()
 {
     const EntryToken token = EntryTokenAtCaret(currentField_);
     if (token.text.isEmpty()) {
-        stationListMode_ = kListModeHistory;
+        stationListMode_ = kStationListHistory;
     } else if (token.text.size() < 3 || settings_.options.has(OPT_AUTO_FILL)) {
-        stationListMode_ = kListModeNearest;
+        stationListMode_ = kStationListNearest;
     } else {
-        stationListMode_ = kListModeFiltered;
+        stationListMode_ = kStationListFiltered;
     }
     if (hooks_.openStationList) {
         OpenOver([this] { hooks_.openStationList(*this, stationListMode_); });

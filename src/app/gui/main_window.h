@@ -5,6 +5,7 @@
 // a network into the window.
 #include "app/gui/command_line.h"
 #include "platform/dialog.h"
+#include "resources/main_window_ids.h"
 #include "settings/settings.h"
 
 #include <QString>
@@ -21,11 +22,6 @@ class MainDialog;
 inline constexpr int kDeferredLoadTimer = 157;
 inline constexpr int kFilesDialogTimer = 158;  // opens the files dialog once the window shows
 inline constexpr int kMaxFieldText = 512;
-
-// Station-list modes for the station list dialog (command 1).
-inline constexpr int kListModeHistory = 0;
-inline constexpr int kListModeNearest = 1;
-inline constexpr int kListModeFiltered = 2;
 
 // The windows of other parts of the program that the main window opens. Each runs modally and
 // returns when it closes; a command whose window is not given does nothing.
@@ -96,8 +92,6 @@ public:
     // ---- values read by the views
 
     int RouteDirection() const { return routeDirection_; }
-    void SetRouteDirection(int direction) { routeDirection_ = direction; }
-    int StationListMode() const { return stationListMode_; }
     QString DetailsStationName() const { return detailsStationName_; }
     // What the route result view and the station list need from this window.
     RouteViewHost MakeRouteViewHost();
@@ -126,17 +120,15 @@ private:
     Settings settings_;
     bool quiet_ = false;
     bool zoomGiven_ = false;
+    bool closesWithDevice_ = false;  // the device window's close handler is this window's
 
-    int currentField_ = 1005;
+    int currentField_ = kDepartureFieldId;
     int routeDirection_;
-    int stationListMode_ = kListModeHistory;
+    int stationListMode_ = kStationListHistory;
     QString detailsStationName_;
     QString lastAutoFilled_;
     bool stationTreeFilled_ = false;
     std::array<platform::TreeItem, 3000> stationItems_{};
 };
-
-// The main window while it runs (the one that loads networks), null otherwise.
-MainDialog* TheMainWindow();
 
 }  // namespace pavex

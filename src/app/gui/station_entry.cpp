@@ -3,7 +3,7 @@
 // and the shared history.
 #include "app/gui/item_text.h"
 #include "app/gui/main_window.h"
-#include "app/matching/matching.h"
+#include "request/matching.h"
 #include "network/network.h"
 #include "resources/app_resources.h"
 

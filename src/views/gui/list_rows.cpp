@@ -24,11 +24,23 @@ SelectedRow GetSelectedRow(const platform::Dialog& window, int listId)
     return selected;
 }
 
-void RelabelMenuItem(platform::Menu menu, int command, TextId textId)
+QString MenuItemLabel(const QString& currentLabel, const QString& text)
 {
-    const QString label = menu.ItemLabel(command);
-    const QString text = LookupText(textId);
-    menu.SetItemLabel(command, label.isEmpty() ? text : label.left(1) + QLatin1Char(' ') + text);
+    constexpr int kMenuLabelCapacity = 255;
+    QString label;
+    if (!currentLabel.isEmpty()) {
+        label = currentLabel.left(1) + QLatin1Char(' ');
+    }
+    label += text;
+    return label.left(kMenuLabelCapacity);
+}
+
+bool RelabelMenuItem(const platform::Menu& menu, int command, const QString& text)
+{
+    if (!menu.HasItem(command)) {
+        return false;
+    }
+    return menu.SetItemLabel(command, MenuItemLabel(menu.ItemLabel(command), text));
 }
 
 platform::SharedImageList ViewIconList()

@@ -1,6 +1,6 @@
 #include "views/gui/route_result_view.h"
 
-#include "app/matching/route_request.h"
+#include "request/route_request.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
 #include "platform/clipboard.h"
@@ -90,8 +90,8 @@ int RouteResultView::RunRouteRequest()
     search.showWaitCursor = platform::PushWaitCursor;
     search.restoreCursor = platform::PopWaitCursor;
 
-    const QString departure = host_.fieldText ? host_.fieldText(kDepartureField) : QString();
-    const QString arrival = host_.fieldText ? host_.fieldText(kArrivalField) : QString();
+    const QString departure = host_.fieldText ? host_.fieldText(kDepartureFieldId) : QString();
+    const QString arrival = host_.fieldText ? host_.fieldText(kArrivalFieldId) : QString();
 
     // Rows are measured in the unscaled display font, so that they wrap alike at every zoom.
     const QFont normal = host_.normalFont.value_or(platform::CreateDisplayFont(QString(), false));
@@ -201,7 +201,7 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
             break;
         }
         if (host_.setFieldText) {
-            host_.setFieldText(direction_ == ROUTE_FORWARD ? kDepartureField : kArrivalField,
+            host_.setFieldText(direction_ == ROUTE_FORWARD ? kDepartureFieldId : kArrivalFieldId,
                                network.stationNames[static_cast<size_t>(row.data)]);
         }
         Recompute(ROUTE_FORWARD);

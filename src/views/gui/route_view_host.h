@@ -2,7 +2,8 @@
 // What the route result view and the station picker need from the main window. The views never
 // reach into the main window's controls: the main window fills this record when it opens a view
 // (values are read then) and answers the callbacks while the view runs.
-#include "app/matching/resolve.h"
+#include "request/resolve.h"
+#include "resources/main_window_ids.h"
 #include "route/period.h"
 #include "settings/settings.h"
 
@@ -15,14 +16,6 @@
 namespace pavex {
 
 struct Network;
-
-inline constexpr int kDepartureField = 1005;
-inline constexpr int kArrivalField = 1006;
-
-// The station-list modes of the picker, as the main window chooses them from the typed text.
-inline constexpr int kStationListHistory = 0;
-inline constexpr int kStationListNearest = 1;
-inline constexpr int kStationListFiltered = 2;
 
 struct RouteViewHost {
     // ---- values, read when a view opens
@@ -40,7 +33,7 @@ struct RouteViewHost {
 
     // ---- the route request
 
-    // Text of a station field (kDepartureField or kArrivalField).
+    // Text of a station field (kDepartureFieldId or kArrivalFieldId).
     std::function<QString(int fieldId)> fieldText;
     // SetItemText on a station field: a text without a final ";" gets one.
     std::function<void(int fieldId, const QString& text)> setFieldText;
@@ -49,7 +42,7 @@ struct RouteViewHost {
     std::function<void(int direction)> setRouteDirection;
     // Both field texts to the top of the station history.
     std::function<void()> rememberRequest;
-    // The hidden multi-line edit 1023 that holds the last answer's transcript.
+    // The hidden multi-line edit kTranscriptEditId that holds the last answer's transcript.
     std::function<void(const QString& text)> setTranscript;
     std::function<QString()> transcript;
 
@@ -58,9 +51,9 @@ struct RouteViewHost {
     int stationListMode = kStationListHistory;
     // The drop-down list (history) of the current field, in list order.
     std::function<QStringList()> currentFieldHistory;
-    // The full station tree (1035) from its first visible item on.
+    // The full station tree (kFullStationTreeId) from its first visible item on.
     std::function<QStringList()> stationsFromFirstVisible;
-    // The top-level items of the filtered station tree (1034), in tree order.
+    // The top-level items of the filtered station tree (kFilteredStationTreeId), in tree order.
     std::function<QStringList()> filteredStations;
     // Puts a chosen name into the current field in place of the part under the caret.
     std::function<void(const QString& name)> insertChosenStation;

@@ -53,16 +53,6 @@ QImage IconList::Masked(int index) const
     return MaskWhite(images[size_t(index)]);
 }
 
-std::vector<QImage> IconList::MaskedImages() const
-{
-    std::vector<QImage> masked;
-    masked.reserve(images.size());
-    for (const QImage& image : images) {
-        masked.push_back(MaskWhite(image));
-    }
-    return masked;
-}
-
 void IconList::Add(const QImage& image)
 {
     QImage picture = FitToCell(image, size);

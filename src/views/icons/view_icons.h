@@ -56,7 +56,6 @@ struct IconList {
     int count() const { return int(images.size()); }
     // Picture `index` as ARGB32 with every white pixel fully transparent; null when out of range.
     QImage Masked(int index) const;
-    std::vector<QImage> MaskedImages() const;
     // Appends a picture, or a white one in its place when it is missing, so that the pictures
     // after it keep their indices.
     void Add(const QImage& image);

@@ -1,4 +1,4 @@
-#include "app/matching/matching.h"
+#include "request/matching.h"
 
 #include <unicode/ucol.h>
 #include <unicode/unorm2.h>

@@ -1,7 +1,7 @@
 #pragma once
 // A route request without its window: the checks of both field texts and their messages, the two
 // route ends, the station marks around the search, and the transcript of the answer.
-#include "app/matching/resolve.h"
+#include "request/resolve.h"
 #include "route/description.h"
 #include "route/search.h"
 

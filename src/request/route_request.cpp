@@ -1,4 +1,4 @@
-#include "app/matching/route_request.h"
+#include "request/route_request.h"
 
 #include "i18n/error_box.h"
 #include "network/network.h"

@@ -1,6 +1,6 @@
 // The ignoring comparison and the resolution of station field texts.
-#include "app/matching/matching.h"
-#include "app/matching/resolve.h"
+#include "request/matching.h"
+#include "request/resolve.h"
 #include "network/network.h"
 
 #include <QStringList>

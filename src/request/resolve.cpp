@@ -1,6 +1,6 @@
-#include "app/matching/resolve.h"
+#include "request/resolve.h"
 
-#include "app/matching/matching.h"
+#include "request/matching.h"
 #include "network/network.h"
 
 #include <QStringList>
