@@ -6,7 +6,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -339,9 +338,9 @@ QFont ScaledFont(const QFont& font)
 
 QFont DefaultControlFont()
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
+    QFont font = FontOfFamily(DisplayFamily(), 12, false);
+    // Controls draw as the desktop does: kerned.
+    font.setKerning(true);
     return font;
 }
 

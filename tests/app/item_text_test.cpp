@@ -1,6 +1,9 @@
 // The per-control rules of SetItemText, the delete key, the relabelling helpers and the fonts.
 #include "app/gui/display_fonts.h"
 #include "app/gui/item_text.h"
+#include "common/missing_glyphs.h"
+#include "i18n/languages.h"
+#include "i18n/text_id.h"
 #include "views/gui/list_rows.h"
 #include "platform/fonts.h"
 #include "platform/testing/application.h"
@@ -151,6 +154,31 @@ TEST_F(ItemTextTest, DisplayFontsAreElevenPointsAndAnEmptyFaceTakesTheSystemFont
     EXPECT_EQ(TheDisplayFonts().normalFont, platform::StockSystemFont());
     // The bold font is left as the face name made it.
     EXPECT_EQ(TheDisplayFonts().boldFont.family(), QStringLiteral("DejaVu Sans"));
+}
+
+// Every text of every language shows in the display fonts without an empty box: the display
+// family falls back to the Thai and the Chinese-Japanese-Korean fonts for what it lacks.
+TEST_F(ItemTextTest, EveryLanguageShowsInTheDisplayFontsWithoutEmptyBoxes)
+{
+    const QFont normal = platform::CreateDisplayFont(QString(), false);
+    const QFont bold = platform::CreateDisplayFont(QString(), true);
+    const QString previous = LanguageName();
+    for (const QString& language : LanguageNames()) {
+        SetLanguageName(language);
+        QString unshown;
+        for (const TextId id : TextIdsOf(language)) {
+            const QString text = LookupText(id);
+            for (const QFont& font : {normal, bold}) {
+                if (test::MissingGlyphs(text, font) > 0) {
+                    unshown += QStringLiteral(" %1").arg(id);
+                    break;
+                }
+            }
+        }
+        EXPECT_TRUE(unshown.isEmpty())
+            << language.toStdString() << ": texts" << unshown.toStdString();
+    }
+    SetLanguageName(previous);
 }
 
 }  // namespace

@@ -10,7 +10,11 @@
 #include "platform/wait_cursor.h"
 #include "recording_dialog.h"
 
+#include <QFile>
+#include <QFontInfo>
 #include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace pavex::platform {
@@ -147,6 +151,55 @@ TEST(FontTest, DisplayFontsAreElevenPointsOnTheDeviceScreen)
     const QFont system = StockSystemFont();
     EXPECT_FALSE(system.family().isEmpty());
     EXPECT_EQ(system.pixelSize(), 14);
+}
+
+// What the font probe prints about its display fonts, started with these extra variables.
+QString ProbeFonts(const QStringList& environment)
+{
+    QProcess probe;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : environment) {
+        variables.insert(variable.section(QLatin1Char('='), 0, 0),
+                         variable.section(QLatin1Char('='), 1));
+    }
+    probe.setProcessEnvironment(variables);
+    probe.start(QStringLiteral(PAVEX_FONT_PROBE), {});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0) {
+        ADD_FAILURE() << "the probe failed: " << probe.readAllStandardError().toStdString();
+    }
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+// The display fonts come from their own files: a process whose font set-up knows no font at all
+// (no folder, an empty cache, as on a machine whose font cache is not built yet) measures the
+// same widths and draws every script without an empty box, as this one does.
+TEST(FontTest, DisplayFontsDoNotDependOnTheSystemFontSetUp)
+{
+    testing::EnsureApplication();
+    EXPECT_EQ(QFontInfo(StockSystemFont()).family(), "DejaVu Sans");
+    EXPECT_EQ(QFontInfo(CreateDisplayFont(QString(), true)).family(), "DejaVu Sans");
+    EXPECT_TRUE(RegisteredFontFiles().contains(
+        QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")));
+    // A face that is not installed is shown in the display family, not in a fallback.
+    EXPECT_EQ(QFontInfo(CreateDisplayFont(QStringLiteral("No Such Face"), false)).family(),
+              "DejaVu Sans");
+
+    const QString ordinary = ProbeFonts({});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile config(folder.filePath(QStringLiteral("fonts.conf")));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write(QStringLiteral("<?xml version=\"1.0\"?>\n<fontconfig><cachedir>%1</cachedir>"
+                                "</fontconfig>\n")
+                     .arg(folder.filePath(QStringLiteral("cache")))
+                     .toUtf8());
+    config.close();
+    const QString bare = ProbeFonts({QStringLiteral("FONTCONFIG_FILE=") + config.fileName()});
+    EXPECT_EQ(bare, ordinary);
+    EXPECT_TRUE(
+        ordinary.startsWith(QStringLiteral("family DejaVu Sans\napplication DejaVu Sans\nwidth ")))
+        << ordinary.toStdString();
+    EXPECT_TRUE(ordinary.endsWith(QStringLiteral("missing 0 0\n"))) << ordinary.toStdString();
 }
 
 TEST(FontTest, TextWidthIsInDevicePixelsAtEveryZoom)

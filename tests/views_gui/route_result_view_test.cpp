@@ -9,6 +9,7 @@
 #include "views/gui/view_resources.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace pavex {
@@ -113,6 +114,8 @@ TEST_F(RouteResultViewTest, ListsBothRoutesWithTheLineDiscsAndTracks)
 {
     const int tracks = firstLineIcon + network->lineNumberCount;  // 7 user-visible lines
     ASSERT_EQ(tracks, 26);
+    // The headings are wrapped at 120 pixels as measured in DejaVu Sans, 14 pixels.
+    ASSERT_EQ(QFontInfo(*main->Host().normalFont).family(), "DejaVu Sans");
     QImage shot;
     harness.AnswerNextDialog([&](Dialog& view) {
         // M1 is line record 0 (line 0), M4 record 5 (line 3), T1 record 6 (line 4); Opéra (5)
@@ -135,8 +138,9 @@ TEST_F(RouteResultViewTest, ListsBothRoutesWithTheLineDiscsAndTracks)
         EXPECT_EQ(Items(view), expected);
 
         const platform::ListView list = view.List(kRouteResultList);
-        // The second route's heading follows an empty separator row.
-        const int second = RowStartingWith(view, "Fewest connections");
+        // The second route's heading follows an empty separator row. ("Fewest connections" is
+        // wider than a row in bold DejaVu Sans: 156 pixels.)
+        const int second = RowStartingWith(view, "Fewest");
         EXPECT_EQ(list.RowText(second - 1), "");
         EXPECT_EQ(list.RowIcon(second - 1), 2);
         EXPECT_EQ(list.SelectedRow(), 0);
