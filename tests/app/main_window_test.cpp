@@ -24,6 +24,18 @@ protected:
         });
     }
 
+    // A window over the main window that does `work` and closes with Ok, as the files dialog,
+    // the station list and the route view do.
+    void RunOver(const std::function<void()>& work)
+    {
+        platform::Dialog over(platform::DialogTemplate{});
+        harness_.AnswerNextDialog([&work](platform::Dialog& shown) {
+            work();
+            shown.End(1);
+        });
+        over.RunModal();
+    }
+
     static QStringList TreeTexts(const MainDialog& window, int id)
     {
         QStringList texts;
@@ -375,6 +387,72 @@ TEST_F(MainWindowOnTown, ClearEmptiesTheFieldsAndResetsTheTime)
         EXPECT_EQ(ThePeriod().dayHour, now.dayHour);
         EXPECT_EQ(window.ItemText(kHourButtonId), HourButtonText(ThePeriod()));
     });
+}
+
+// Another network chosen in the files dialog while the arrival field keeps the focus: the full
+// list is built again for the next letters typed there, though no focus notice comes.
+TEST_F(MainWindowOnTown, TheFullListIsBuiltAgainForAFieldThatKeptTheFocusOverALoad)
+{
+    RunOnTown(false, [this](MainDialog& window) {
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("ba"));
+        ASSERT_TRUE(window.StationTreeFilled());
+        window.Hooks().openNetworkFiles = [this](MainDialog& main) {
+            RunOver([&] { EXPECT_EQ(main.LoadNetworkAndRefresh(plainPath_, false), 0); });
+        };
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkFiles));
+        EXPECT_EQ(window.CurrentField(), kArrivalFieldId);
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("So"));
+        EXPECT_EQ(TreeTexts(window, kFullStationTreeId),
+                  QStringList({QStringLiteral("North"), QStringLiteral("Centre"),
+                               QStringLiteral("South")}));
+        const platform::TreeView tree = window.Tree(kFullStationTreeId);
+        EXPECT_EQ(tree.ItemText(tree.SelectedItem()), QStringLiteral("South"));
+        EXPECT_TRUE(window.IsItemVisible(kFullStationTreeId));
+    });
+}
+
+// A station chosen from the station list while a tree had the focus: the field that was current
+// stays current and shows it, the home pane comes back, and the delete key acts on that field.
+// A route view closed with Ok leaves the home pane and the current field as they were.
+TEST_F(MainWindowOnTown, AChosenStationEndsOnTheHomePaneOfTheFieldThatWasCurrent)
+{
+    RunOnTown(false, [this](MainDialog& window) {
+        window.Hooks().openStationList = [this](MainDialog& main, int) {
+            RunOver([&main] { main.InsertChosenStation(QStringLiteral("Gamma")); });
+        };
+        window.Hooks().openRoute = [this](MainDialog&, int) { RunOver([] {}); };
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("Alpha;"));
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("ga"));
+        ASSERT_TRUE(DialogHarness::ClickRow(window, kFullStationTreeId, 2));
+        ASSERT_EQ(window.FocusedItem(), kFullStationTreeId);
+        DialogHarness::PressKey(window, Qt::Key_Return);
+
+        EXPECT_EQ(window.CurrentField(), kArrivalFieldId);
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Gamma;"));
+        EXPECT_TRUE(window.IsItemVisible(kHomePictureId));
+        EXPECT_FALSE(window.IsItemVisible(kFullStationTreeId));
+        EXPECT_FALSE(window.IsItemVisible(kFilteredStationTreeId));
+        DialogHarness::PressKey(window, Qt::Key_Escape);
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Alpha;"));
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Gamma"));
+
+        DialogHarness::ClickBarButton(window, kCmdGo);
+        EXPECT_EQ(window.CurrentField(), kArrivalFieldId);
+        EXPECT_TRUE(window.IsItemVisible(kHomePictureId));
+        EXPECT_FALSE(window.IsItemVisible(kFullStationTreeId));
+    });
+}
+
+// Exit stores the period the user chose in the "Option" value's day-and-hour byte.
+TEST_F(MainWindowOnTown, ExitStoresTheChosenPeriod)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        ThePeriod().dayHour = uint8_t((22 << 3) | 4);  // Friday, 22 o'clock
+        window.SendCommand(kHourButtonId);
+        window.SendCommand(kDayButtonId);
+        window.Quit();
+    });
+    EXPECT_EQ(StoredSettings().options.dayHour, (23 << 3) | 5);
 }
 
 }  // namespace

@@ -141,14 +141,22 @@ void MainDialog::OpenNetworkFiles()
 
 void MainDialog::OpenOver(const std::function<void()>& open)
 {
-    // The device gives the focus back to the control that had it when a window over this one
-    // closes; the page shown again would otherwise hand it to its first control, and the
-    // departure field would become the current field behind the user's back.
+    // The focus goes back to the control that had it when a window over this one closes, or to
+    // the current field when that control is hidden now (a station tree, after a station was
+    // chosen). The page shown again would otherwise hand it to its first control, and the
+    // departure field would become the current field behind the user's back, with its list
+    // shown in place of the home pane.
     const int focused = FocusedItem();
+    const bool wasReturning = returning_;
+    returning_ = true;
     open();
-    if (!IsEnded() && focused != 0 && FocusedItem() != focused && IsItemVisible(focused)) {
-        SetFocusTo(focused);
+    if (!IsEnded()) {
+        const int target = focused != 0 && IsItemVisible(focused) ? focused : currentField_;
+        if (FocusedItem() != target) {
+            SetFocusTo(target);
+        }
     }
+    returning_ = wasReturning;
 }
 
 void MainDialog::CreateDisplayFonts()
@@ -162,6 +170,8 @@ void MainDialog::CreateDisplayFonts()
 
 void MainDialog::ShutDown()
 {
+    // The period the user chose is what the next run finds stored (it then starts at now).
+    settings_.options.dayHour = ThePeriod().dayHour;
     WriteSettings(settings_, TheNetwork(), StationHistoryEntries());
     ReleaseNetwork(TheNetwork());
 }
@@ -182,7 +192,9 @@ void MainDialog::OnCommand(int id, platform::Notify code)
     using platform::Notify;
     if (id == kDepartureFieldId || id == kArrivalFieldId) {
         if (code == Notify::FocusGained) {
-            OnFieldFocus(id);
+            if (!returning_) {
+                OnFieldFocus(id);
+            }
         } else if (code == Notify::TextChanged) {
             OnFieldEdit(id);
         }
@@ -244,7 +256,7 @@ void MainDialog::OnCommand(int id, platform::Notify code)
         }
         break;
     case kCmdNetworkFiles:
-        OpenNetworkFiles();
+        OpenOver([this] { OpenNetworkFiles(); });
         break;
     case kCmdClear:
         ClearFields();
@@ -275,6 +287,10 @@ void MainDialog::OnCommand(int id, platform::Notify code)
 
 void MainDialog::EnterCommand()
 {
+    if (!stationTreeFilled_) {
+        // The list of the nearest stations reads the full list where the typed text puts it.
+        OnFieldEdit(currentField_);
+    }
     const EntryToken token = EntryTokenAtCaret(currentField_);
     if (token.text.isEmpty()) {
         stationListMode_ = kStationListHistory;
@@ -370,6 +386,11 @@ void MainDialog::ResetWindow(bool clearFields)
     }
     ShowPane();
     ShowNetworkName();
+}
+
+void MainDialog::EmptyFields()
+{
+    ResetWindow(true);
 }
 
 void MainDialog::ClearFields()

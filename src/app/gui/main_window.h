@@ -63,7 +63,12 @@ public:
     // Loads a network file and brings the window to its first state with it: 0 on success, 1
     // on failure (window, network and path then unchanged).
     int LoadNetworkAndRefresh(const QString& path, bool clearFields);
+    // The Clear command: empties the fields, shows the home pane and, with the option, sets the
+    // day and hour to now.
     void ClearFields();
+    // Empties the fields and shows the home pane, nothing more (the files dialog's Select and
+    // Delete).
+    void EmptyFields();
     // Shows a pane: 0 the home pane, else the control id of the pane, with an optional extra
     // control shown beside it.
     void ShowPane(int pane = 0, int extraControl = 0);
@@ -111,6 +116,8 @@ private:
     void ResetWindow(bool clearFields);
     void HomeLook();
     void OpenNetworkFiles();
+    // The full list is built once per network, whenever a field needs it first.
+    void EnsureStationTree();
     // Runs a window over this one, then gives the focus back to the control that had it.
     void OpenOver(const std::function<void()>& open);
     void EnterCommand();
@@ -128,6 +135,9 @@ private:
     QString detailsStationName_;
     QString lastAutoFilled_;
     bool stationTreeFilled_ = false;
+    // Set while a window over this one runs and closes: the focus that moves meanwhile is the
+    // platform's, not the user's, and does not change the current field or the pane.
+    bool returning_ = false;
     std::array<platform::TreeItem, 3000> stationItems_{};
 };
 

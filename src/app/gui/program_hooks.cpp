@@ -36,7 +36,7 @@ MainWindowHooks ProgramHooks()
         setup.loadNetwork = [&main](const QString& path) {
             return main.LoadNetworkAndRefresh(path, false);
         };
-        setup.clearMainFields = [&main] { main.ClearFields(); };
+        setup.clearMainFields = [&main] { main.EmptyFields(); };
         FilesDialog dialog(setup);
         dialog.RunModal();
     };

@@ -39,17 +39,24 @@ EntryToken MainDialog::EntryTokenAtCaret(int field) const
     return token;
 }
 
-void MainDialog::OnFieldFocus(int field)
+void MainDialog::EnsureStationTree()
 {
     if (!stationTreeFilled_) {
         FillStationTree();
     }
+}
+
+void MainDialog::OnFieldFocus(int field)
+{
     currentField_ = field;
     OnFieldEdit(field);
 }
 
 void MainDialog::OnFieldEdit(int field)
 {
+    // A network loaded while this field kept the focus (chosen in the files dialog) emptied the
+    // list, and no focus notice comes to build it again.
+    EnsureStationTree();
     const Network& network = TheNetwork();
     const EntryToken token = EntryTokenAtCaret(field);
     const QString& typed = token.text;
