@@ -2,6 +2,7 @@
 # label-setting reference, on the sample city, a tiled copy of it and a network at the limits.
 if(TARGET benchmark::benchmark AND TARGET pavex_netbuild AND TARGET pavex_route)
   set(pavex_route_bench_common
+    ${CMAKE_CURRENT_LIST_DIR}/route_generated.cpp
     ${CMAKE_CURRENT_LIST_DIR}/route_networks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/route_reference.cpp
     ${CMAKE_CURRENT_LIST_DIR}/route_search_baseline.cpp)

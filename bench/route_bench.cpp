@@ -1,4 +1,4 @@
-// Route search speed: the search as specified (now and before the speed work) beside a
+// Route search speed: the shipped search (now and before the speed work) beside a
 // label-setting reference, over the same queries on three networks. Each benchmark runs every
 // query of its set once per pass and reports queries per second and the median and 99th
 // percentile of one query.
@@ -62,7 +62,7 @@ void RunQueries(benchmark::State& state, const BenchNetwork& b, Query&& query)
     state.counters["queries"] = double(b.queries.size());
 }
 
-void Specified(benchmark::State& state, const std::string& name)
+void Shipped(benchmark::State& state, const std::string& name)
 {
     BenchNetwork& b = Networks(name);
     std::vector<StationMark> marks(size_t(b.network->stationCount));
@@ -99,7 +99,7 @@ void Register()
 {
     for (const char* name : {"valmont", "valmont-x25", "limits"}) {
         const int passes = std::string(name) == "valmont" ? 5 : 1;
-        benchmark::RegisterBenchmark((std::string("Specified/") + name).c_str(), Specified,
+        benchmark::RegisterBenchmark((std::string("Shipped/") + name).c_str(), Shipped,
                                      std::string(name))
             ->Iterations(passes)
             ->Unit(benchmark::kMillisecond)

@@ -1,16 +1,31 @@
-// Checks the route search on every benchmark network: the search as it is now must give exactly
-// the routes of the search before the speed work, and the reference says how often the shortest
-// route costs more than the optimum of the cost model.
+// Checks the route search: on the benchmark networks and on many generated ones, the shipped
+// search must give exactly the routes of its first version (bench/route_search_baseline), every
+// route record whole, request after request. On the benchmark networks the reference also says
+// how often the shortest route costs more than the optimum of the cost model.
+//
+//   route_check [QUERIES [NAME]]   QUERIES random pairs on the large networks (default 100);
+//                                  NAME checks only the network of that name (the network at
+//                                  the limits of bench/route_bench only so)
+// Networks are checked in parallel; ROUTE_CHECK_THREADS sets how many at once.
 #include "i18n/error_box.h"
 #include "route/search.h"
+#include "route_generated.h"
 #include "route_networks.h"
 #include "route_reference.h"
 #include "route_search_baseline.h"
 
+#include <QString>
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace pavex::bench {
 namespace {
@@ -22,37 +37,54 @@ bool SameRoute(const Route& a, const Route& b)
            a.lastStep == b.lastStep && a.steps == b.steps;
 }
 
-int Check(BenchNetwork b)
+struct Outcome {
+    std::string text;
+    long long records = 0;
+    int mismatches = 0;
+};
+
+Outcome Check(CheckNetwork& check, bool withReference)
 {
+    BenchNetwork& b = check.network;
     PeriodSelection period;
-    period.dayHour = (10 << 3) | 0;  // Monday, 10:00
+    period.dayHour = check.dayHour;
     ShowDayHour(period);
     std::vector<StationMark> marks(size_t(b.network->stationCount));
+    std::vector<StationMark> baselineMarks(size_t(b.network->stationCount));
     RouteSearch search(*b.network);
     search.period = period;
     search.marks = marks;
     baseline::RouteSearch before(*b.network);
     before.period = period;
-    before.marks = marks;
+    before.marks = baselineMarks;
     ReferenceSearch reference(*b.network);
 
-    int mismatches = 0, found = 0, costlier = 0, cheaper = 0, moreConnections = 0,
-        noRouteButReference = 0;
+    Outcome out;
+    int found = 0, costlier = 0, cheaper = 0, moreConnections = 0, noRouteButReference = 0;
     long long extraCost = 0;
-    const bool verbose = std::getenv("ROUTE_CHECK_VERBOSE") != nullptr;
+    double slowest = 0;
+    char line[512];
+    auto compare = [&](const char* what, int from, int to, int r0, int r1) {
+        out.records += 2;
+        if (r0 != r1 || !SameRoute(before.routes[0], search.routes[0]) ||
+            !SameRoute(before.routes[1], search.routes[1])) {
+            if (out.mismatches++ < 5) {
+                std::snprintf(line, sizeof line, "  MISMATCH %s %s %d -> %d\n", qPrintable(b.name),
+                              what, from, to);
+                out.text += line;
+            }
+        }
+    };
     for (const auto& [from, to] : b.queries) {
         const auto t0 = std::chrono::steady_clock::now();
         const int r0 = before.FindRoutesBetween(from, to);
-        const auto t1 = std::chrono::steady_clock::now();
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - t0)
+                                        .count());
         const int r1 = search.FindRoutesBetween(from, to);
-        if (verbose)
-            std::printf("  %d -> %d: %d, %.3f ms\n", from, to, r0,
-                        std::chrono::duration<double, std::milli>(t1 - t0).count());
-        if (r0 != r1 || !SameRoute(before.routes[0], search.routes[0]) ||
-            !SameRoute(before.routes[1], search.routes[1])) {
-            if (mismatches++ < 5)
-                std::printf("  MISMATCH %d -> %d\n", from, to);
-        }
+        compare("pair", from, to, r0, r1);
+        if (!withReference)
+            continue;
         const ReferenceResult ref = reference.Run(search.departure, search.arrival, period);
         if (r1 == 1) {
             ++found;
@@ -68,20 +100,36 @@ int Check(BenchNetwork b)
             ++noRouteButReference;
         }
     }
+    for (size_t i = 0; i < check.endQueries.size(); ++i) {
+        const auto& [departure, arrival] = check.endQueries[i];
+        before.departure = search.departure = departure;
+        before.arrival = search.arrival = arrival;
+        const int r0 = before.FindRoutes();
+        const int r1 = search.FindRoutes();
+        compare("ends", int(i), int(i), r0, r1);
+    }
+
     const Network& n = *b.network;
-    std::printf("%s: %d line records, %d stations, %d connections of which %d walking links\n",
-                qPrintable(b.name), n.lineCount, n.stationCount, n.connectionCount,
-                n.connectionCount - n.walkingLinksBegin());
-    std::printf(
-        "%-12s %6zu queries, %6d routes | same as before: %s (%d mismatches) | shortest costs more "
-        "than "
-        "the optimum: %d (%.2f%%, mean excess %.1f units) | cheaper than the optimum: %d | more "
-        "connections than the fewest: %d | no route where the reference has one: %d\n",
-        qPrintable(b.name), b.queries.size(), found, mismatches == 0 ? "yes" : "NO", mismatches,
-        costlier, found ? 100.0 * costlier / found : 0.0,
-        costlier ? double(extraCost) / costlier : 0.0, cheaper, moreConnections,
-        noRouteButReference);
-    return mismatches;
+    std::snprintf(line, sizeof line,
+                  "%-18s %3d records %4d stations %5d connections (%4d walking) | %5zu pairs "
+                  "%4zu end requests | %6lld records %s (%d mismatches) | slowest first "
+                  "version %.1f ms\n",
+                  qPrintable(b.name), n.lineCount, n.stationCount, n.connectionCount,
+                  n.connectionCount - n.walkingLinksBegin(), b.queries.size(),
+                  check.endQueries.size(), out.records, out.mismatches == 0 ? "same" : "DIFFER",
+                  out.mismatches, slowest);
+    out.text += line;
+    if (withReference) {
+        std::snprintf(line, sizeof line,
+                      "%-18s routes %d | shortest costs more than the optimum: %d (%.2f%%, mean "
+                      "excess %.1f units) | cheaper than the optimum: %d | more connections "
+                      "than the fewest: %d | no route where the reference has one: %d\n",
+                      "", found, costlier, found ? 100.0 * costlier / found : 0.0,
+                      costlier ? double(extraCost) / costlier : 0.0, cheaper, moreConnections,
+                      noRouteButReference);
+        out.text += line;
+    }
+    return out;
 }
 
 }  // namespace
@@ -89,19 +137,78 @@ int Check(BenchNetwork b)
 
 int main(int argc, char** argv)
 {
+    using namespace pavex::bench;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // The failures the searches report are part of what they do, not of this check.
     pavex::SetErrorSink([](const QString&) {});
-    int queries = 300;
-    if (argc > 1)
-        queries = std::atoi(argv[1]);
-    const char* only = argc > 2 ? argv[2] : "";
-    auto wanted = [&](const char* name) { return !*only || std::strcmp(only, name) == 0; };
-    int mismatches = 0;
-    if (wanted("valmont"))
-        mismatches += pavex::bench::Check(pavex::bench::SampleCity());
-    if (wanted("valmont-x25"))
-        mismatches += pavex::bench::Check(pavex::bench::TiledCity(queries));
-    if (wanted("limits"))
-        mismatches += pavex::bench::Check(pavex::bench::LimitNetwork(queries));
+    const int queries = argc > 1 ? std::atoi(argv[1]) : 100;
+    const std::string only = argc > 2 ? argv[2] : "";
+
+    struct Job {
+        std::string name;
+        bool reference;
+        std::function<CheckNetwork()> make;
+    };
+    std::vector<Job> jobs;
+    auto plain = [](BenchNetwork b) {
+        CheckNetwork c;
+        c.network = std::move(b);
+        return c;
+    };
+    jobs.push_back({"valmont", true, [&] { return plain(SampleCity()); }});
+    jobs.push_back({"valmont-x25", true, [&] { return plain(TiledCity(queries)); }});
+    // On the limits network the first version takes seconds to minutes per request: it is
+    // checked only when named.
+    if (only == "limits")
+        jobs.push_back({"limits", true, [&] { return plain(LimitNetwork(queries)); }});
+    else
+        std::puts(
+            "limits: not checked (the first version takes minutes there; name it to "
+            "check it: route_check QUERIES limits)");
+    for (int i = 0; i < GeneratedNetworkCount(); ++i)
+        jobs.push_back({"", false, [i, queries] { return GeneratedNetwork(i, queries); }});
+
+    std::vector<Outcome> outcomes(jobs.size());
+    std::atomic<size_t> next{0};
+    std::mutex printing;
+    const char* threadsText = std::getenv("ROUTE_CHECK_THREADS");
+    const unsigned threads = threadsText ? unsigned(std::max(1, std::atoi(threadsText)))
+                                         : std::max(1u, std::thread::hardware_concurrency());
+    // The slowest jobs (the large networks) are listed last but started first.
+    std::vector<size_t> order(jobs.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = order.size() - 1 - i;
+    auto work = [&] {
+        for (size_t k; (k = next++) < order.size();) {
+            const size_t i = order[k];
+            const auto start = std::chrono::steady_clock::now();
+            CheckNetwork network = jobs[i].make();
+            Outcome outcome;
+            if (only.empty() || only == qPrintable(network.network.name))
+                outcome = Check(network, jobs[i].reference);
+            if (std::getenv("ROUTE_CHECK_PROGRESS"))
+                std::fprintf(stderr, "%s: %.1f s\n", qPrintable(network.network.name),
+                             std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+                                 .count());
+            std::lock_guard lock(printing);
+            std::fputs(outcome.text.c_str(), stdout);
+            outcomes[i] = std::move(outcome);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < std::min<size_t>(threads, jobs.size()); ++t)
+        pool.emplace_back(work);
+    for (std::thread& t : pool)
+        t.join();
+
+    long long records = 0;
+    int mismatches = 0, networks = 0;
+    for (const Outcome& o : outcomes) {
+        records += o.records;
+        mismatches += o.mismatches;
+        networks += o.records > 0;
+    }
+    std::printf("%d networks, %lld route records compared, %d mismatches\n", networks, records,
+                mismatches);
     return mismatches == 0 ? 0 : 1;
 }

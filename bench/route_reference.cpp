@@ -1,5 +1,7 @@
 #include "route_reference.h"
 
+#include "route/search_ends.h"
+
 #include <algorithm>
 #include <climits>
 #include <functional>
@@ -7,7 +9,7 @@
 namespace pavex::bench {
 
 namespace {
-constexpr uint8_t kEmpty = 255;
+constexpr uint8_t kEmpty = kEmptySlot;
 constexpr int kStates = 256 * 256;
 constexpr int kCounts = ReferenceSearch::kMaxCounted + 1;
 }  // namespace
@@ -18,6 +20,7 @@ ReferenceSearch::ReferenceSearch(const Network& network)
       best_(size_t(kStates) * kCounts, 0),
       stamp_(size_t(kStates) * kCounts, 0),
       running_(kMaxLines, 0),
+      lineState_(kMaxLines, 0),
       from_(kMaxLines),
       to_(kMaxLines)
 {
@@ -65,59 +68,11 @@ ReferenceResult ReferenceSearch::Run(const RouteEnd& departure, const RouteEnd& 
     const Network& n = network_;
     ++query_;
     heap_.clear();
-    // The ends, exactly as the specified search finds them.
-    const int departureCandidates = departure.kind == ROUTE_END_STATION ? 1 : kRouteEndCandidates;
-    const int arrivalCandidates = arrival.kind == ROUTE_END_STATION ? 1 : kRouteEndCandidates;
-    auto fill = [](StopSlots& stopSlots, uint8_t p) {
-        if (stopSlots.position[0] == kEmpty)
-            stopSlots.position[0] = p;
-        else
-            stopSlots.position[1] = p;
-    };
-    for (int l = 0; l < n.lineCount; ++l) {
-        from_[size_t(l)] = StopSlots{};
-        to_[size_t(l)] = StopSlots{};
-        if (departure.kind != ROUTE_END_STATION)
-            from_[size_t(l)].walk = {30, 30};
-        if (arrival.kind != ROUTE_END_STATION)
-            to_[size_t(l)].walk = {30, 30};
-        running_[size_t(l)] = n.lineState[l] != LINE_EXCLUDED && LineRuns(n, l, period);
-        const LineRecord& line = n.lines[l];
-        if (line.positionCount < 2 || !running_[size_t(l)])
-            continue;
-        for (int p = 0; p < line.positionCount; ++p) {
-            for (int c = 0; c < departureCandidates; ++c)
-                if (departure.candidates[size_t(c)] >= 0 &&
-                    departure.candidates[size_t(c)] == line.positions[p])
-                    fill(from_[size_t(l)], uint8_t(p));
-            for (int c = 0; c < arrivalCandidates; ++c)
-                if (arrival.candidates[size_t(c)] >= 0 &&
-                    arrival.candidates[size_t(c)] == line.positions[p])
-                    fill(to_[size_t(l)], uint8_t(p));
-        }
-    }
-    for (int k = n.walkingLinksBegin(); k < n.connectionCount; ++k) {
-        const Connection& link = n.connections[k];
-        const ConnectionStations& st = n.connectionStations[k];
-        if (link.targetLine >= n.lineCount || !running_[link.targetLine])
-            continue;
-        if (departure.kind == ROUTE_END_STATION && st.fromStation == departure.candidates[0]) {
-            StopSlots& s = from_[link.targetLine];
-            if (s.position[1] == kEmpty) {
-                const int slot = s.position[0] == kEmpty ? 0 : 1;
-                s.position[size_t(slot)] = link.positionOnTarget;
-                s.walk[size_t(slot)] = link.transferTime;
-            }
-        }
-        if (arrival.kind == ROUTE_END_STATION && st.fromStation == arrival.candidates[0]) {
-            StopSlots& s = to_[link.targetLine];
-            if (s.position[1] == kEmpty) {
-                const int slot = s.position[0] == kEmpty ? 0 : 1;
-                s.position[size_t(slot)] = link.positionOnTarget;
-                s.walk[size_t(slot)] = link.transferTime;
-            }
-        }
-    }
+    // The ends, exactly as the shipped search finds them, without touching the network.
+    std::copy(n.lineState.begin(), n.lineState.end(), lineState_.begin());
+    FindRouteEnds(n, departure, arrival, period, lineState_, from_, to_, {});
+    for (int l = 0; l < n.lineCount; ++l)
+        running_[size_t(l)] = lineState_[size_t(l)] == LINE_RUNNING;
 
     for (int l = 0; l < n.lineCount; ++l)
         for (int s = 0; s < 2 && from_[size_t(l)].position[size_t(s)] != kEmpty; ++s)
@@ -162,7 +117,7 @@ ReferenceResult ReferenceSearch::Run(const RouteEnd& departure, const RouteEnd& 
         }
         if (label.position + 1 < line.positionCount)
             Push(label.line, label.position + 1, label.cost + line.stopTime, label.counted);
-        if (line.type <= 'z' && label.position > 0)
+        if (!IsOneWay(line) && label.position > 0)
             Push(label.line, label.position - 1, label.cost + line.stopTime, label.counted);
         for (int e = byPositionStart_[size_t(state)]; e < byPositionStart_[size_t(state) + 1];
              ++e) {

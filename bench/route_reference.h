@@ -24,7 +24,7 @@ public:
     static constexpr int kMaxCounted = 15;
 
     explicit ReferenceSearch(const Network& network);
-    // Line states and end slots are derived as the specified search derives them.
+    // Line states and end slots are derived as the shipped search derives them.
     ReferenceResult Run(const RouteEnd& departure, const RouteEnd& arrival,
                         const PeriodSelection& period);
 
@@ -48,6 +48,7 @@ private:
     uint32_t query_ = 0;
     std::vector<Label> heap_;
     std::vector<uint8_t> running_;
+    std::vector<uint8_t> lineState_;
     std::vector<StopSlots> from_, to_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "i18n/error_box.h"
 #include "network/network.h"
+#include "route/search_ends.h"
 
 #include <cstdlib>
 
@@ -9,7 +10,6 @@ namespace pavex::baseline {
 
 namespace {
 
-constexpr uint8_t kEmptySlot = 255;
 constexpr int kMaxDepth = 7;
 
 // Costs live in signed 16 bits and wrap there, as the stored routes always have.
@@ -21,24 +21,6 @@ inline int16_t RideTime(uint8_t stopTime, int from, int to)
 {
     return Wrap16(stopTime * std::abs(to - from));
 }
-inline bool IsOneWay(const LineRecord& line)
-{
-    return line.type > 'z';
-}
-
-void FillSlot(StopSlots& stopSlots, uint8_t position)
-{
-    if (stopSlots.position[0] == kEmptySlot)
-        stopSlots.position[0] = position;
-    else
-        stopSlots.position[1] = position;
-}
-
-int CandidateCount(const RouteEnd& end)
-{
-    return end.kind == ROUTE_END_STATION ? 1 : kRouteEndCandidates;
-}
-
 struct CursorScope {
     const std::function<void()>& restore;
     ~CursorScope()
@@ -81,79 +63,13 @@ int RouteSearch::FindRoutes()
     for (StationMark& mark : marks)
         mark = StationMark{};
 
-    bool departureReachable = false;
-    bool arrivalReachable = false;
-    const int departureCandidates = CandidateCount(departure);
-    const int arrivalCandidates = CandidateCount(arrival);
-
-    for (int l = 0; l < net.lineCount; ++l) {
-        StopSlots& from = net.departureStops[l];
-        StopSlots& to = net.arrivalStops[l];
-        from = StopSlots{};
-        to = StopSlots{};
-        if (departure.kind != ROUTE_END_STATION)
-            from.walk = {30, 30};
-        if (arrival.kind != ROUTE_END_STATION)
-            to.walk = {30, 30};
-        if (net.lineState[l] != LINE_EXCLUDED)
-            net.lineState[l] = LineRuns(net, l, period) ? LINE_RUNNING : LINE_NOT_RUNNING;
-
-        const LineRecord& line = net.lines[l];
-        if (line.positionCount < 2 || net.lineState[l] != LINE_RUNNING)
-            continue;
-        for (int p = 0; p < line.positionCount; ++p) {
-            const int16_t station = line.positions[p];
-            for (int c = 0; c < departureCandidates; ++c) {
-                if (departure.candidates[c] < 0 || departure.candidates[c] != station)
-                    continue;
-                FillSlot(from, static_cast<uint8_t>(p));
-                departureReachable = true;
-                if (StationMark* mark = MarkOf(station))
-                    *mark = StationMark{0, from.walk[0]};
-            }
-            for (int c = 0; c < arrivalCandidates; ++c) {
-                if (arrival.candidates[c] < 0 || arrival.candidates[c] != station)
-                    continue;
-                FillSlot(to, static_cast<uint8_t>(p));
-                arrivalReachable = true;
-            }
-        }
-    }
-
-    // Walking links only serve a single station: a list or contact end already walks 30 units.
-    for (int k = net.walkingLinksBegin(); k < net.connectionCount; ++k) {
-        const Connection& link = net.connections[k];
-        const ConnectionStations& stations = net.connectionStations[k];
-        if (link.targetLine >= net.lineCount || net.lineState[link.targetLine] != LINE_RUNNING)
-            continue;
-        if (departure.kind == ROUTE_END_STATION &&
-            stations.fromStation == departure.candidates[0]) {
-            StopSlots& stopSlots = net.departureStops[link.targetLine];
-            if (stopSlots.position[1] == kEmptySlot) {
-                const int slot = stopSlots.position[0] == kEmptySlot ? 0 : 1;
-                stopSlots.position[slot] = link.positionOnTarget;
-                stopSlots.walk[slot] = link.transferTime;
-                departureReachable = true;
-                if (StationMark* mark = MarkOf(stations.toStation))
-                    *mark = StationMark{0, link.transferTime};
-            }
-        }
-        if (arrival.kind == ROUTE_END_STATION && stations.fromStation == arrival.candidates[0]) {
-            StopSlots& stopSlots = net.arrivalStops[link.targetLine];
-            if (stopSlots.position[1] == kEmptySlot) {
-                const int slot = stopSlots.position[0] == kEmptySlot ? 0 : 1;
-                stopSlots.position[slot] = link.positionOnTarget;
-                stopSlots.walk[slot] = link.transferTime;
-                arrivalReachable = true;
-            }
-        }
-    }
-
-    if (!departureReachable) {
+    const EndsReached reached = FindRouteEnds(net, departure, arrival, period, net.lineState,
+                                              net.departureStops, net.arrivalStops, marks);
+    if (!reached.departure) {
         ReportError(10, LookupText(9), LookupText(12));
         return 0;
     }
-    if (!arrivalReachable) {
+    if (!reached.arrival) {
         ReportError(10, LookupText(9), LookupText(13));
         return 0;
     }

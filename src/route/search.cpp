@@ -2,6 +2,7 @@
 
 #include "i18n/error_box.h"
 #include "network/network.h"
+#include "route/search_ends.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +11,6 @@ namespace pavex {
 
 namespace {
 
-constexpr uint8_t kEmptySlot = 255;
 constexpr int kMaxDepth = 7;
 
 // Costs live in signed 16 bits and wrap there, as the stored routes always have.
@@ -22,24 +22,6 @@ inline int16_t RideTime(uint8_t stopTime, int from, int to)
 {
     return Wrap16(stopTime * std::abs(to - from));
 }
-inline bool IsOneWay(const LineRecord& line)
-{
-    return line.type > 'z';
-}
-
-void FillSlot(StopSlots& stopSlots, uint8_t position)
-{
-    if (stopSlots.position[0] == kEmptySlot)
-        stopSlots.position[0] = position;
-    else
-        stopSlots.position[1] = position;
-}
-
-int CandidateCount(const RouteEnd& end)
-{
-    return end.kind == ROUTE_END_STATION ? 1 : kRouteEndCandidates;
-}
-
 struct CursorScope {
     const std::function<void()>& restore;
     ~CursorScope()
@@ -52,22 +34,14 @@ struct CursorScope {
 }  // namespace
 
 RouteSearch::RouteSearch(Network& network)
-    : network_(network), rides_(std::make_unique<std::array<Ride, 256>>())
+    : network_(network), rides_(std::make_unique<std::array<Ride, kMaxLines>>())
 {
-    links_.reserve(32767);
-    finishing_.reserve(32767);
-    through_.reserve(32767);
+    links_.reserve(kMaxConnectionRecords);
+    finishing_.reserve(kMaxConnectionRecords);
+    through_.reserve(kMaxConnectionRecords);
 }
 
 RouteSearch::~RouteSearch() = default;
-
-StationMark* RouteSearch::MarkOf(int station)
-{
-    if (station < 0 || station >= network_.stationCount ||
-        static_cast<size_t>(station) >= marks.size())
-        return nullptr;
-    return &marks[static_cast<size_t>(station)];
-}
 
 int RouteSearch::FindRoutesBetween(int departureIndex, int arrivalIndex)
 {
@@ -92,79 +66,13 @@ int RouteSearch::FindRoutes()
     for (StationMark& mark : marks)
         mark = StationMark{};
 
-    bool departureReachable = false;
-    bool arrivalReachable = false;
-    const int departureCandidates = CandidateCount(departure);
-    const int arrivalCandidates = CandidateCount(arrival);
-
-    for (int l = 0; l < net.lineCount; ++l) {
-        StopSlots& from = net.departureStops[l];
-        StopSlots& to = net.arrivalStops[l];
-        from = StopSlots{};
-        to = StopSlots{};
-        if (departure.kind != ROUTE_END_STATION)
-            from.walk = {30, 30};
-        if (arrival.kind != ROUTE_END_STATION)
-            to.walk = {30, 30};
-        if (net.lineState[l] != LINE_EXCLUDED)
-            net.lineState[l] = LineRuns(net, l, period) ? LINE_RUNNING : LINE_NOT_RUNNING;
-
-        const LineRecord& line = net.lines[l];
-        if (line.positionCount < 2 || net.lineState[l] != LINE_RUNNING)
-            continue;
-        for (int p = 0; p < line.positionCount; ++p) {
-            const int16_t station = line.positions[p];
-            for (int c = 0; c < departureCandidates; ++c) {
-                if (departure.candidates[c] < 0 || departure.candidates[c] != station)
-                    continue;
-                FillSlot(from, static_cast<uint8_t>(p));
-                departureReachable = true;
-                if (StationMark* mark = MarkOf(station))
-                    *mark = StationMark{0, from.walk[0]};
-            }
-            for (int c = 0; c < arrivalCandidates; ++c) {
-                if (arrival.candidates[c] < 0 || arrival.candidates[c] != station)
-                    continue;
-                FillSlot(to, static_cast<uint8_t>(p));
-                arrivalReachable = true;
-            }
-        }
-    }
-
-    // Walking links only serve a single station: a list or contact end already walks 30 units.
-    for (int k = net.walkingLinksBegin(); k < net.connectionCount; ++k) {
-        const Connection& link = net.connections[k];
-        const ConnectionStations& stations = net.connectionStations[k];
-        if (link.targetLine >= net.lineCount || net.lineState[link.targetLine] != LINE_RUNNING)
-            continue;
-        if (departure.kind == ROUTE_END_STATION &&
-            stations.fromStation == departure.candidates[0]) {
-            StopSlots& stopSlots = net.departureStops[link.targetLine];
-            if (stopSlots.position[1] == kEmptySlot) {
-                const int slot = stopSlots.position[0] == kEmptySlot ? 0 : 1;
-                stopSlots.position[slot] = link.positionOnTarget;
-                stopSlots.walk[slot] = link.transferTime;
-                departureReachable = true;
-                if (StationMark* mark = MarkOf(stations.toStation))
-                    *mark = StationMark{0, link.transferTime};
-            }
-        }
-        if (arrival.kind == ROUTE_END_STATION && stations.fromStation == arrival.candidates[0]) {
-            StopSlots& stopSlots = net.arrivalStops[link.targetLine];
-            if (stopSlots.position[1] == kEmptySlot) {
-                const int slot = stopSlots.position[0] == kEmptySlot ? 0 : 1;
-                stopSlots.position[slot] = link.positionOnTarget;
-                stopSlots.walk[slot] = link.transferTime;
-                arrivalReachable = true;
-            }
-        }
-    }
-
-    if (!departureReachable) {
+    const EndsReached reached = FindRouteEnds(net, departure, arrival, period, net.lineState,
+                                              net.departureStops, net.arrivalStops, marks);
+    if (!reached.departure) {
         ReportError(10, LookupText(9), LookupText(12));
         return 0;
     }
-    if (!arrivalReachable) {
+    if (!reached.arrival) {
         ReportError(10, LookupText(9), LookupText(13));
         return 0;
     }
@@ -219,7 +127,7 @@ void RouteSearch::PackRequest()
     links_.clear();
     finishing_.clear();
     through_.clear();
-    std::array<Ride, 256>& rides = *rides_;
+    std::array<Ride, kMaxLines>& rides = *rides_;
     for (int l = 0; l < net.lineCount; ++l) {
         const LineRecord& line = net.lines[l];
         Ride& ride = rides[l];
@@ -270,7 +178,7 @@ void RouteSearch::PackRequest()
 
 void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost)
 {
-    const std::array<Ride, 256>& rides = *rides_;
+    const std::array<Ride, kMaxLines>& rides = *rides_;
     const int l = steps_[depth].line;
     const Ride& ride = rides[l];
     const int b = steps_[depth].boardPosition;

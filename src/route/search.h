@@ -1,6 +1,7 @@
 #pragma once
 // The route search: an exhaustive depth-first search over lines and connections that keeps the
 // route of least cost (routes[0]) and the route with fewest connections (routes[1]).
+#include "network/network.h"
 #include "route/period.h"
 #include "route/route_types.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace pavex {
-
-struct Network;
 
 class RouteSearch {
 public:
@@ -74,7 +73,6 @@ private:
     void PackRequest();
     void ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost);
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
-    StationMark* MarkOf(int station);
 
     Network& network_;
     std::array<RouteStep, kMaxRouteSteps> steps_{};
@@ -82,7 +80,7 @@ private:
     std::vector<Link> links_;
     std::vector<Link> finishing_;
     std::vector<Link> through_;
-    std::unique_ptr<std::array<Ride, 256>> rides_;
+    std::unique_ptr<std::array<Ride, kMaxLines>> rides_;
     StationMark* markTable_ = nullptr;
     uint32_t markCount_ = 0;
     uint8_t maxConnections_ = 0;
