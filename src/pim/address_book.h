@@ -1,0 +1,32 @@
+#pragma once
+// The user's address book on disk: one vCard file, or a folder of them (the layout that
+// synchronisation tools and desktop address books keep, one card per file or one file per
+// collection, possibly in subfolders).
+#include "pim/vcard.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pavex {
+
+// $XDG_DATA_HOME/contacts.
+QString DefaultContactsPath();
+
+struct AddressBook {
+    int64_t stamp = 0;                   // see AddressBookStamp
+    std::vector<ContactRecord> records;  // files in name order, cards in file order
+    QStringList problems;  // "path: line N: why" for every card or file that was skipped
+};
+
+// The newest modification time (milliseconds since 1970) of the file, or of the folder, its
+// subfolders and the card files in them, so that any change another program makes shows. Empty
+// when the path is neither a file nor a folder.
+std::optional<int64_t> AddressBookStamp(const QString& path);
+
+// Reads every card. Empty, with `error` set, when the path is neither a readable file nor a folder.
+std::optional<AddressBook> ReadAddressBook(const QString& path, QString* error = nullptr);
+
+}  // namespace pavex

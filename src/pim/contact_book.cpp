@@ -1,0 +1,53 @@
+#include "pim/contact_book.h"
+
+#include "i18n/error_box.h"
+#include "pim/address_book.h"
+
+#include <algorithm>
+
+namespace pavex {
+
+bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source)
+{
+    const std::optional<int64_t> stamp = AddressBookStamp(source.path);
+    if (!stamp || *stamp <= book.contactsStamp)
+        return false;
+    const std::optional<AddressBook> address = ReadAddressBook(source.path);
+    if (!address)
+        return false;
+
+    ContactList* lists[] = {&book.contactList, book.dialogList};
+    for (ContactList* list : lists) {
+        if (list != nullptr)
+            *list = ContactList{};
+    }
+    book.contactsStamp = address->stamp;
+    book.problems = address->problems;
+    for (const ContactRecord& record : address->records) {
+        for (ContactEntry& entry : EntriesOfRecord(record, source.city)) {
+            const auto shared = std::make_shared<const ContactEntry>(std::move(entry));
+            for (ContactList* list : lists) {
+                if (list != nullptr)
+                    list->rows.push_back(shared);
+            }
+        }
+    }
+    // Each entry went in at the top, so unsorted rows stand in the reverse order of the cards.
+    for (ContactList* list : lists) {
+        if (list != nullptr)
+            std::reverse(list->rows.begin(), list->rows.end());
+    }
+    sortList.SortByColumn(CONTACT_COLUMN_TYPE);
+    sortList.SortByColumn(CONTACT_COLUMN_FIRST_NAME);
+    sortList.SortByColumn(CONTACT_COLUMN_LAST_NAME);
+    return true;
+}
+
+void LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source)
+{
+    ReadContacts(book, sortList, source);
+    if (book.contactList.rows.empty())
+        ReportError(0, LookupText(41), QString());
+}
+
+}  // namespace pavex

@@ -1,0 +1,36 @@
+#pragma once
+// The tagged contacts of the address book as the program keeps them: the main window's contact
+// list (whose rows route ends and resolution results name), the contacts dialog's list while it
+// is open, and the stamp that decides when they are read again.
+#include "pim/contacts.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace pavex {
+
+struct ContactBook {
+    ContactList contactList;            // the main window's, never shown
+    ContactList* dialogList = nullptr;  // the contacts dialog's, while it is open
+    // The address book's modification time when the lists were last built; 0 forces a rebuild.
+    int64_t contactsStamp = 0;
+    QStringList problems;  // cards skipped at the last rebuild
+};
+
+// Where the cards are and which city's tags count.
+struct ContactSource {
+    QString path;  // a vCard file or a folder of them
+    QString city;  // the loaded network's city name
+};
+
+// Rebuilds both lists from the address book when it changed since contactsStamp, then orders
+// `sortList` (by type, then first name, then last name, each sort reversing that column's
+// direction, so that all three run from Z to A). Nothing changes when the address book has not
+// changed or cannot be read. Returns whether the lists were rebuilt.
+bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source);
+
+// ReadContacts, then the hint (text 41) when no contact is tagged for the city.
+void LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source);
+
+}  // namespace pavex
