@@ -43,11 +43,19 @@ bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
     return true;
 }
 
-void LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source)
+bool LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source,
+                  const ContactReadHooks& hooks)
 {
-    ReadContacts(book, sortList, source);
+    if (hooks.showWaitCursor)
+        hooks.showWaitCursor();
+    const bool rebuilt = ReadContacts(book, sortList, source);
+    if (hooks.restoreCursor)
+        hooks.restoreCursor();
+    if (rebuilt && hooks.rebuilt)
+        hooks.rebuilt();
     if (book.contactList.rows.empty())
         ReportError(0, LookupText(41), QString());
+    return rebuilt;
 }
 
 }  // namespace pavex

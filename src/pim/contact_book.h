@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 namespace pavex {
 
@@ -30,7 +31,17 @@ struct ContactSource {
 // changed or cannot be read. Returns whether the lists were rebuilt.
 bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source);
 
-// ReadContacts, then the hint (text 41) when no contact is tagged for the city.
-void LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source);
+// What a window does around a read: the wait cursor while it reads, and its own rows drawn
+// again after a rebuild.
+struct ContactReadHooks {
+    std::function<void()> showWaitCursor;
+    std::function<void()> restoreCursor;
+    std::function<void()> rebuilt;
+};
+
+// ReadContacts, then the hint (text 41) when no contact is tagged for the city. Returns whether
+// the lists were rebuilt.
+bool LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source,
+                  const ContactReadHooks& hooks = {});
 
 }  // namespace pavex
