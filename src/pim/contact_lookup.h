@@ -2,7 +2,7 @@
 // The "@" labels of station fields, looked up in the main window's contact list the way station
 // entry resolution asks for them: the address book is read first (rebuilt only when it changed),
 // with the hint when no contact is tagged.
-#include "app/matching/resolve.h"
+#include "request/resolve.h"
 #include "pim/contact_book.h"
 
 #include <functional>
