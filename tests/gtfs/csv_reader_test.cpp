@@ -78,19 +78,50 @@ TEST(CsvReaderTest, ColumnsByNameInAnyOrderExtraOnesIgnored)
               QStringLiteral("stops.txt, line 1, field stop_id: required column missing"));
 }
 
-TEST(CsvReaderTest, RecordsLongerThanTheReadBuffer)
+TEST(CsvReaderTest, RecordsAcrossTheReadBufferAndTheBoundsOfAFieldAndARecord)
 {
-    const std::string longValue(3 << 20, 'x');  // three times the buffer
-    const std::string text = "a,b\n\"" + longValue + "\",1\n2,3\n";
+    // Twenty records of a 60 KB field: some straddle the 1 MiB read buffer.
+    const std::string value(60000, 'x');
+    std::string text = "a,b\n";
+    for (int i = 0; i < 20; ++i) {
+        text += "\"" + value + "\"," + std::to_string(i) + "\n";
+    }
     CsvReader csv(MemorySource(text), "t.txt");
     ASSERT_TRUE(csv.readHeader());
-    ASSERT_TRUE(csv.next());
-    EXPECT_EQ(csv.field(0).size(), longValue.size());
-    EXPECT_EQ(csv.field(1), "1");
-    ASSERT_TRUE(csv.next());
-    EXPECT_EQ(csv.field(0), "2");
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(csv.next()) << i;
+        EXPECT_EQ(csv.field(0), value);
+        EXPECT_EQ(csv.field(1), std::to_string(i));
+    }
     EXPECT_FALSE(csv.next());
     EXPECT_TRUE(csv.error().isEmpty());
+
+    const struct {
+        std::string record;
+        const char* error;  // nullptr: read
+    } cases[] = {
+        {std::string(kMaxFieldBytes, 'x') + ",1", nullptr},
+        {std::string(kMaxFieldBytes + 1, 'x') + ",1",
+         "t.txt, line 2, field a: a field longer than 65536 bytes (a quote not closed?)"},
+        {"1,\"" + std::string(kMaxFieldBytes + 1, 'x'),
+         "t.txt, line 2, field b: a field longer than 65536 bytes (a quote not closed?)"},
+        {std::string(kMaxRecordBytes + 1, ','),
+         "t.txt, line 2: the record is longer than 1048576 bytes"},
+        {[] {
+             std::string fields;
+             for (int i = 0; i < 16; ++i) {
+                 fields += std::string(65000, 'x') + ',';
+             }
+             return fields + std::string(9000, 'x');
+         }(),
+         "t.txt, line 2: the record is longer than 1048576 bytes"},
+    };
+    for (const auto& c : cases) {
+        CsvReader bounded(MemorySource("a,b\n" + c.record + "\n"), "t.txt");
+        ASSERT_TRUE(bounded.readHeader());
+        bounded.next();
+        EXPECT_EQ(bounded.error().toStdString(), c.error ? c.error : "") << c.record.substr(0, 20);
+    }
 }
 
 TEST(CsvReaderTest, TimesAndDates)

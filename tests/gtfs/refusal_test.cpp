@@ -16,7 +16,7 @@ TEST(GtfsRefusalTest, MalformedFeedsNameTheFileLineAndField)
     const struct {
         const char* file;
         const char* from;  // nullptr: remove the file; "" : replace the whole file with `to`
-        const char* to;
+        QByteArray to;     // may hold a NUL
         const char* expected;
     } cases[] = {
         {"stops.txt", nullptr, nullptr, "stops.txt: file missing from the feed"},
@@ -62,6 +62,20 @@ TEST(GtfsRefusalTest, MalformedFeedsNameTheFileLineAndField)
          "stops.txt, line 5, field parent_station: no stop \"CC\" in stops.txt"},
         {"stops.txt", "D,Dauphine", "A,Dauphine",
          "stops.txt, line 7, field stop_id: stop \"A\" given twice"},
+        {"stops.txt", "C,Concorde,48.8600,2.3200,1,", "C,Concorde,48.8600,2.3200,1,C",
+         "stops.txt, line 4, field parent_station: stop \"C\" is its own parent station"},
+        {"stops.txt", "48.8600,2.3100", "nan,2.3100",
+         "stops.txt, line 3, field stop_lat: \"nan\" is not a latitude"},
+        {"stops.txt", "48.8600,2.3100", "48.8600,inf",
+         "stops.txt, line 3, field stop_lon: \"inf\" is not a longitude"},
+        {"stop_times.txt", "06:02:00,B,2", QByteArrayLiteral("06:02:00,B\0x,2"),
+         "stop_times.txt, line 3, field stop_id: no stop \"B\\x00x\" in stops.txt"},
+        {"stops.txt", "B,Bastille", "B,Bas\xE9tille",
+         "stops.txt, line 3, field stop_name: byte 0xE9 is not UTF-8 text; save the file as UTF-8"},
+        {"stops.txt", "B,Bastille", "B,Bas\xED\xA0\x80tille",
+         "stops.txt, line 3, field stop_name: byte 0xED is not UTF-8 text; save the file as UTF-8"},
+        {"stops.txt", "stop_name", "stop_n\xC3me",
+         "stops.txt, line 1: byte 0xC3 is not UTF-8 text; save the file as UTF-8"},
         {"routes.txt", "E2231A", "red",
          "routes.txt, line 2, field route_color: \"red\" is not a colour RRGGBB"},
         {"routes.txt", "Dauphine - Hameau,Night and day,3", "Dauphine - Hameau,Night and day,bus",

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace pavex::gtfs {
@@ -22,6 +23,20 @@ std::string_view Trim(std::string_view text)
 }
 
 }  // namespace
+
+QString QuotedField(std::string_view text)
+{
+    QString out = QStringLiteral("\"");
+    const QString decoded = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    for (const QChar c : decoded) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    return out + u'"';
+}
 
 CsvReader::CsvReader(std::unique_ptr<ByteSource> source, std::string fileName)
     : source_(std::move(source)), fileName_(std::move(fileName)), buffer_(kBufferSize)
@@ -97,12 +112,18 @@ bool CsvReader::parseRecord()
                     if (c == '\n') {
                         ++physicalLine_;
                     }
-                    text_.push_back(c);
+                    if (!push(c, fieldStart)) {
+                        return false;
+                    }
                 }
                 continue;
             }
             switch (c) {
             case ',':
+                if (text_.size() + fields_.size() >= kMaxRecordBytes) {
+                    return fail(lineError(
+                        QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes)));
+                }
                 fields_.emplace_back(fieldStart, uint32_t(text_.size()) - fieldStart);
                 fieldStart = uint32_t(text_.size());
                 atFieldStart = true;
@@ -129,14 +150,19 @@ bool CsvReader::parseRecord()
                 if (wasQuoted) {
                     return fail(lineError(QStringLiteral("text after a closing quote")));
                 }
-                text_.push_back(c);  // a quote inside an unquoted field is taken as it is
+                // A quote inside an unquoted field is taken as it is.
+                if (!push(c, fieldStart)) {
+                    return false;
+                }
                 break;
             default:
                 if (wasQuoted && c != ' ' && c != '\t') {
                     return fail(lineError(QStringLiteral("text after a closing quote")));
                 }
                 atFieldStart = false;
-                text_.push_back(c);
+                if (!push(c, fieldStart)) {
+                    return false;
+                }
                 break;
             }
         }
@@ -148,8 +174,69 @@ bool CsvReader::parseRecord()
             }
             continue;
         }
-        return true;
+        return checkText();
     }
+}
+
+bool CsvReader::push(char c, uint32_t fieldStart)
+{
+    if (text_.size() - fieldStart >= kMaxFieldBytes) {
+        const QString what = QStringLiteral("a field longer than %1 bytes (a quote not closed?)")
+                                 .arg(kMaxFieldBytes);
+        return fail(fields_.size() < header_.size() ? fieldError(int(fields_.size()), what)
+                                                    : lineError(what));
+    }
+    if (text_.size() + fields_.size() >= kMaxRecordBytes) {
+        return fail(
+            lineError(QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes)));
+    }
+    text_.push_back(c);
+    return true;
+}
+
+bool CsvReader::checkText()
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text_.data());
+    const size_t n = text_.size();
+    size_t i = 0;
+    while (i < n) {
+        const uint8_t b = bytes[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        size_t length = 0;
+        uint32_t lowest = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+            lowest = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+            lowest = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+            lowest = 0x10000;
+        }
+        uint32_t code = length ? b & (0x7F >> length) : 0;
+        bool valid = length > 0 && i + length <= n;
+        for (size_t k = 1; valid && k < length; ++k) {
+            valid = (bytes[i + k] & 0xC0) == 0x80;
+            code = (code << 6) | (bytes[i + k] & 0x3F);
+        }
+        valid = valid && code >= lowest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        if (!valid) {
+            int column = 0;
+            while (size_t(column + 1) < fields_.size() && fields_[size_t(column + 1)].first <= i) {
+                ++column;
+            }
+            const QString what =
+                QStringLiteral("byte 0x%1 is not UTF-8 text; save the file as UTF-8")
+                    .arg(QString::number(b, 16).toUpper());
+            return fail(header_.empty() ? lineError(what) : fieldError(column, what));
+        }
+        i += length;
+    }
+    return true;
 }
 
 bool CsvReader::readHeader()
@@ -307,7 +394,9 @@ bool ParseDouble(std::string_view text, double& value)
         return false;
     }
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    // "nan" and "inf" are numbers to from_chars, never a place or a time.
+    return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+           std::isfinite(value);
 }
 
 }  // namespace pavex::gtfs

@@ -13,6 +13,16 @@
 
 namespace pavex::gtfs {
 
+// Bounds on what one record and one field may hold: far above any real feed (the longest
+// fields are route descriptions of a few hundred bytes), low enough that a damaged or hostile
+// table (an unterminated quote, a device full of zeros) is refused long before memory runs out.
+constexpr size_t kMaxFieldBytes = 64 * 1024;
+constexpr size_t kMaxRecordBytes = 1024 * 1024;
+
+// A field's text as the messages quote it: in double quotes, with control characters (a NUL
+// inside an identifier, a tab) shown as \xNN so that they are seen.
+QString QuotedField(std::string_view text);
+
 class CsvReader {
 public:
     CsvReader(std::unique_ptr<ByteSource> source, std::string fileName);
@@ -45,6 +55,10 @@ public:
 private:
     bool fill();
     bool parseRecord();  // one record into fields_; false at end or on error
+    bool push(
+        char c,
+        uint32_t fieldStart);  // one byte of a field, within the bounds; false when they are passed
+    bool checkText();          // the record is UTF-8 text
 
     std::unique_ptr<ByteSource> source_;
     std::string fileName_;

@@ -299,7 +299,19 @@ public:
         if (routes.empty()) {
             return QStringLiteral("the feed has no trips with stop times on the routes kept");
         }
+        patternsOfRoute_.assign(feed_.routes.size(), {});
+        for (size_t p = 0; p < times_.patterns.size(); ++p) {
+            if (!tripsOfPattern_[p].empty()) {
+                patternsOfRoute_[size_t(times_.patterns[p].route)].push_back(int32_t(p));
+            }
+        }
+        // Every route gives at least one record: stop folding as soon as the records cannot
+        // fit, so that a feed of a million routes is refused at once.
         for (const int32_t route : routes) {
+            if (records_.size() > size_t(kMaxLines)) {
+                foldedAll_ = false;
+                break;
+            }
             BuildRecords(route);
         }
         summary_.routes = int(routes.size());
@@ -429,15 +441,12 @@ private:
         };
         std::vector<Weighted> patterns;
         int64_t total = 0;
-        for (size_t p = 0; p < times_.patterns.size(); ++p) {
-            if (times_.patterns[p].route != route || tripsOfPattern_[p].empty()) {
-                continue;
-            }
+        for (const int32_t p : patternsOfRoute_[size_t(route)]) {
             int64_t w = 0;
             for (const int32_t t : tripsOfPattern_[p]) {
                 w += Weight(t);
             }
-            patterns.push_back({int32_t(p), w});
+            patterns.push_back({p, w});
             total += w;
         }
         std::stable_sort(patterns.begin(), patterns.end(),
@@ -577,10 +586,11 @@ private:
         }
         if (records_.size() > size_t(kMaxLines)) {
             return QStringLiteral(
-                       "the feed gives %1 line records for %2 routes, more than the %3 "
-                       "that a network file holds; %4, or drop more rare stop patterns "
-                       "with --min-pattern-share (now %5)")
-                .arg(records_.size())
+                       "the feed gives %1%2 line records for %3 routes, more than the %4 "
+                       "that a network file holds; %5, or drop more rare stop patterns "
+                       "with --min-pattern-share (now %6)")
+                .arg(foldedAll_ ? QString() : QStringLiteral("at least "))
+                .arg(std::max(records_.size(), routes.size()))
                 .arg(routes.size())
                 .arg(kMaxLines)
                 .arg(FilterHint())
@@ -915,6 +925,8 @@ private:
     NetworkSource& out_;
     ImportSummary& summary_;
     std::vector<std::vector<int32_t>> tripsOfPattern_;
+    std::vector<std::vector<int32_t>> patternsOfRoute_;
+    bool foldedAll_ = true;
     std::vector<Record> records_;
     std::vector<uint16_t> serviceDays_;
     int64_t weekStart_ = 0;

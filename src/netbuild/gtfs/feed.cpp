@@ -17,7 +17,7 @@ QString Text(std::string_view text)
 }
 QString Quoted(std::string_view text)
 {
-    return QStringLiteral("\"%1\"").arg(Text(text));
+    return QuotedField(text);
 }
 
 // Opens a table and reads its header; null with `error` set when it is missing or empty.
@@ -145,7 +145,14 @@ QString ReadStops(const FeedFiles& files, Feed& feed)
     }
     for (const PendingParent& p : parents) {
         const int32_t parentIndex = FindId(feed.stopIds, p.parentId);
-        if (parentIndex < 0 || parentIndex == p.stop) {
+        if (parentIndex == p.stop) {
+            return QStringLiteral(
+                       "stops.txt, line %1, field parent_station: stop %2 is its own parent "
+                       "station")
+                .arg(p.line)
+                .arg(Quoted(p.parentId));
+        }
+        if (parentIndex < 0) {
             return QStringLiteral(
                        "stops.txt, line %1, field parent_station: no stop %2 in stops.txt")
                 .arg(p.line)
@@ -476,6 +483,7 @@ QString ReadFrequencies(const FeedFiles& files, Feed& feed)
     if (!csv->error().isEmpty()) {
         return csv->error();
     }
+    int64_t departures = 0;
     while (csv->next()) {
         Frequency f{};
         f.trip = FindId(feed.tripIds, csv->field(trip));
@@ -502,6 +510,14 @@ QString ReadFrequencies(const FeedFiles& files, Feed& feed)
         f.headway = int32_t(seconds);
         if (f.end < f.start) {
             return csv->fieldError(end, QStringLiteral("the end time comes before the start time"));
+        }
+        // Each departure is looked at when hours and headways are derived: bound their number.
+        departures += (int64_t(f.end) - f.start + f.headway - 1) / f.headway;
+        if (departures > kMaxFrequencyDepartures) {
+            return csv->fieldError(headway,
+                                   QStringLiteral("the rows so far give more than %1 departures "
+                                                  "a day")
+                                       .arg(kMaxFrequencyDepartures));
         }
         feed.frequencies.push_back(f);
     }

@@ -65,6 +65,11 @@ struct Service {
     std::vector<std::pair<int64_t, int>> exceptions;  // date, 1 added / 2 removed
 };
 
+// The most departures that frequencies.txt may give in all (a departure every minute all day on
+// 700 trips is one million; real feeds give tens of thousands): each is looked at when hours and
+// headways are derived, and a 1.5 KB table must not expand into gigabytes.
+constexpr int64_t kMaxFrequencyDepartures = 1'000'000;
+
 struct Frequency {
     int32_t trip;
     int32_t start, end, headway;  // seconds

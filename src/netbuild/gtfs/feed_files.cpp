@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace pavex::gtfs {
@@ -94,16 +99,29 @@ std::optional<FeedFiles> FeedFiles::Open(const QString& path, QString* error)
     FeedFiles feed;
     feed.path_ = path;
     if (info.isDir()) {
+        // Every name, special files and dangling links included: a table that cannot be read
+        // is named when it is opened, rather than missing without a word.
         const QDir dir(path);
-        for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::Readable)) {
-            feed.entries_.emplace_back(file.fileName().toStdString(),
-                                       QFile::encodeName(file.absoluteFilePath()).toStdString());
-            feed.sizes_.push_back(file.size());
+        const QString folder = info.canonicalFilePath() + u'/';
+        for (const QFileInfo& file : dir.entryInfoList(QDir::Files | QDir::System | QDir::Hidden)) {
+            const QString target = file.canonicalFilePath();
+            // A table is read from inside the feed's folder only (links within it are fine).
+            const bool inside = !target.isEmpty() && target.startsWith(folder) &&
+                                !target.mid(folder.size()).contains(u'/');
+            feed.entries_.emplace_back(
+                file.fileName().toStdString(),
+                inside ? QFile::encodeName(target).toStdString() : std::string());
+            feed.sizes_.push_back(inside && file.isFile() ? file.size() : -1);
         }
         return feed;
     }
     if (!info.exists()) {
         *error = QStringLiteral("%1: no such file or folder").arg(path);
+        return std::nullopt;
+    }
+    if (!info.isFile()) {
+        // A FIFO or a device would block or never end.
+        *error = QStringLiteral("%1: not a GTFS folder or zip file (not a regular file)").arg(path);
         return std::nullopt;
     }
     int code = 0;
@@ -182,12 +200,37 @@ std::unique_ptr<ByteSource> FeedFiles::open(const std::string& fileName, QString
     }
     const int64_t bytes = sizes_[size_t(entry - entries_.data())];
     if (!zip_) {
-        std::FILE* file = std::fopen(entry->second.c_str(), "rb");
-        if (!file) {
-            *error = QStringLiteral("%1: cannot be opened").arg(QString::fromStdString(fileName));
+        const QString name = QString::fromStdString(fileName);
+        if (entry->second.empty()) {
+            *error = QStringLiteral(
+                         "%1: a link to outside the feed's folder, or to nothing; "
+                         "copy the table into the folder")
+                         .arg(name);
             return nullptr;
         }
-        return std::make_unique<FileSource>(file, bytes);
+        // Opened without blocking and without following a link, then checked to be a regular
+        // file: a FIFO put in place of a table would otherwise hang the import in open().
+        const int fd =
+            ::open(entry->second.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            *error = QStringLiteral("%1: cannot be opened (%2)")
+                         .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
+            return nullptr;
+        }
+        struct stat st {};
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            ::close(fd);
+            *error = QStringLiteral("%1: not a regular file").arg(name);
+            return nullptr;
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        std::FILE* file = ::fdopen(fd, "rb");
+        if (!file) {
+            ::close(fd);
+            *error = QStringLiteral("%1: cannot be opened").arg(name);
+            return nullptr;
+        }
+        return std::make_unique<FileSource>(file, int64_t(st.st_size));
     }
     zip_file_t* file = zip_fopen_index(zip_->archive, std::stoull(entry->second), 0);
     if (!file) {

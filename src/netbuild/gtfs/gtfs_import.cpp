@@ -4,14 +4,47 @@
 #include "netbuild/network_builder.h"
 #include "network/network.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <sys/stat.h>
 
 namespace pavex::gtfs {
 
-QString ImportFeed(const QString& feedPath, const ImportOptions& options, NetworkSource& source,
-                   ImportSummary& summary, const ProgressFunction& progress)
+namespace {
+
+// The bounds on records, fields, trips and departures keep real and hostile feeds far from
+// exhausting memory; should an allocation fail anyway, the import ends with a message.
+template <typename F>
+QString WithinMemory(F&& run)
+{
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("not enough memory to import the feed");
+    } catch (const std::length_error&) {
+        return QStringLiteral("not enough memory to import the feed");
+    }
+}
+
+// True when both paths name one file (also through a link or a second hard link).
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa {
+    }, sb{};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+QString ImportFeedTables(const QString& feedPath, const ImportOptions& options,
+                         NetworkSource& source, ImportSummary& summary,
+                         const ProgressFunction& progress)
 {
     summary = ImportSummary{};
     QString error;
@@ -56,12 +89,24 @@ QString ImportFeed(const QString& feedPath, const ImportOptions& options, Networ
     return DeriveNetwork(*feed, times, options, source, summary);
 }
 
-QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
-                         const ImportOptions& options, ImportSummary& summary,
-                         const ProgressFunction& progress)
+QString ImportAndWrite(const QString& feedPath, const QString& outPath,
+                       const ImportOptions& options, ImportSummary& summary,
+                       const ProgressFunction& progress)
 {
+    bool intoFeed = SameFile(feedPath, outPath);
+    if (QFileInfo(feedPath).isDir()) {
+        for (const QFileInfo& table : QDir(feedPath).entryInfoList(QDir::Files)) {
+            intoFeed = intoFeed || SameFile(table.filePath(), outPath);
+        }
+    }
+    if (intoFeed) {
+        return QStringLiteral(
+                   "%1: the network file would replace the feed it is made from; "
+                   "give another OUT")
+            .arg(outPath);
+    }
     NetworkSource source;
-    QString error = ImportFeed(feedPath, options, source, summary, progress);
+    QString error = ImportFeedTables(feedPath, options, source, summary, progress);
     if (!error.isEmpty()) {
         return error;
     }
@@ -99,6 +144,23 @@ QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
         return QStringLiteral("%1: cannot be written (%2)").arg(outPath, file.errorString());
     }
     return {};
+}
+
+}  // namespace
+
+QString ImportFeed(const QString& feedPath, const ImportOptions& options, NetworkSource& source,
+                   ImportSummary& summary, const ProgressFunction& progress)
+{
+    return WithinMemory(
+        [&] { return ImportFeedTables(feedPath, options, source, summary, progress); });
+}
+
+QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
+                         const ImportOptions& options, ImportSummary& summary,
+                         const ProgressFunction& progress)
+{
+    return WithinMemory(
+        [&] { return ImportAndWrite(feedPath, outPath, options, summary, progress); });
 }
 
 }  // namespace pavex::gtfs

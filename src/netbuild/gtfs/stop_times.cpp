@@ -21,7 +21,7 @@ struct Row {
 
 QString Quoted(std::string_view text)
 {
-    return QStringLiteral("\"%1\"").arg(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    return QuotedField(text);
 }
 
 QString RowError(int64_t line, const char* field, const QString& what)
@@ -265,7 +265,11 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
             return csv->fieldError(
                 c.trip, QStringLiteral("no trip %1 in trips.txt").arg(Quoted(csv->field(c.trip))));
         }
-        ++rowCounts[size_t(trip)];
+        if (++rowCounts[size_t(trip)] > kMaxTripStopTimes) {
+            return csv->fieldError(c.trip, QStringLiteral("trip %1 has more than %2 stop times")
+                                               .arg(Quoted(csv->field(c.trip)))
+                                               .arg(kMaxTripStopTimes));
+        }
         Report(progress, *csv, shown);
         if (!grouped || feed.trips[size_t(trip)].route < 0) {
             continue;

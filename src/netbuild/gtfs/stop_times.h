@@ -11,6 +11,10 @@
 
 namespace pavex::gtfs {
 
+// The most stop times one trip may have. A line record holds 255 positions, so a real trip is
+// far below; the bound keeps a table of one endless trip from filling memory.
+constexpr uint32_t kMaxTripStopTimes = 100'000;
+
 struct TripRun {
     int32_t pattern = -1;  // -1: the trip has no usable stop times (or is not kept)
     int32_t start = 0;     // departure from the first stop, seconds of the service day
