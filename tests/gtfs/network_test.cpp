@@ -99,7 +99,9 @@ TEST(GtfsNetworkTest, ChangeTimesComeFromTransfersOrTheDefault)
     EXPECT_EQ(ChangeTime(*n, 2, "Zola", 0, "Yser"), 30);
     EXPECT_EQ(ChangeTime(*n, 0, "Ashby", 1, "Cerisaie"), -1);
 
-    // Without transfers.txt every shared station takes the change-time option.
+    // Without transfers.txt every shared station takes the change-time option, and Yser and
+    // Zola, 133 m apart on different lines, are still linked on foot by their distance: the
+    // walk takes 111 s, the change time is the least.
     FeedCopy feed("transfers");
     feed.remove(QStringLiteral("transfers.txt"));
     ImportOptions options = testing::FixedDate();
@@ -108,7 +110,7 @@ TEST(GtfsNetworkTest, ChangeTimesComeFromTransfersOrTheDefault)
     ASSERT_TRUE(plain.error.isEmpty()) << plain.error.toStdString();
     const auto m = LoadSource(plain.source);
     EXPECT_EQ(ChangeTime(*m, 0, "Croix", 1, "Croix"), 12);
-    EXPECT_EQ(ChangeTime(*m, 0, "Yser", 2, "Zola"), -1);
+    EXPECT_EQ(ChangeTime(*m, 0, "Yser", 2, "Zola"), 12);
 }
 
 TEST(GtfsNetworkTest, WalkingLinksBetweenNearStations)
@@ -224,7 +226,7 @@ namespace {
 TEST(GtfsNetworkTest, StopsOfOneNameCanBeMergedIntoOneStation)
 {
     // Line 1 stops at "Pont" on one side of the street, line 2 on the other, 40 m away, and
-    // neither stop has a parent station. A third "Pont" lies 2 km off.
+    // neither stop has a parent station. A third "Pont" lies 2 km off, on line 1.
     testing::FeedCopy feed("walks");
     feed.write(QStringLiteral("stops.txt"),
                "stop_id,stop_name,stop_lat,stop_lon\nP1,Pont,48.8000,2.36\nP2,Pont,48.80036,2.36\n"
@@ -235,18 +237,22 @@ TEST(GtfsNetworkTest, StopsOfOneNameCanBeMergedIntoOneStation)
                "Q0,07:00:00,07:00:00,P2,1\nQ0,07:02:00,07:02:00,S,2\n");
     auto r = Import(feed.path());
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(r.source.stations.size(), 5u);
-    EXPECT_EQ(LoadSource(r.source)->walkingLinksBegin(), 0);  // the records share no station
+    EXPECT_EQ(r.summary.notes, QStringList({"1 stations merged into stations of the same name"}));
+    QStringList names;
+    for (const SourceStation& s : r.source.stations) {
+        names << s.name;
+    }
+    EXPECT_EQ(names, QStringList({"Pont (1, 2)", "Pont (1)", "Rivage", "Square"}));
+    const auto n = LoadSource(r.source);
+    EXPECT_EQ(ChangeTime(*n, 0, "Pont (1, 2)", 1, "Pont (1, 2)"), 18);
+    EXPECT_EQ(ChangeTime(*n, 1, "Pont (1, 2)", 0, "Pont (1, 2)"), 18);
 
     ImportOptions options = testing::FixedDate();
-    options.mergeMetres = 50;
+    options.mergeMetres = 0;
     r = Import(feed.path(), options);
     ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
-    EXPECT_EQ(r.source.stations.size(), 4u);
-    EXPECT_EQ(r.summary.notes, QStringList({"1 stops merged into stations of the same name"}));
-    const auto n = LoadSource(r.source);
-    EXPECT_EQ(ChangeTime(*n, 0, "Pont", 1, "Pont"), 18);
-    EXPECT_EQ(ChangeTime(*n, 1, "Pont", 0, "Pont"), 18);
+    EXPECT_EQ(r.source.stations.size(), 5u);
+    EXPECT_TRUE(r.summary.notes.isEmpty());
 }
 
 }  // namespace

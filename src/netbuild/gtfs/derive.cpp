@@ -1,10 +1,10 @@
 // From the tables of a feed to a network source: line records from stop patterns, times from
 // the timetable, service hours from the calendars, changes and walks.
 #include "netbuild/gtfs/gtfs_import.h"
+#include "netbuild/gtfs/stations.h"
 #include "netbuild/gtfs/stop_times.h"
 #include "network/network.h"
 
-#include <QCollator>
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
@@ -21,6 +21,7 @@ constexpr int kMaxPositions = 255;
 constexpr int kMaxInfoChars = 200;
 constexpr int kMaxLabelChars = 80;
 constexpr int kMaxDescriptionChars = 499;
+constexpr int64_t kMaxConnectionEntries = 32767;  // the connection table of a network file
 
 // Where a trip runs along a record: +1 towards higher positions, -1 towards lower; the
 // record position of its first station (forward) or of its last station (backward).
@@ -85,47 +86,6 @@ bool SameRing(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
     doubled.insert(doubled.end(), a.begin(), a.end() - 1);
     const std::vector<int32_t> ring(b.begin(), b.end() - 1);
     return FindRun(doubled, ring) >= 0;
-}
-
-// Natural order of route names: "2" before "10", then the text.
-bool NaturalLess(const QString& a, const QString& b)
-{
-    qsizetype i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (a[i].isDigit() && b[j].isDigit()) {
-            while (i < a.size() && a[i] == u'0') {
-                ++i;
-            }
-            while (j < b.size() && b[j] == u'0') {
-                ++j;
-            }
-            qsizetype ei = i, ej = j;
-            while (ei < a.size() && a[ei].isDigit()) {
-                ++ei;
-            }
-            while (ej < b.size() && b[ej].isDigit()) {
-                ++ej;
-            }
-            if (ei - i != ej - j) {
-                return ei - i < ej - j;
-            }
-            const int c = QStringView(a).mid(i, ei - i).compare(QStringView(b).mid(j, ej - j));
-            if (c != 0) {
-                return c < 0;
-            }
-            i = ei;
-            j = ej;
-            continue;
-        }
-        const int c =
-            QStringView(a).mid(i, 1).compare(QStringView(b).mid(j, 1), Qt::CaseInsensitive);
-        if (c != 0) {
-            return c < 0;
-        }
-        ++i;
-        ++j;
-    }
-    return a.size() - i < b.size() - j;
 }
 
 struct GroupKind {
@@ -320,7 +280,7 @@ public:
         if (!refusal.isEmpty()) {
             return refusal;
         }
-        BuildStations();
+        BuildStations(routes);
         BuildLines(routes);
         BuildChanges();
         BuildWalks();
@@ -617,25 +577,85 @@ private:
         return r.shortName.isEmpty() ? r.longName : r.shortName;
     }
 
-    void BuildStations()
+    void BuildStations(const std::vector<int32_t>& routes)
     {
         std::set<int32_t> used;
         for (const Record& r : records_) {
             used.insert(r.stations.begin(), r.stations.end());
         }
         std::vector<int32_t> order(used.begin(), used.end());
-        QCollator collator{QLocale(QLocale::English)};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        collator.setNumericMode(true);
-        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
-            return collator.compare(feed_.stops[size_t(a)].name, feed_.stops[size_t(b)].name) < 0;
-        });
         for (const int32_t s : order) {
-            const Stop& stop = feed_.stops[size_t(s)];
-            out_.stations.push_back({stop.name, Key(s)});
             stationUsed_.insert(s);
         }
+        DistinctNames(order, routes);
+        std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+            return NaturalLess(StationName(a), StationName(b));
+        });
+        for (const int32_t s : order) {
+            out_.stations.push_back({StationName(s), Key(s)});
+        }
         summary_.stations = int(order.size());
+    }
+
+    QString StationName(int32_t stop) const
+    {
+        const auto it = shownNames_.find(stop);
+        return it != shownNames_.end() ? it->second : feed_.stops[size_t(stop)].name;
+    }
+
+    // Stations of one name that stay apart (too far from each other to be one) get the lines
+    // that serve them after the name, "Main St (A, C)", so that a rider can tell them apart in
+    // the list; when the lines are the same too, a number follows.
+    void DistinctNames(const std::vector<int32_t>& stations, const std::vector<int32_t>& routes)
+    {
+        QHash<QString, std::vector<int32_t>> byName;
+        for (const int32_t s : stations) {
+            byName[feed_.stops[size_t(s)].name].push_back(s);
+        }
+        std::map<int32_t, size_t> lineNumber;
+        for (size_t i = 0; i < routes.size(); ++i) {
+            lineNumber[routes[i]] = i;
+        }
+        std::map<int32_t, std::set<size_t>> linesAt;
+        for (const auto& [name, same] : byName.asKeyValueRange()) {
+            if (same.size() > 1) {
+                for (const int32_t s : same) {
+                    linesAt[s];
+                }
+            }
+        }
+        if (linesAt.empty()) {
+            return;
+        }
+        for (const Record& r : records_) {
+            for (const int32_t s : r.stations) {
+                if (const auto it = linesAt.find(s); it != linesAt.end()) {
+                    it->second.insert(lineNumber[r.route]);
+                }
+            }
+        }
+        std::set<QString> taken;
+        for (const int32_t s : stations) {
+            taken.insert(feed_.stops[size_t(s)].name);
+        }
+        for (const auto& [station, lines] : linesAt) {
+            QStringList names;
+            for (const size_t line : lines) {
+                if (names.size() == 4) {
+                    names << QString(QChar(0x2026));
+                    break;
+                }
+                names << RouteName(feed_.routes[size_t(routes[line])]);
+            }
+            const QString base = QStringLiteral("%1 (%2)").arg(feed_.stops[size_t(station)].name,
+                                                               names.join(QStringLiteral(", ")));
+            QString name = base;
+            for (int k = 2; taken.count(name); ++k) {
+                name = QStringLiteral("%1 %2").arg(base).arg(k);
+            }
+            taken.insert(name);
+            shownNames_[station] = name;
+        }
     }
 
     // Stations are referred to by their stop_id, which is unique where names are not.
@@ -703,9 +723,8 @@ private:
                     bestCount = count;
                 }
             }
-            return Shorten(
-                best >= 0 ? feed_.headsigns[size_t(best)] : feed_.stops[size_t(terminus)].name,
-                kMaxLabelChars);
+            return Shorten(best >= 0 ? feed_.headsigns[size_t(best)] : StationName(terminus),
+                           kMaxLabelChars);
         };
         line.forwardLabel = most(forward, r.stations.back());
         if (r.type == ' ') {
@@ -790,7 +809,7 @@ private:
         std::map<int32_t, int32_t> stationTimes;
         std::map<std::pair<int32_t, int32_t>, int32_t> links;
         for (const Transfer& t : feed_.transfers) {
-            if (t.type == 3 || t.type > 3) {
+            if (t.type >= 3) {
                 continue;  // not possible, or in-seat and trip-to-trip kinds
             }
             const int32_t a = feed_.stops[size_t(t.fromStop)].station;
@@ -801,8 +820,8 @@ private:
             int32_t seconds = t.minTime;
             if (a == b) {
                 if (seconds >= 0) {
-                    // One time per station: the longest of its platform pairs, so that every
-                    // change the network offers can be made.
+                    // One time per station: the longest of its platform pairs (and of the
+                    // parts of a complex), so that every change the network offers can be made.
                     auto [it, fresh] = stationTimes.emplace(a, seconds);
                     if (!fresh) {
                         it->second = std::max(it->second, seconds);
@@ -811,13 +830,30 @@ private:
                 continue;
             }
             if (seconds < 0) {
-                seconds = int32_t(DistanceMetres(feed_.stops[size_t(a)], feed_.stops[size_t(b)]) /
-                                  options_.walkSpeed);
-                seconds = std::max(seconds, options_.changeSeconds);
+                seconds = WalkSeconds(a, b);
             }
             auto [it, fresh] = links.emplace(std::minmax(a, b), seconds);
             if (!fresh) {
                 it->second = std::max(it->second, seconds);
+            }
+        }
+        // A complex merged by distance alone takes at least the walk between its parts.
+        for (size_t i = 0; i < feed_.stops.size(); ++i) {
+            const Stop& part = feed_.stops[i];
+            const bool stationLevel = part.parent < 0 || part.locationType == 1;
+            if (!stationLevel || part.station == int32_t(i) || !stationUsed_.count(part.station) ||
+                stationTimes.count(part.station)) {
+                continue;
+            }
+            const int32_t walk = WalkSeconds(int32_t(i), part.station);
+            auto [it, fresh] = walkedTimes_.emplace(part.station, walk);
+            if (!fresh) {
+                it->second = std::max(it->second, walk);
+            }
+        }
+        for (const auto& [station, seconds] : walkedTimes_) {
+            if (!stationTimes.count(station) && seconds > options_.changeSeconds) {
+                stationTimes.emplace(station, seconds);
             }
         }
         for (const auto& [station, seconds] : stationTimes) {
@@ -828,14 +864,38 @@ private:
                 {Key(pair.first), Key(pair.second), Units(seconds, 1, 255)});
             linked_.insert(pair);
         }
+        for (const Transfer& t : feed_.transfers) {
+            if (t.type == 3) {
+                impossible_.insert(std::minmax(feed_.stops[size_t(t.fromStop)].station,
+                                               feed_.stops[size_t(t.toStop)].station));
+            }
+        }
     }
 
-    void BuildWalks()
+    // The walking time between two stations at the walking speed, at least the change time.
+    int32_t WalkSeconds(int32_t a, int32_t b) const
     {
+        const double metres = DistanceMetres(feed_.stops[size_t(a)], feed_.stops[size_t(b)]);
+        return std::max(int32_t(metres / options_.walkSpeed), options_.changeSeconds);
+    }
+
+    // Pairs of used stations closer than the walking distance, nearest first.
+    struct NearPair {
+        int32_t a, b;
+        double metres;
+    };
+    std::vector<NearPair> NearPairs() const
+    {
+        std::vector<NearPair> pairs;
         if (options_.walkMetres <= 0) {
-            return;
+            return pairs;
         }
-        std::vector<int32_t> stations(stationUsed_.begin(), stationUsed_.end());
+        std::vector<int32_t> stations;
+        for (const int32_t s : stationUsed_) {
+            if (feed_.stops[size_t(s)].hasPosition) {
+                stations.push_back(s);
+            }
+        }
         std::sort(stations.begin(), stations.end(), [&](int32_t a, int32_t b) {
             return feed_.stops[size_t(a)].lat < feed_.stops[size_t(b)].lat;
         });
@@ -843,25 +903,103 @@ private:
         const double band = options_.walkMetres / 111000.0 + 1e-9;
         for (size_t i = 0; i < stations.size(); ++i) {
             const Stop& a = feed_.stops[size_t(stations[i])];
-            if (!a.hasPosition) {
-                continue;
-            }
             for (size_t j = i + 1; j < stations.size(); ++j) {
                 const Stop& b = feed_.stops[size_t(stations[j])];
                 if (b.lat - a.lat > band) {
                     break;
                 }
-                if (!b.hasPosition) {
-                    continue;
-                }
                 const double metres = DistanceMetres(a, b);
-                if (metres >= options_.walkMetres) {
-                    continue;
+                if (metres < options_.walkMetres) {
+                    pairs.push_back({stations[i], stations[j], metres});
                 }
-                const uint8_t time = Units(std::max(metres / options_.walkSpeed, 10.0), 1, 255);
-                out_.walks.push_back({Key(stations[i]), Key(stations[j]), {}, {}, time, true});
-                out_.walks.push_back({Key(stations[j]), Key(stations[i]), {}, {}, time, true});
             }
+        }
+        std::stable_sort(pairs.begin(), pairs.end(),
+                         [](const NearPair& x, const NearPair& y) { return x.metres < y.metres; });
+        return pairs;
+    }
+
+    // Walking links let a route start or end with a short walk; between two rides the search
+    // takes line connections only, so two near stations served by different lines also get a
+    // change on foot between those lines, as the feed's transfers would give. Both count in
+    // the connection table: the changes on foot take what the walking links and the changes
+    // within stations leave, nearest first.
+    void BuildWalks()
+    {
+        const std::vector<NearPair> pairs = NearPairs();
+        // Positions of each station on each record, to count the connections each adds.
+        std::map<int32_t, std::vector<std::pair<size_t, int64_t>>> positions;
+        std::map<int32_t, std::set<int32_t>> routesAt;
+        for (size_t l = 0; l < records_.size(); ++l) {
+            std::map<int32_t, int64_t> count;
+            for (const int32_t s : records_[l].stations) {
+                ++count[s];
+                routesAt[s].insert(records_[l].route);
+            }
+            for (const auto& [s, k] : count) {
+                positions[s].emplace_back(l, k);
+            }
+        }
+        auto total = [&](int32_t s) {
+            int64_t n = 0;
+            for (const auto& [l, k] : positions[s]) {
+                n += k;
+            }
+            return n;
+        };
+        // Connections from every record at `x` to every other record at `y`.
+        auto oneWay = [&](int32_t x, int32_t y) {
+            const int64_t ty = total(y);
+            int64_t n = 0;
+            for (const auto& [l, k] : positions[x]) {
+                int64_t sameAtY = 0;
+                for (const auto& [m, q] : positions[y]) {
+                    sameAtY += m == l ? q : 0;
+                }
+                n += k * (ty - sameAtY);
+            }
+            return n;
+        };
+        auto between = [&](int32_t a, int32_t b) { return oneWay(a, b) + oneWay(b, a); };
+        int64_t used = 0;
+        for (const auto& [s, list] : positions) {
+            const int64_t t = total(s);
+            used += t * t;
+            for (const auto& [l, k] : list) {
+                used -= k * k;
+            }
+        }
+        for (const auto& pair : linked_) {
+            used += between(pair.first, pair.second);
+        }
+        for (const NearPair& p : pairs) {
+            const uint8_t time = Units(std::max(p.metres / options_.walkSpeed, 10.0), 1, 255);
+            out_.walks.push_back({Key(p.a), Key(p.b), {}, {}, time, true});
+            out_.walks.push_back({Key(p.b), Key(p.a), {}, {}, time, true});
+            used += total(p.a) + total(p.b);
+        }
+        int leftOut = 0;
+        for (const NearPair& p : pairs) {
+            const auto key = std::minmax(p.a, p.b);
+            if (linked_.count(key) || impossible_.count(key) || routesAt[p.a] == routesAt[p.b]) {
+                continue;
+            }
+            const int64_t adds = between(p.a, p.b);
+            if (used + adds > kMaxConnectionEntries) {
+                ++leftOut;
+                continue;
+            }
+            used += adds;
+            const int32_t seconds =
+                std::max(int32_t(p.metres / options_.walkSpeed), options_.changeSeconds);
+            out_.changes.links.push_back({Key(p.a), Key(p.b), Units(seconds, 1, 255)});
+            linked_.insert(key);
+        }
+        if (leftOut > 0) {
+            summary_.notes << QStringLiteral(
+                                  "%1 changes on foot between near stations are left out: the "
+                                  "connection table is full (the nearest are kept)")
+                                  .arg(leftOut);
         }
     }
 
@@ -931,7 +1069,10 @@ private:
     std::vector<uint16_t> serviceDays_;
     int64_t weekStart_ = 0;
     std::set<int32_t> stationUsed_;
+    std::map<int32_t, QString> shownNames_;  // distinct names of stations that share one
     std::set<std::pair<int32_t, int32_t>> linked_;
+    std::set<std::pair<int32_t, int32_t>> impossible_;  // transfers of type 3
+    std::map<int32_t, int32_t> walkedTimes_;
 };
 
 }  // namespace

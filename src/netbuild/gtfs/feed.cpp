@@ -2,10 +2,8 @@
 
 #include "netbuild/gtfs/csv_reader.h"
 
-#include <QHash>
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace pavex::gtfs {
 
@@ -625,40 +623,6 @@ double DistanceMetres(const Stop& a, const Stop& b)
     const double x = (b.lon - a.lon) * kRad * std::cos((a.lat + b.lat) * 0.5 * kRad);
     const double y = (b.lat - a.lat) * kRad;
     return kEarth * std::sqrt(x * x + y * y);
-}
-
-int MergeStopsByName(Feed& feed, double metres)
-{
-    if (metres <= 0) {
-        return 0;
-    }
-    // Stations by name; within a name, each stop joins the first earlier one near enough.
-    QHash<QString, std::vector<int32_t>> byName;
-    std::vector<int32_t> into(feed.stops.size());
-    std::iota(into.begin(), into.end(), 0);
-    int merged = 0;
-    for (size_t i = 0; i < feed.stops.size(); ++i) {
-        const Stop& stop = feed.stops[i];
-        if (stop.station != int32_t(i) || stop.parent >= 0 || !stop.hasPosition ||
-            stop.locationType > 1) {
-            continue;
-        }
-        auto& same = byName[stop.name];
-        for (const int32_t other : same) {
-            if (DistanceMetres(feed.stops[size_t(other)], stop) < metres) {
-                into[i] = into[size_t(other)];
-                ++merged;
-                break;
-            }
-        }
-        if (into[i] == int32_t(i)) {
-            same.push_back(int32_t(i));
-        }
-    }
-    for (Stop& stop : feed.stops) {
-        stop.station = into[size_t(stop.station)];
-    }
-    return merged;
 }
 
 int BasicRouteType(int routeType)

@@ -124,11 +124,6 @@ using ProgressFunction = std::function<void(const char* fileName, double share)>
 QString ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& feed,
                        const ProgressFunction& progress = {});
 
-// Makes stops that have no parent station, share a name and lie closer than `metres` to each
-// other one station (the first of them in stops.txt stands for all). Returns how many stops
-// were merged into another.
-int MergeStopsByName(Feed& feed, double metres);
-
 // Distance between two stops in metres (equirectangular, ample for walking distances).
 double DistanceMetres(const Stop& a, const Stop& b);
 

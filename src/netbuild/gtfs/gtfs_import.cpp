@@ -1,5 +1,6 @@
 #include "netbuild/gtfs/gtfs_import.h"
 
+#include "netbuild/gtfs/stations.h"
 #include "netbuild/gtfs/stop_times.h"
 #include "netbuild/network_builder.h"
 #include "network/network.h"
@@ -70,9 +71,9 @@ QString ImportFeedTables(const QString& feedPath, const ImportOptions& options,
         return QStringLiteral("routes.txt: the options keep none of the feed's %1 routes")
             .arg(feed->routes.size());
     }
-    if (const int merged = MergeStopsByName(*feed, options.mergeMetres); merged > 0) {
+    if (const int merged = MergeStations(*feed, options.mergeMetres); merged > 0) {
         summary.notes
-            << QStringLiteral("%1 stops merged into stations of the same name").arg(merged);
+            << QStringLiteral("%1 stations merged into stations of the same name").arg(merged);
     }
     StopTimesResult times;
     StopTimesOptions timeOptions;

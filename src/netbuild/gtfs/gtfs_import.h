@@ -24,7 +24,8 @@ struct ImportOptions {
     int changeSeconds = 180;    // change time where transfers.txt gives none
     double walkMetres = 300;    // walking links between stations closer than this
     double walkSpeed = 1.2;     // metres per second
-    double mergeMetres = 0;     // stops of one name closer than this become one station
+    // Stations of one name joined by a transfer or closer than this become one; 0: none.
+    double mergeMetres = 100;
     uint8_t maxConnections = 4;
     QString name;                       // network name; default from the feed
     std::optional<QDate> creationDate;  // default: the feed version's date, else today

@@ -1,0 +1,119 @@
+#include "netbuild/gtfs/stations.h"
+
+#include <QCollator>
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <set>
+
+namespace pavex::gtfs {
+
+namespace {
+
+int32_t Root(std::vector<int32_t>& parent, int32_t s)
+{
+    while (parent[size_t(s)] != s) {
+        parent[size_t(s)] = parent[size_t(parent[size_t(s)])];
+        s = parent[size_t(s)];
+    }
+    return s;
+}
+
+// Joins the two sets, the one whose first stop comes first in stops.txt naming both.
+void Join(std::vector<int32_t>& parent, int32_t a, int32_t b)
+{
+    a = Root(parent, a);
+    b = Root(parent, b);
+    if (a != b) {
+        parent[size_t(std::max(a, b))] = std::min(a, b);
+    }
+}
+
+}  // namespace
+
+int MergeStations(Feed& feed, double metres)
+{
+    if (metres <= 0) {
+        return 0;
+    }
+    const size_t n = feed.stops.size();
+    auto isStation = [&](size_t i) {
+        const Stop& s = feed.stops[i];
+        return s.station == int32_t(i) && s.locationType <= 1 && s.hasPosition;
+    };
+    std::set<std::pair<int32_t, int32_t>> apart, joined;
+    for (const Transfer& t : feed.transfers) {
+        const int32_t a = feed.stops[size_t(t.fromStop)].station;
+        const int32_t b = feed.stops[size_t(t.toStop)].station;
+        if (a == b || a < 0 || b < 0) {
+            continue;
+        }
+        if (t.type == 3) {
+            apart.insert(std::minmax(a, b));
+        } else if (t.type <= 2) {
+            joined.insert(std::minmax(a, b));
+        }
+    }
+    std::vector<int32_t> parent(n);
+    std::iota(parent.begin(), parent.end(), 0);
+    auto sameName = [&](int32_t a, int32_t b) {
+        return isStation(size_t(a)) && isStation(size_t(b)) &&
+               feed.stops[size_t(a)].name == feed.stops[size_t(b)].name;
+    };
+    for (const auto& pair : joined) {
+        if (sameName(pair.first, pair.second) && !apart.count(pair)) {
+            Join(parent, pair.first, pair.second);
+        }
+    }
+    // Near stations of one name: within each name, a band of latitude around each station.
+    QHash<QString, std::vector<int32_t>> byName;
+    for (size_t i = 0; i < n; ++i) {
+        if (isStation(i)) {
+            byName[feed.stops[i].name].push_back(int32_t(i));
+        }
+    }
+    const double band = metres / 111000.0 + 1e-9;  // degrees of latitude
+    for (auto& same : byName) {
+        if (same.size() < 2) {
+            continue;
+        }
+        std::sort(same.begin(), same.end(), [&](int32_t a, int32_t b) {
+            return feed.stops[size_t(a)].lat < feed.stops[size_t(b)].lat;
+        });
+        for (size_t i = 0; i < same.size(); ++i) {
+            const Stop& a = feed.stops[size_t(same[i])];
+            for (size_t j = i + 1; j < same.size(); ++j) {
+                const Stop& b = feed.stops[size_t(same[j])];
+                if (b.lat - a.lat > band) {
+                    break;
+                }
+                if (DistanceMetres(a, b) < metres && !apart.count(std::minmax(same[i], same[j]))) {
+                    Join(parent, same[i], same[j]);
+                }
+            }
+        }
+    }
+    int merged = 0;
+    for (size_t i = 0; i < n; ++i) {
+        merged += isStation(i) && Root(parent, int32_t(i)) != int32_t(i);
+    }
+    for (Stop& stop : feed.stops) {
+        if (stop.station >= 0) {
+            stop.station = Root(parent, stop.station);
+        }
+    }
+    return merged;
+}
+
+bool NaturalLess(const QString& a, const QString& b)
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::English)};
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        c.setNumericMode(true);
+        return c;
+    }();
+    return collator.compare(a, b) < 0;
+}
+
+}  // namespace pavex::gtfs
