@@ -1,6 +1,7 @@
 // From the tables of a feed to a network source: line records from stop patterns, times from
 // the timetable, service hours from the calendars, changes and walks.
 #include "netbuild/gtfs/gtfs_import.h"
+#include "netbuild/gtfs/service_week.h"
 #include "netbuild/gtfs/stations.h"
 #include "netbuild/gtfs/stop_times.h"
 #include "network/network.h"
@@ -121,69 +122,6 @@ T Median(std::vector<T>& values)
     return values[mid];
 }
 
-// Days on which each service runs, as bits of the dates weekStart + k - 2 (k = 0..8).
-std::vector<uint16_t> ServiceDays(const Feed& feed, int64_t weekStart)
-{
-    std::vector<uint16_t> days(feed.services.size(), 0);
-    for (size_t s = 0; s < feed.services.size(); ++s) {
-        const Service& service = feed.services[s];
-        for (int k = 0; k < 9; ++k) {
-            const int64_t date = weekStart + k - 2;
-            const int weekday = int(QDate::fromJulianDay(date).dayOfWeek()) - 1;
-            bool runs = service.start >= 0 && date >= service.start && date <= service.end &&
-                        (service.weekdays & (1 << weekday));
-            for (const auto& [day, kind] : service.exceptions) {
-                if (day == date) {
-                    runs = kind == 1;
-                }
-            }
-            if (runs) {
-                days[s] |= uint16_t(1 << k);
-            }
-        }
-    }
-    return days;
-}
-
-// The Monday of the first week that lies wholly within the service dates of the kept trips.
-int64_t FirstFullWeek(const Feed& feed, const StopTimesResult& times, bool& complete)
-{
-    std::vector<bool> used(feed.services.size(), false);
-    for (size_t t = 0; t < feed.trips.size(); ++t) {
-        if (times.runs[t].pattern >= 0) {
-            used[size_t(feed.trips[t].service)] = true;
-        }
-    }
-    int64_t first = INT64_MAX, last = INT64_MIN;
-    for (size_t s = 0; s < feed.services.size(); ++s) {
-        if (!used[s]) {
-            continue;
-        }
-        const Service& service = feed.services[s];
-        if (service.start >= 0 && service.weekdays) {
-            first = std::min(first, service.start);
-            last = std::max(last, service.end);
-        }
-        for (const auto& [day, kind] : service.exceptions) {
-            if (kind == 1) {
-                first = std::min(first, day);
-                last = std::max(last, day);
-            }
-        }
-    }
-    complete = false;
-    if (first == INT64_MAX) {
-        return QDate::currentDate().addDays(1 - QDate::currentDate().dayOfWeek()).toJulianDay();
-    }
-    const int weekday = QDate::fromJulianDay(first).dayOfWeek();  // 1 Monday
-    const int64_t monday = weekday == 1 ? first : first + (8 - weekday);
-    if (monday + 6 <= last) {
-        complete = true;
-        return monday;
-    }
-    return first - (weekday - 1);
-}
-
 // A date in the feed version ("20260314", "2026-03-14", "v2026.03.14"), if any.
 std::optional<QDate> VersionDate(const QString& version)
 {
@@ -242,10 +180,17 @@ public:
                 ++summary_.trips;
             }
         }
-        bool complete = false;
+        std::vector<bool> usedServices(feed_.services.size(), false);
+        for (size_t t = 0; t < feed_.trips.size(); ++t) {
+            if (times_.runs[t].pattern >= 0) {
+                usedServices[size_t(feed_.trips[t].service)] = true;
+            }
+        }
+        const ReferenceWeek first = FirstFullWeek(feed_, usedServices);
+        const bool complete = first.complete;
         weekStart_ = options_.week
                          ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()
-                         : FirstFullWeek(feed_, times_, complete);
+                         : first.monday;
         summary_.weekStart = QDate::fromJulianDay(weekStart_);
         if (!options_.week && !complete) {
             summary_.notes << QStringLiteral(
