@@ -26,7 +26,7 @@ bool& Quiet()
 
 }  // namespace
 
-QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument)
+QString FillFormat(const QString& format, const QString& argument)
 {
     QString message = format;
     // The Hebrew lookup reverses its texts, placeholders included.
@@ -38,6 +38,12 @@ QString ErrorBoxText(TextId titleId, const QString& format, const QString& argum
     if (at >= 0) {
         message.replace(at, 2, argument);
     }
+    return message;
+}
+
+QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument)
+{
+    const QString message = FillFormat(format, argument);
     QString box = LookupText(38);
     if (titleId != 0) {
         box += QLatin1String("\r\n") + LookupText(titleId);

@@ -12,6 +12,10 @@ namespace pavex {
 // replaced by the argument, one per line. Nothing is shown in quiet mode.
 void ReportError(TextId titleId, const QString& format, const QString& argument);
 
+// A looked-up format with its first "%s" replaced by the argument. The Hebrew lookup reverses
+// its texts, placeholders included: its "s%" is taken as "%s".
+QString FillFormat(const QString& format, const QString& argument);
+
 // The box text that ReportError would show.
 QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument);
 

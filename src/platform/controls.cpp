@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include "platform/detail/state.h"
+#include "platform/fonts.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -11,15 +12,33 @@
 
 namespace pavex::platform {
 
+using detail::ApplyRowFont;
 using detail::ControlRecord;
+using detail::kDataRole;
+using detail::kHandleRole;
+using detail::kIconRole;
+using detail::kStateRole;
 using detail::QuietScope;
 
-namespace {
+namespace detail {
 
-constexpr int kDataRole = Qt::UserRole;
-constexpr int kIconRole = Qt::UserRole + 1;
-constexpr int kHandleRole = Qt::UserRole + 2;
-constexpr int kStateRole = Qt::UserRole + 3;
+void ApplyRowFont(const ControlRecord& control, QTreeWidgetItem* item)
+{
+    const bool bold = (item->data(0, kStateRole).toUInt() & kStateBold) != 0;
+    QVariant font;
+    if (bold) {
+        QFont boldFont = ScaledFont(control.font);
+        boldFont.setBold(true);
+        font = boldFont;
+    }
+    for (int c = 0; c < control.tree->columnCount(); ++c) {
+        item->setData(c, Qt::FontRole, font);
+    }
+}
+
+}  // namespace detail
+
+namespace {
 
 QTreeWidgetItem* Row(const ControlRecord* control, int row)
 {
@@ -27,20 +46,6 @@ QTreeWidgetItem* Row(const ControlRecord* control, int row)
         return nullptr;
     }
     return control->tree->topLevelItem(row);
-}
-
-void ApplyRowFont(const ControlRecord& control, QTreeWidgetItem* item)
-{
-    const bool bold = (item->data(0, kStateRole).toUInt() & kStateBold) != 0;
-    for (int c = 0; c < control.tree->columnCount(); ++c) {
-        if (bold) {
-            QFont font = detail::ScaledFont(control.font);
-            font.setBold(true);
-            item->setData(c, Qt::FontRole, font);
-        } else {
-            item->setData(c, Qt::FontRole, QVariant());
-        }
-    }
 }
 
 void SetIcon(const ControlRecord& control, QTreeWidgetItem* item, int icon)
@@ -81,11 +86,12 @@ private:
     int selectionLength_;
 };
 
-int SortedPosition(const QStringList& items, const QString& text)
+int SortedPosition(const QStringList& items, const QString& text,
+                   const std::function<int(const QString&, const QString&)>& order = {})
 {
-    const auto it =
-        std::upper_bound(items.begin(), items.end(), text, [](const QString& a, const QString& b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    const auto it = std::upper_bound(
+        items.begin(), items.end(), text, [&order](const QString& a, const QString& b) {
+            return (order ? order(a, b) : QString::compare(a, b, Qt::CaseInsensitive)) < 0;
         });
     return int(it - items.begin());
 }
@@ -132,7 +138,7 @@ int ListView::InsertColumn(int index, const QString& title, int width)
     for (int c = 0; c < count; ++c) {
         titles << tree->headerItem()->text(c);
     }
-    titles.insert(index, detail::DisplayOrder(title));
+    titles.insert(index, DisplayOrder(title));
     if (count > 0) {
         tree->setColumnCount(count + 1);
         for (int r = 0; r < tree->topLevelItemCount(); ++r) {
@@ -165,7 +171,7 @@ bool ListView::HasColumn(int index) const
 
 QString ListView::ColumnTitle(int index) const
 {
-    return HasColumn(index) ? detail::WithoutDisplayOrder(control_->tree->headerItem()->text(index))
+    return HasColumn(index) ? WithoutDisplayOrder(control_->tree->headerItem()->text(index))
                             : QString();
 }
 
@@ -174,13 +180,42 @@ bool ListView::SetColumnTitle(int index, const QString& title)
     if (!HasColumn(index)) {
         return false;
     }
-    control_->tree->headerItem()->setText(index, detail::DisplayOrder(title));
+    control_->tree->headerItem()->setText(index, DisplayOrder(title));
     return true;
 }
 
 int ListView::ColumnWidth(int index) const
 {
     return HasColumn(index) ? control_->columnWidths[size_t(index)] : 0;
+}
+
+void ListView::FitColumnsToContents()
+{
+    if (control_ == nullptr) {
+        return;
+    }
+    // Room the style leaves around a cell's text and a title, in device pixels.
+    constexpr int kCellMargins = 10;
+    constexpr int kTitleMargins = 14;
+    constexpr int kIconSpacing = 6;
+    const QTreeWidget* tree = control_->tree;
+    const QFont& normal = control_->font;
+    QFont bold = normal;
+    bold.setBold(true);
+    const int icon = control_->images ? control_->images->ImageSize().width() + kIconSpacing : 0;
+    for (size_t c = 0; c < control_->columnWidths.size(); ++c) {
+        const int column = int(c);
+        int width = TextWidth(normal, ColumnTitle(column)) + kTitleMargins;
+        for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = tree->topLevelItem(r);
+            const bool isBold = (item->data(0, kStateRole).toUInt() & kStateBold) != 0;
+            const int cell = TextWidth(isBold ? bold : normal, RowText(r, column)) + kCellMargins +
+                             (column == 0 ? icon : 0);
+            width = std::max(width, cell);
+        }
+        control_->columnWidths[c] = width;
+    }
+    control_->dialog->ApplyZoom(*control_);
 }
 
 void ListView::DeleteAllColumns()
@@ -212,7 +247,7 @@ int ListView::InsertRow(int row, const QString& text, int icon, std::int32_t dat
         row = tree->topLevelItemCount();
     }
     auto* item = new QTreeWidgetItem;
-    item->setText(0, detail::DisplayOrder(text));
+    item->setText(0, DisplayOrder(text));
     item->setData(0, kDataRole, data);
     item->setData(0, kStateRole, state & kStateBold);
     SetIcon(*control_, item, icon);
@@ -247,7 +282,7 @@ QString ListView::RowText(int row, int column) const
 {
     QTreeWidgetItem* item = Row(control_, row);
     return item != nullptr && column >= 0 && column < control_->tree->columnCount()
-               ? detail::WithoutDisplayOrder(item->text(column))
+               ? WithoutDisplayOrder(item->text(column))
                : QString();
 }
 
@@ -258,7 +293,7 @@ bool ListView::SetRowText(int row, int column, const QString& text)
         return false;
     }
     QuietScope quiet(control_);
-    item->setText(column, detail::DisplayOrder(text));
+    item->setText(column, DisplayOrder(text));
     return true;
 }
 
@@ -460,7 +495,7 @@ TreeItem TreeView::AppendItem(const QString& text, std::uint32_t state, int icon
     QuietScope quiet(control_);
     const TreeItem handle = control_->nextTreeItem++;
     auto* item = new QTreeWidgetItem;
-    item->setText(0, detail::DisplayOrder(text));
+    item->setText(0, DisplayOrder(text));
     item->setData(0, kHandleRole, handle);
     item->setData(0, kStateRole, state & kStateBold);
     SetIcon(*control_, item, icon);
@@ -499,7 +534,7 @@ int TreeView::IndexOf(TreeItem item) const
 QString TreeView::ItemText(TreeItem item) const
 {
     QTreeWidgetItem* node = TreeNode(control_, item);
-    return node != nullptr ? detail::WithoutDisplayOrder(node->text(0)) : QString();
+    return node != nullptr ? WithoutDisplayOrder(node->text(0)) : QString();
 }
 
 std::uint32_t TreeView::ItemState(TreeItem item) const
@@ -605,9 +640,16 @@ int ComboBox::AddItem(const QString& text)
         return -1;
     }
     const int at = (control_->tmpl.style & kStyleSorted) != 0
-                       ? SortedPosition(ComboItems(control_), text)
+                       ? SortedPosition(ComboItems(control_), text, control_->sortOrder)
                        : control_->combo->count();
     return InsertItem(at, text);
+}
+
+void ComboBox::SetSortOrder(std::function<int(const QString&, const QString&)> compare)
+{
+    if (control_ != nullptr) {
+        control_->sortOrder = std::move(compare);
+    }
 }
 
 int ComboBox::InsertItem(int index, const QString& text)

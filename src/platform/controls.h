@@ -44,6 +44,9 @@ public:
     QString ColumnTitle(int index) const;
     bool SetColumnTitle(int index, const QString& title);  // false: no such column
     int ColumnWidth(int index) const;
+    // Makes each column as wide as its title and its widest cell need (bold rows in bold, the
+    // icon in the first column), so that nothing is cut at any zoom.
+    void FitColumnsToContents();
     void DeleteAllColumns();
 
     int RowCount() const;
@@ -135,6 +138,9 @@ public:
     QString ItemText(int index) const;
     // Adds at its case-blind place in a sorted combo box, at the end otherwise; returns the index.
     int AddItem(const QString& text);
+    // The order of a sorted combo box's list, in place of the case-blind one: <0, 0 or >0 as the
+    // first text sorts before, with or after the second.
+    void SetSortOrder(std::function<int(const QString&, const QString&)> compare);
     // Inserts before index (at the end for -1); the list is not re-sorted.
     int InsertItem(int index, const QString& text);
     bool DeleteItem(int index);

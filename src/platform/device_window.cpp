@@ -281,6 +281,11 @@ void RemovePage(DialogState* dialog)
 void RaiseTopPage()
 {
     DialogState* top = TopRunning();
+    // A dialog still initialising is not on screen yet, and may end before it is: until then
+    // the page under it stays (a box it shows then appears over that page, not over white).
+    if (top != nullptr && top->loop == nullptr) {
+        return;
+    }
     DialogState* shown = nullptr;
     // Every other page leaves before the one on top comes back: the focus of a leaving page
     // then finds no control of the returning one to move on to.
@@ -367,6 +372,19 @@ double DefaultDeviceZoom()
     const double fit = std::min(0.9 * area.height() / kDeviceScreenSize.height(),
                                 0.9 * area.width() / kDeviceScreenSize.width());
     return std::max(1.0, std::floor(fit * 4) / 4);
+}
+
+double FittingZoom(double wanted)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return wanted;
+    }
+    // Room for the desktop's window frame and title bar.
+    const QRect area = screen->availableGeometry();
+    const double fit = std::min(0.95 * area.height() / kDeviceScreenSize.height(),
+                                0.95 * area.width() / kDeviceScreenSize.width());
+    return std::min(wanted, std::max(0.5, fit));
 }
 
 void ResizeDeviceScreen(QSize devicePixels)

@@ -15,6 +15,9 @@ void SetDeviceZoom(double zoom);
 // The largest zoom in steps of 0.25 (at least 1) at which the device window fits in about 90% of
 // the primary screen's available height and width.
 double DefaultDeviceZoom();
+// `wanted`, or less when the device window would not fit in the primary screen's available area
+// at that zoom (a window taller than the screen would put its menu bar out of reach).
+double FittingZoom(double wanted);
 // Sets the size of the device screen in device pixels (never below 240 × 320).
 void ResizeDeviceScreen(QSize devicePixels);
 QSize DeviceScreenSize();

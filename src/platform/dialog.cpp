@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeWidget>
 #include <algorithm>
@@ -51,24 +52,6 @@ QPixmap ScaledPicture(const QImage& image, QSize device)
     return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, mode));
 }
 
-// An edit keeps its selection when it loses the focus, as the handheld's edits do: the program
-// reads the selection of a field after a menu or another dialog has had the focus.
-class SelectionKeepingLineEdit : public QLineEdit {
-public:
-    using QLineEdit::QLineEdit;
-
-protected:
-    void focusOutEvent(QFocusEvent* event) override
-    {
-        const int start = selectionStart();
-        const int length = int(selectedText().size());
-        QLineEdit::focusOutEvent(event);
-        if (start >= 0 && length > 0 && !hasSelectedText()) {
-            setSelection(start, length);
-        }
-    }
-};
-
 void SetPlainText(ControlRecord& control)
 {
     QString shown = control.text;
@@ -77,66 +60,6 @@ void SetPlainText(ControlRecord& control)
 }
 
 }  // namespace
-
-QString ShownText(const QString& text)
-{
-    QString shown;
-    shown.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&')) {
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
-                shown += QLatin1Char('&');
-                ++i;
-            }
-            continue;
-        }
-        shown += text[i];
-    }
-    return shown;
-}
-
-namespace {
-constexpr QChar kLeftToRightOverride(0x202D);
-constexpr QChar kPopDirectionalFormatting(0x202C);
-
-bool HasRightToLeftLetters(const QString& text)
-{
-    for (const QChar c : text) {
-        const QChar::Direction direction = c.direction();
-        if (direction == QChar::DirR || direction == QChar::DirAL) {
-            return true;
-        }
-    }
-    return false;
-}
-}  // namespace
-
-QString DisplayOrder(const QString& text)
-{
-    if (!HasRightToLeftLetters(text)) {
-        return text;
-    }
-    // An override ends with its paragraph, so every line gets its own.
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        line = kLeftToRightOverride + line + kPopDirectionalFormatting;
-    }
-    return lines.join(QLatin1Char('\n'));
-}
-
-QString WithoutDisplayOrder(const QString& shown)
-{
-    if (!shown.startsWith(kLeftToRightOverride)) {
-        return shown;
-    }
-    QStringList lines = shown.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.startsWith(kLeftToRightOverride) && line.endsWith(kPopDirectionalFormatting)) {
-            line = line.mid(1, line.size() - 2);
-        }
-    }
-    return lines.join(QLatin1Char('\n'));
-}
 
 QuietScope::QuietScope(ControlRecord* control) : control_(control)
 {
@@ -174,163 +97,6 @@ void DialogState::DeliverMenuOpen(int buttonCommand)
     if (MenuBarState::Button* button = menuBar->FindButton(buttonCommand)) {
         self->OnMenuOpen(buttonCommand, menuBar->MenuOf(*button));
     }
-}
-
-void DialogState::Build()
-{
-    QWidget* window = DeviceWindowWidget();
-    page = new QWidget(window);
-    page->setProperty("pavex.page", QVariant::fromValue(quintptr(this)));
-    page->hide();
-    page->setAutoFillBackground(true);
-    QPalette palette = page->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::Base, Qt::white);
-    page->setPalette(palette);
-    body = new QWidget(page);
-    strip = CreateFrameStrip(page, this);
-    strip->hide();
-
-    for (const ControlTemplate& item : tmpl.controls) {
-        auto record = std::make_unique<ControlRecord>();
-        ControlRecord& control = *record;
-        control.dialog = this;
-        control.tmpl = item;
-        control.text = item.text;
-        control.font = DefaultControlFont();
-        if ((item.style & kStyleBold) != 0) {
-            control.font.setBold(true);
-        }
-        control.shown = (item.style & kStyleHidden) == 0;
-        const int id = item.id;
-        switch (item.kind) {
-        case ControlKind::Static:
-        case ControlKind::Picture: {
-            control.label = new QLabel(body);
-            control.label->setTextFormat(Qt::PlainText);
-            Qt::Alignment align = Qt::AlignTop;
-            if ((item.style & kStyleCentred) != 0 || item.kind == ControlKind::Picture) {
-                align |= Qt::AlignHCenter;
-            } else if ((item.style & kStyleRight) != 0) {
-                align |= Qt::AlignRight;
-            } else {
-                align |= Qt::AlignLeft;
-            }
-            if (item.kind == ControlKind::Picture) {
-                align = Qt::AlignCenter;
-                control.picture = LoadBitmap(item.bitmap);
-            }
-            control.label->setAlignment(align);
-            control.label->setWordWrap((item.style & kStyleNoWrap) == 0);
-            if ((item.style & kStyleBorder) != 0) {
-                control.label->setFrameShape(QFrame::Box);
-            }
-            control.widget = control.label;
-            break;
-        }
-        case ControlKind::Button: {
-            auto* button = new QPushButton(body);
-            button->setFlat((item.style & kStyleFlat) != 0);
-            button->setAutoDefault(false);
-            QObject::connect(button, &QPushButton::clicked, button,
-                             [this, id] { Deliver(id, Notify::Clicked); });
-            control.button = button;
-            control.widget = button;
-            break;
-        }
-        case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(body);
-            QObject::connect(box, &QCheckBox::clicked, box,
-                             [this, id] { Deliver(id, Notify::Clicked); });
-            control.button = box;
-            control.widget = box;
-            break;
-        }
-        case ControlKind::Edit:
-            if ((item.style & kStyleMultiLine) != 0) {
-                control.plain = new QPlainTextEdit(body);
-                control.plain->setReadOnly((item.style & kStyleReadOnly) != 0);
-                control.plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-                control.plain->setTabChangesFocus(true);
-                QObject::connect(control.plain, &QPlainTextEdit::textChanged, control.plain,
-                                 [this, id, rec = &control] {
-                                     if (quiet == 0) {
-                                         rec->text = rec->plain->toPlainText().replace(
-                                             QLatin1String("\n"), QLatin1String("\r\n"));
-                                     }
-                                     Deliver(id, Notify::TextChanged);
-                                 });
-                control.widget = control.plain;
-            } else {
-                control.line = new SelectionKeepingLineEdit(body);
-                control.line->setReadOnly((item.style & kStyleReadOnly) != 0);
-                QObject::connect(control.line, &QLineEdit::textEdited, control.line,
-                                 [this, id, rec = &control](const QString& text) {
-                                     rec->text = text;
-                                     Deliver(id, Notify::TextChanged);
-                                 });
-                control.widget = control.line;
-            }
-            break;
-        case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(body);
-            combo->setLineEdit(new SelectionKeepingLineEdit(combo));
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            combo->setCompleter(nullptr);
-            combo->setMaxVisibleItems(10);
-            control.combo = combo;
-            control.line = combo->lineEdit();
-            QObject::connect(control.line, &QLineEdit::textEdited, combo,
-                             [this, id](const QString&) { Deliver(id, Notify::TextChanged); });
-            QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo,
-                             [this, id](int) { Deliver(id, Notify::SelectionChanged); });
-            control.widget = combo;
-            break;
-        }
-        case ControlKind::SpinList:
-            control.spin = CreateSpinList(body, &control);
-            control.widget = control.spin;
-            break;
-        case ControlKind::TreeView:
-        case ControlKind::ListView: {
-            auto* tree = new QTreeWidget(body);
-            tree->setRootIsDecorated(false);
-            tree->setSelectionMode(QAbstractItemView::SingleSelection);
-            tree->setSelectionBehavior(QAbstractItemView::SelectRows);
-            tree->setUniformRowHeights(true);
-            tree->setAllColumnsShowFocus(true);
-            tree->setWordWrap(false);
-            tree->setTextElideMode(Qt::ElideRight);
-            tree->setColumnCount(1);
-            tree->setHeaderHidden(true);
-            tree->setExpandsOnDoubleClick(false);
-            if (item.kind == ControlKind::TreeView) {
-                tree->setIndentation(0);
-                tree->header()->setStretchLastSection(true);
-            } else {
-                tree->header()->setStretchLastSection(false);
-                tree->header()->setSectionResizeMode(QHeaderView::Interactive);
-                tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-            }
-            QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree,
-                             [this, id] { Deliver(id, Notify::SelectionChanged); });
-            QObject::connect(
-                tree, &QTreeWidget::itemDoubleClicked, tree,
-                [this, id](QTreeWidgetItem*, int) { Deliver(id, Notify::DoubleClicked); });
-            control.tree = tree;
-            control.widget = tree;
-            break;
-        }
-        }
-        control.widget->setProperty("pavex.control", QVariant::fromValue(quintptr(&control)));
-        control.widget->setEnabled((item.style & kStyleDisabled) == 0);
-        control.widget->setVisible(control.shown);
-        byId[id] = &control;
-        controls.push_back(std::move(record));
-        // The initial text goes through the same path as the program's texts.
-        self->SetItemText(id, item.text);
-    }
-    Relayout();
 }
 
 void DialogState::ApplyZoom(ControlRecord& control)
@@ -371,20 +137,13 @@ void DialogState::RefreshIcons(ControlRecord& control)
     std::map<int, QIcon> icons;
     for (int i = 0; i < control.tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = control.tree->topLevelItem(i);
-        const int index = item->data(0, Qt::UserRole + 1).toInt();
+        const int index = item->data(0, kIconRole).toInt();
         auto it = icons.find(index);
         if (it == icons.end()) {
             it = icons.emplace(index, RowIcon(control, index)).first;
         }
         item->setIcon(0, it->second);
-        // Bold rows carry their own font, which follows the zoom.
-        if ((item->data(0, Qt::UserRole + 3).toUInt() & kStateBold) != 0) {
-            QFont bold = ScaledFont(control.font);
-            bold.setBold(true);
-            for (int c = 0; c < control.tree->columnCount(); ++c) {
-                item->setData(c, Qt::FontRole, bold);
-            }
-        }
+        ApplyRowFont(control, item);
     }
 }
 
@@ -673,14 +432,14 @@ void Dialog::SetItemText(int id, const QString& text)
     control->text = text;
     switch (control->tmpl.kind) {
     case ControlKind::Static:
-        control->label->setText(detail::DisplayOrder(
-            (control->tmpl.style & kStyleNoPrefix) != 0 ? text : detail::ShownText(text)));
+        control->label->setText(
+            DisplayOrder((control->tmpl.style & kStyleNoPrefix) != 0 ? text : ShownText(text)));
         break;
     case ControlKind::Picture:
         break;
     case ControlKind::Button:
     case ControlKind::CheckBox:
-        control->button->setText(detail::DisplayOrder(text));
+        control->button->setText(DisplayOrder(text));
         break;
     case ControlKind::Edit:
         if (control->plain != nullptr) {
@@ -724,12 +483,43 @@ QString Dialog::ItemShownText(int id) const
         return QString();
     }
     if (control->label != nullptr) {
-        return detail::WithoutDisplayOrder(control->label->text());
+        return WithoutDisplayOrder(control->label->text());
     }
     if (control->button != nullptr) {
-        return detail::ShownText(control->text);
+        return ShownText(control->text);
     }
     return ItemText(id);
+}
+
+bool Dialog::ItemTextFits(int id) const
+{
+    const ControlRecord* control = d_->Find(id);
+    if (control == nullptr || control->label == nullptr || control->Is(ControlKind::Picture)) {
+        return true;
+    }
+    const QLabel* label = control->label;
+    const QRect room = label->contentsRect();
+    // A line shows when it is no wider than the label and its baseline lies inside it (the
+    // descenders of the last line may touch the edge, as the handheld's labels let them).
+    qreal y = 0;
+    for (const QString& paragraph : label->text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(label->wordWrap() ? QTextOption::WordWrap : QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room.width());
+            line.setPosition(QPointF(0, y));
+            if (line.naturalTextWidth() > room.width() || y + line.ascent() > room.height()) {
+                layout.endLayout();
+                return false;
+            }
+            y += line.height();
+        }
+        layout.endLayout();
+    }
+    return true;
 }
 
 QRect Dialog::ItemPlace(int id) const

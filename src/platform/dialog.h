@@ -85,6 +85,9 @@ public:
     QString ItemText(int id) const;
     // What a static, button or check box shows: "&&" as "&" and a lone "&" dropped.
     QString ItemShownText(int id) const;
+    // Whether a static's text shows whole at the current zoom: no line cut at the right edge,
+    // none below the bottom edge.
+    bool ItemTextFits(int id) const;
 
     // Where the control stands now, in device pixels of the dialog's client area (below the
     // title strip). Controls reaching the template's right or bottom edge grow with the window.

@@ -2,7 +2,9 @@
 
 #include "platform/detail/state.h"
 
+#include <QEvent>
 #include <QMenu>
+#include <algorithm>
 
 namespace pavex::platform {
 
@@ -70,6 +72,48 @@ void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)
     }
 }
 
+// The device window's area on the desktop: menus open inside it, as on the handheld's screen.
+QRect DeviceArea(const QWidget* page)
+{
+    const QWidget* window = page->window();
+    return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+}
+
+QPoint Inside(QPoint at, QSize size, const QRect& area)
+{
+    at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - size.height())));
+    return at;
+}
+
+// The desktop opens a submenu beside its menu wherever the screen has room; here it opens on the
+// side where the device window has room, and inside it.
+class SubmenuPlacer : public QObject {
+public:
+    SubmenuPlacer(QMenu* submenu, QRect area) : QObject(submenu), area_(area) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* submenu = qobject_cast<QMenu*>(watched);
+        if (event->type() != QEvent::Show || submenu == nullptr) {
+            return false;
+        }
+        QPoint at = submenu->pos();
+        if (const auto* parent = qobject_cast<QMenu*>(submenu->parentWidget())) {
+            const QRect beside = parent->geometry();
+            if (at.x() + submenu->width() > area_.right() + 1) {
+                at.setX(beside.left() - submenu->width());
+            }
+        }
+        submenu->move(Inside(at, submenu->size(), area_));
+        return false;
+    }
+
+private:
+    QRect area_;
+};
+
 }  // namespace
 
 void DialogState::PopupMenu(int buttonCommand)
@@ -98,13 +142,26 @@ void DialogState::PopupMenu(int buttonCommand)
     menu.setFont(ScaledFont(font));
     menu.setProperty("pavex.menuButton", buttonCommand);
     Fill(&menu, button->menu, &chosen);
-    QPoint at(0, 0);
+    const QRect area = DeviceArea(page);
+    const QList<QMenu*> submenus = menu.findChildren<QMenu*>();
+    // A menu wider than the device window (long labels in some languages) is drawn smaller.
+    while (menu.sizeHint().width() > area.width() && font.pixelSize() > 8) {
+        font.setPixelSize(font.pixelSize() - 1);
+        menu.setFont(ScaledFont(font));
+        for (QMenu* submenu : submenus) {
+            submenu->setFont(menu.font());
+        }
+    }
+    for (QMenu* submenu : submenus) {
+        submenu->installEventFilter(new SubmenuPlacer(submenu, area));
+    }
+    QPoint at = area.topLeft();
     if (bar != nullptr) {
         const QRect slot = MenuBarButtonRect(bar, buttonCommand);
         at = bar->mapToGlobal(QPoint(slot.left(), 0));
         at.ry() -= menu.sizeHint().height();
     }
-    menu.exec(at);
+    menu.exec(Inside(at, menu.sizeHint(), area));
     if (chosen != 0) {
         Deliver(chosen, Notify::Clicked);
     }

@@ -26,8 +26,7 @@ BoxAnswer Show(BoxKind kind, const QString& text)
     QWidget* owner = DeviceWindowShown() ? detail::DeviceWindowWidget() : nullptr;
     QMessageBox box(owner);
     box.setWindowTitle(QString());
-    box.setText(
-        detail::DisplayOrder(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
+    box.setText(DisplayOrder(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"))));
     box.setFont(detail::ScaledFont(detail::DefaultControlFont()));
     if (kind == BoxKind::Error) {
         box.setIcon(QMessageBox::Critical);

@@ -28,7 +28,7 @@ protected:
         environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_);
         environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment_.insert(QStringLiteral("QT_LOGGING_RULES"),
-                            QStringLiteral("pavex.instance.debug=true"));
+                            QStringLiteral("pavex.instance.debug=true\npavex.start.debug=true"));
     }
 
     void Start(QProcess& process, const QStringList& arguments)
@@ -86,6 +86,24 @@ TEST_F(TwoCopiesTest, TheSecondCopyRaisesTheFirstAndExitsWithZero)
     // Once the first copy is gone, its lock is stale and the next copy runs as the first.
     SingleInstance next(runtime_);
     EXPECT_EQ(next.Acquire(), InstanceRole::First);
+}
+
+// The command line reaches the program as given: texts that the toolkit would take for its own
+// options (-reverse, -style …) are a network path here.
+TEST_F(TwoCopiesTest, TheToolkitsOwnOptionsAreLeftInTheCommandLine)
+{
+    QProcess program;
+    Start(program, {QStringLiteral("-reverse"), QStringLiteral("-style"), QStringLiteral("x.pdb")});
+    QByteArray heard;
+    QElapsedTimer waited;
+    waited.start();
+    while (!heard.contains("command line:") && waited.elapsed() < 10000) {
+        program.waitForReadyRead(100);
+        heard += program.readAllStandardError();
+    }
+    EXPECT_TRUE(heard.contains("command line: -reverse -style x.pdb")) << heard.toStdString();
+    program.kill();
+    program.waitForFinished(10000);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
 // The main window on a loaded network: the station fields, the panes, the day and hour, the
 // menu in the chosen language and the two boxes.
+#include "app/gui/info_boxes.h"
+#include "app/gui/program_hooks.h"
+#include "catalogue/dialog/files_resources.h"
 #include "views/gui/list_rows.h"
 #include "app_fixture.h"
+#include "platform/device_window.h"
 #include "request/route_request.h"
 #include "i18n/languages.h"
 #include "views/icons/view_icons.h"
@@ -389,6 +393,51 @@ TEST_F(MainWindowOnTown, ClearEmptiesTheFieldsAndResetsTheTime)
     });
 }
 
+// The home pane's captions follow the language where a text names them, and show whole.
+TEST_F(MainWindowOnTown, HomePaneCaptionsFollowTheLanguage)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        for (const QString& language : LanguageNames()) {
+            SetLanguageName(language);
+            window.RelabelMainWindow();
+            EXPECT_EQ(window.ItemText(kLinesCaptionId), LookupText(32821));
+            EXPECT_EQ(window.ItemText(kSitesCaptionId), LookupText(32831));
+            EXPECT_EQ(window.ItemText(kDateCaptionId), LookupText(32843));
+            for (int id : {kLinesCaptionId, kStationsCaptionId, kSitesCaptionId, kDateCaptionId,
+                           kLineCountId, kStationCountId, kSiteCountId, kDateId}) {
+                EXPECT_TRUE(window.ItemTextFits(id))
+                    << language.toStdString() << ": " << window.ItemText(id).toStdString();
+            }
+        }
+        SetLanguageName(QStringLiteral("English"));
+        window.RelabelMainWindow();
+        EXPECT_EQ(window.ItemText(kDateCaptionId), QStringLiteral("Date"));
+    });
+}
+
+// The about box's lines show whole in every language and at every zoom (the subtitle is wider
+// than the box in French, Italian and Greek).
+TEST_F(MainWindowTest, TheAboutBoxShowsItsLinesWholeInEveryLanguage)
+{
+    for (const double zoom : {1.0, 3.0}) {
+        platform::SetDeviceZoom(zoom);
+        for (const QString& language : LanguageNames()) {
+            SetLanguageName(language);
+            AboutBox box;
+            harness_.Run(box, [&](platform::Dialog& shown) {
+                for (int id :
+                     {kAboutVersionId, kAboutEditionsId, kAboutSubtitleId, kAboutAddressId}) {
+                    EXPECT_TRUE(shown.ItemTextFits(id))
+                        << language.toStdString() << " at zoom " << zoom << ": " << id << " "
+                        << shown.ItemText(id).toStdString();
+                }
+                shown.End(1);
+            });
+        }
+    }
+    platform::SetDeviceZoom(1);
+}
+
 // Another network chosen in the files dialog while the arrival field keeps the focus: the full
 // list is built again for the next letters typed there, though no focus notice comes.
 TEST_F(MainWindowOnTown, TheFullListIsBuiltAgainForAFieldThatKeptTheFocusOverALoad)
@@ -441,6 +490,39 @@ TEST_F(MainWindowOnTown, AChosenStationEndsOnTheHomePaneOfTheFieldThatWasCurrent
         EXPECT_TRUE(window.IsItemVisible(kHomePictureId));
         EXPECT_FALSE(window.IsItemVisible(kFullStationTreeId));
     });
+}
+
+// The files dialog's Delete empties the fields and shows the home pane, and nothing more: a
+// declined deletion leaves the chosen day and hour, even with "'Clear' resets time" on.
+TEST_F(MainWindowTest, ADeclinedDeleteInTheFilesDialogKeepsThePeriod)
+{
+    RegisterProgramResources();
+    const uint8_t chosen = uint8_t((22 << 3) | 4);  // Friday, 22 o'clock
+    harness_.AnswerNextDialog([](platform::Dialog& files) {
+        ASSERT_EQ(files.TemplateId(), kFilesDialogId);
+        ASSERT_TRUE(DialogHarness::WaitUntil([&] { return !files.HasTimer(kFilesStartTimer); }));
+        ASSERT_GE(files.List(kFilesListId).SelectedRow(), 0);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(files, kCmdFilesOptions, kCmdDelete));
+        DialogHarness::PressKey(files, Qt::Key_Escape);
+    });
+    harness_.AnswerNextBox(platform::BoxAnswer::No);
+    MainDialog main(townPath_, ProgramHooks());
+    harness_.Run(main, [&](platform::Dialog& shown) {
+        auto& window = static_cast<MainDialog&>(shown);
+        ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
+        window.SettingsRecord().deviceRoot = QFileInfo(townPath_).path();
+        window.SettingsRecord().options.optionFlags |= OPT_CLEAR_RESETS_TIME;
+        pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Alpha"));
+        DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("Bet"));
+        ThePeriod().dayHour = chosen;
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkFiles));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QString());
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QString());
+        EXPECT_TRUE(window.IsItemVisible(kHomePictureId));
+        EXPECT_EQ(ThePeriod().dayHour, chosen);
+    });
+    EXPECT_EQ(harness_.Boxes().size(), 1u);
+    EXPECT_TRUE(QFile::exists(townPath_));
 }
 
 // Exit stores the period the user chose in the "Option" value's day-and-hour byte.

@@ -187,16 +187,19 @@ TEST_F(StartUpTest, StoredHistoryFillsBothListsAndQuietModeKeepsTheFieldTexts)
     Settings stored;
     stored.currentNetworkPath = townPath_;
     StoreSettings(stored,
-                  {QStringLiteral("Gamma;"), QStringLiteral("Alpha;"), QStringLiteral("Beta;")});
+                  {QStringLiteral("Gamma;"), QStringLiteral("Zoo;"), QStringLiteral("Élysée;"),
+                   QStringLiteral("Alpha;"), QStringLiteral("Beta;")});
     Run(QStringLiteral("-Message "), [](MainDialog& window) {
         EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Gamma;"));
-        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Alpha;"));
-        // Added in sorted order to both lists.
+        EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Zoo;"));
+        // Added to both lists in the order of station names, accents aside.
         for (int field : {kDepartureFieldId, kArrivalFieldId}) {
+            QStringList entries;
             const platform::ComboBox combo = window.Combo(field);
-            ASSERT_EQ(combo.Count(), 3);
-            EXPECT_EQ(combo.ItemText(0), QStringLiteral("Alpha;"));
-            EXPECT_EQ(combo.ItemText(2), QStringLiteral("Gamma;"));
+            for (int i = 0; i < combo.Count(); ++i) {
+                entries.append(combo.ItemText(i));
+            }
+            EXPECT_EQ(entries, QStringList({"Alpha;", "Beta;", "Élysée;", "Gamma;", "Zoo;"}));
         }
     });
 }

@@ -3,9 +3,15 @@
 #include "catalogue/dialog/files_dialog.h"
 #include "catalogue/dialog/files_resources.h"
 #include "catalogue_fixture.h"
+#include "i18n/text_id.h"
 #include "network/network.h"
+#include "platform/device_window.h"
 #include "platform/testing/dialog_harness.h"
+#include "platform/text_recorder.h"
 
+#include <QApplication>
+#include <QWidget>
+#include <QDir>
 #include <QFile>
 #include <QTextStream>
 
@@ -20,11 +26,14 @@ using testing::DeviceFolder;
 using testing::ErrorBoxes;
 using testing::NetworkFile;
 
-const QString kHint = ErrorBoxText(
-    0,
-    QStringLiteral(
-        "Copy the files you need with the pdb extension from your computer to your pda!"),
-    QString());
+// The hint on an empty device root, naming the root.
+QString Hint(const QString& root)
+{
+    return ErrorBoxText(0,
+                        QStringLiteral("Copy the files you need with the pdb extension from "
+                                       "your computer to your pda!\r\n%s"),
+                        QDir::toNativeSeparators(root));
+}
 
 class FilesDialogTest : public ::testing::Test {
 protected:
@@ -113,7 +122,8 @@ TEST_F(FilesDialogTest, AnEmptyRootGivesTheHintAndTheDialogStaysOpen)
         EXPECT_TRUE(d.IsRunning());
     });
     EXPECT_EQ(result, platform::testing::kLeftOpen);
-    EXPECT_EQ(errors.boxes, std::vector<QString>{kHint});
+    EXPECT_EQ(errors.boxes, std::vector<QString>{Hint(device.Root())});
+    EXPECT_TRUE(errors.boxes.front().endsWith(QStringLiteral("your pda!\r\n") + device.Root()));
 }
 
 TEST_F(FilesDialogTest, FillShowsTheRowsSortedWithTheLoadedNetworkSelected)
@@ -141,6 +151,9 @@ TEST_F(FilesDialogTest, SelectNeedsARowAndClosesOnlyWhenTheLoadSucceeds)
 {
     const QString paris = device.Put("/paris.pdb", NetworkFile({.name = "Paris"}));
     device.Put("/lyon.pdb", NetworkFile({.name = "Lyon"}));
+    // A network is loaded from elsewhere, so that no row starts selected.
+    DeviceFolder elsewhere;
+    ASSERT_EQ(LoadNetwork(TheNetwork(), elsewhere.Put("/nice.pdb", NetworkFile())), 0);
     FilesDialog dialog(MakeSetup());
     const int result = harness.Run(dialog, [&](Dialog& d) {
         WaitForFill(d);
@@ -163,6 +176,70 @@ TEST_F(FilesDialogTest, SelectNeedsARowAndClosesOnlyWhenTheLoadSucceeds)
     EXPECT_EQ(result, 1);
     EXPECT_EQ(loads, QStringList({paris, paris}));
     EXPECT_EQ(clears, 2);
+}
+
+// A first start: no network is loaded yet, and Enter takes the first row.
+TEST_F(FilesDialogTest, WithNoNetworkLoadedTheFirstRowIsSelected)
+{
+    const QString lyon = device.Put("/lyon.pdb", NetworkFile({.name = "Lyon"}));
+    device.Put("/paris.pdb", NetworkFile({.name = "Paris"}));
+    FilesDialog dialog(MakeSetup());
+    const int result = harness.Run(dialog, [&](Dialog& d) {
+        WaitForFill(d);
+        EXPECT_EQ(d.List(kFilesListId).SelectedRow(), 0);
+        DialogHarness::PressKey(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(loads, QStringList({lyon}));
+}
+
+// The texts drawn in the device window as it looks now, each as one piece.
+QStringList DrawnTexts()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            platform::TextRecorder recorder(window->size());
+            window->render(&recorder);
+            QStringList texts;
+            for (const auto& run : recorder.Runs()) {
+                texts << run.text;
+            }
+            return texts;
+        }
+    }
+    return {};
+}
+
+// Three files of one city differ only in their file names and dates: every column is as wide as
+// what it holds, so each title and cell shows whole, at zoom 1 as at a large zoom.
+TEST_F(FilesDialogTest, EveryColumnShowsItsTitleAndCellsWhole)
+{
+    for (const char* file : {"/valmont.pdb", "/archive/valmont-2025-summer.pdb",
+                             "/archive/valmont-2026-winter-timetable.pdb"}) {
+        device.Put(QString::fromLatin1(file),
+                   NetworkFile({.name = "Valmont", .date = QDate(2026, 12, 1)}));
+    }
+    FilesDialog dialog(MakeSetup());
+    harness.Run(dialog, [&](Dialog& d) {
+        WaitForFill(d);
+        const platform::ListView list = d.List(kFilesListId);
+        ASSERT_EQ(list.RowCount(), 3);
+        // The columns past the screen's edge are scrolled into view one after the other.
+        platform::ResizeDeviceScreen(QSize(2000, 320));
+        for (const double zoom : {1.0, 2.5}) {
+            platform::SetDeviceZoom(zoom);
+            const QStringList drawn = DrawnTexts();
+            for (int c = 0; c < list.ColumnCount(); ++c) {
+                EXPECT_TRUE(drawn.contains(list.ColumnTitle(c))) << zoom << " " << c;
+                for (int r = 0; r < list.RowCount(); ++r) {
+                    EXPECT_TRUE(list.RowText(r, c).isEmpty() || drawn.contains(list.RowText(r, c)))
+                        << "zoom " << zoom << ": " << list.RowText(r, c).toStdString();
+                }
+            }
+        }
+        platform::SetDeviceZoom(1);
+        platform::ResizeDeviceScreen(platform::kDeviceScreenSize);
+    });
 }
 
 TEST_F(FilesDialogTest, DeleteAsksThenDeletesTheFileAndItsRow)
@@ -200,6 +277,24 @@ TEST_F(FilesDialogTest, DeleteAsksThenDeletesTheFileAndItsRow)
     EXPECT_EQ(harness.Boxes()[0].kind, BoxKind::YesNo);
     EXPECT_EQ(harness.Boxes()[1].text, "Do you want to delete\r\n\"" + nice + "\" ?");
     EXPECT_EQ(clears, 3);
+}
+
+// In Hebrew, whose texts are stored reversed, the question still names the file to delete.
+TEST_F(FilesDialogTest, TheDeleteQuestionNamesTheFileInHebrew)
+{
+    const QString paris = device.Put("/paris.pdb", NetworkFile());
+    SetLanguageName(QStringLiteral("Hebrew"));
+    FilesDialog dialog(MakeSetup());
+    harness.AnswerNextBox(BoxAnswer::No);
+    harness.Run(dialog, [&](Dialog& d) {
+        WaitForFill(d);
+        ChooseRow(d, 0);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(d, kCmdFilesOptions, kCmdDelete));
+    });
+    SetLanguageName(QStringLiteral("English"));
+    ASSERT_EQ(harness.Boxes().size(), 1u);
+    EXPECT_TRUE(harness.Boxes()[0].text.contains(paris)) << harness.Boxes()[0].text.toStdString();
+    EXPECT_FALSE(harness.Boxes()[0].text.contains(QLatin1String("s%")));
 }
 
 TEST_F(FilesDialogTest, DeletingTheLastRowLeavesAnEmptyListWithoutSelection)

@@ -170,7 +170,8 @@ TEST(FirstSession, SampleCityRouteCopyExitAndBackAgain)
         const platform::ListView list = files.List(kFilesListId);
         ASSERT_EQ(list.RowCount(), 1);
         EXPECT_EQ(list.RowText(0), QStringLiteral("Valmont"));
-        EXPECT_EQ(list.SelectedRow(), -1);
+        // No network is loaded yet: the first row is selected, ready for Enter.
+        EXPECT_EQ(list.SelectedRow(), 0);
         // As the user does it: tap the row (the list is wider than the screen), then Select.
         ASSERT_TRUE(DialogHarness::ClickRow(files, kFilesListId, 0));
         EXPECT_EQ(list.SelectedRow(), 0);

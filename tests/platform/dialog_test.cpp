@@ -189,6 +189,28 @@ TEST_F(DialogTest, ADialogEndedDuringInitialisationIsNeverShown)
     EXPECT_FALSE(dialog.IsRunning());
 }
 
+// A nested dialog that ends during its initialisation (a request that fails and says so in a
+// box) never shows: the dialog under it stays on screen the whole time.
+TEST_F(DialogTest, ANestedDialogEndedDuringInitialisationLeavesTheOuterOneOnScreen)
+{
+    RecordingDialog outer(SampleTemplate(501));
+    bool outerVisible = false;
+    bool innerVisible = true;
+    harness.Run(outer, [&](Dialog& d) {
+        RecordingDialog inner(SampleTemplate(502));
+        inner.init = [&](RecordingDialog& self) {
+            outerVisible = d.IsItemVisible(1027);
+            innerVisible = self.IsItemVisible(1027);
+            self.End(1);
+        };
+        EXPECT_EQ(inner.RunModal(), 1);
+        EXPECT_TRUE(d.IsItemVisible(1027));
+        d.End(1);
+    });
+    EXPECT_TRUE(outerVisible);
+    EXPECT_FALSE(innerVisible);
+}
+
 TEST_F(DialogTest, NestedDialogsCoverTheOuterOneUntilTheyEnd)
 {
     RecordingDialog outer(SampleTemplate(501));

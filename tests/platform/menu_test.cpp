@@ -204,5 +204,58 @@ TEST_F(MenuTest, ItemLabelsAreDrawnWholeAtEveryZoom)
     });
 }
 
+// The device window on the desktop.
+QRect DeviceWindowArea()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            return QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+        }
+    }
+    return {};
+}
+
+// Menus open inside the device window: the menu above its button, its submenu on the side
+// where the window has room (the desktop puts it to the right, past the window's edge), and a
+// menu whose labels are wider than the window is drawn smaller so that it fits.
+TEST_F(MenuTest, MenusOpenInsideTheDeviceWindow)
+{
+    RecordingDialog dialog(SampleTemplate());
+    dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(1); };
+    harness.Run(dialog, [](Dialog& d) {
+        const QRect area = DeviceWindowArea();
+        ASSERT_FALSE(area.isEmpty());
+        QRect menuPlace;
+        QRect submenuPlace;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            menuPlace = menu->geometry();
+            QTest::keyClick(menu, '1');  // the submenu "1 Pavex"
+            DialogHarness::WaitUntil([menu] { return QApplication::activePopupWidget() != menu; });
+            if (QWidget* submenu = QApplication::activePopupWidget(); submenu != menu) {
+                submenuPlace = submenu->geometry();
+                submenu->close();
+            }
+            menu->close();
+        });
+        d.OpenMenu(4);
+        EXPECT_TRUE(area.contains(menuPlace)) << "menu outside the window";
+        ASSERT_FALSE(submenuPlace.isEmpty());
+        EXPECT_TRUE(area.contains(submenuPlace)) << "submenu outside the window";
+
+        d.Bar().ButtonMenu(4).SetItemLabel(40022, QStringLiteral("2 ") + QString(25, u'W'));
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            menuPlace = menu->geometry();
+            menu->close();
+        });
+        d.OpenMenu(4);
+        EXPECT_TRUE(area.contains(menuPlace)) << "a wide menu outside the window";
+        d.End(1);
+    });
+}
+
 }  // namespace
 }  // namespace pavex::platform

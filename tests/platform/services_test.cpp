@@ -12,6 +12,8 @@
 
 #include <QFile>
 #include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -200,6 +202,20 @@ TEST(FontTest, DisplayFontsDoNotDependOnTheSystemFontSetUp)
         ordinary.startsWith(QStringLiteral("family DejaVu Sans\napplication DejaVu Sans\nwidth ")))
         << ordinary.toStdString();
     EXPECT_TRUE(ordinary.endsWith(QStringLiteral("missing 0 0\n"))) << ordinary.toStdString();
+}
+
+// A zoom at which the device window would be taller or wider than the screen is cut down to one
+// that fits; a zoom that fits is kept.
+TEST(DeviceWindowTest, AZoomIsFittedToTheScreen)
+{
+    testing::EnsureApplication();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const double huge = 4.0 * screen.height() / kDeviceScreenSize.height();
+    const double fitted = FittingZoom(huge);
+    EXPECT_LT(fitted, huge);
+    EXPECT_LE(fitted * kDeviceScreenSize.height(), screen.height());
+    EXPECT_LE(fitted * kDeviceScreenSize.width(), screen.width());
+    EXPECT_EQ(FittingZoom(1), 1);
 }
 
 TEST(FontTest, TextWidthIsInDevicePixelsAtEveryZoom)

@@ -9,7 +9,14 @@
 
 int main(int argc, char** argv)
 {
-    QApplication application(argc, argv);
+    // The command line as given: the toolkit would take out whatever looks like one of its own
+    // options (-reverse, -style …) and act on it, and here any such text is a network path.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    int toolkitArgc = 1;
+    QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("pavex"));
     QApplication::setDesktopFileName(QStringLiteral("pavex"));
     QIcon icon;
@@ -18,7 +25,5 @@ int main(int argc, char** argv)
     }
     QApplication::setWindowIcon(icon);
 
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
     return pavex::RunProgram(arguments);
 }

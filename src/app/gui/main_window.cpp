@@ -5,6 +5,7 @@
 #include "app/gui/item_text.h"
 #include "app/gui/sample_networks.h"
 #include "views/gui/list_rows.h"
+#include "request/matching.h"
 #include "request/route_request.h"
 #include "i18n/error_box.h"
 #include "network/network.h"
@@ -68,6 +69,14 @@ void MainDialog::OnInit()
         }
         Quit();
     });
+    // The history is in the order of the station names, accents and case aside ("Élysée"
+    // before "Zoo"); texts equal that way keep a fixed order between them.
+    for (int field : {kDepartureFieldId, kArrivalFieldId}) {
+        Combo(field).SetSortOrder([](const QString& a, const QString& b) {
+            const int order = CompareStationTexts(a, b);
+            return order != 0 ? order : QString::compare(a, b);
+        });
+    }
     const CommandLine parsed = ParseCommandLine(commandLine_);
     quiet_ = parsed.quietMode;
     SetQuietMode(quiet_);
@@ -84,7 +93,7 @@ void MainDialog::StartUp()
     // A stored network path replaces the command line's; an unreadable store leaves defaults.
     ReadSettings(settings_, history);
     if (settings_.zoom > 0 && !zoomGiven_) {
-        platform::SetDeviceZoom(settings_.zoom);
+        platform::SetDeviceZoom(platform::FittingZoom(settings_.zoom));
     }
     for (const QString& entry : history.entries) {
         Combo(kDepartureFieldId).AddItem(entry);
@@ -444,6 +453,11 @@ void MainDialog::RelabelMainWindow()
         RelabelMenuItem(menu, command, LookupText(textId));
     }
     RelabelMenuItem(menu, kCmdNetworkInfo, network.name);
+    // The home pane's captions that a text names; "Stations" and the hint on bold names have
+    // no text of their own and stay as the resource has them.
+    pavex::SetTextFromId(*this, kLinesCaptionId, 32821);
+    pavex::SetTextFromId(*this, kSitesCaptionId, 32831);
+    pavex::SetTextFromId(*this, kDateCaptionId, 32843);
 }
 
 // ---------------------------------------------------------------- the views' host

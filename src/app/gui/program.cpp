@@ -8,9 +8,14 @@
 #include "platform/device_window.h"
 #include "platform/message_box.h"
 
+#include <QLoggingCategory>
 #include <cstdio>
 
 namespace pavex {
+
+namespace {
+Q_LOGGING_CATEGORY(StartLog, "pavex.start", QtWarningMsg)
+}
 
 int RunProgram(const QStringList& arguments)
 {
@@ -19,6 +24,8 @@ int RunProgram(const QStringList& arguments)
         std::fprintf(stderr, "pavex: %s\n", qPrintable(program.problem));
         return 2;
     }
+
+    qCDebug(StartLog).noquote() << "command line:" << program.commandLine;
 
     SingleInstance instance;
     switch (instance.Acquire()) {
@@ -34,7 +41,8 @@ int RunProgram(const QStringList& arguments)
     const ErrorSink previousSink =
         SetErrorSink([](const QString& text) { platform::ShowErrorBox(text); });
     RegisterProgramResources();
-    platform::SetDeviceZoom(program.zoom > 0 ? program.zoom : platform::DefaultDeviceZoom());
+    platform::SetDeviceZoom(program.zoom > 0 ? platform::FittingZoom(program.zoom)
+                                             : platform::DefaultDeviceZoom());
     int result = 0;
     {
         MainDialog window(program.commandLine, ProgramHooks());

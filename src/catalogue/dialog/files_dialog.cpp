@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/wait_cursor.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace pavex {
@@ -15,8 +16,9 @@ namespace {
 
 using platform::Notify;
 
+// The device's folder follows on a line of its own, so that the user knows where to copy them.
 constexpr const char* kNoFilesHint =
-    "Copy the files you need with the pdb extension from your computer to your pda!";
+    "Copy the files you need with the pdb extension from your computer to your pda!\r\n%s";
 
 // Menu items: command, the text that follows the resource label's digit.
 struct ItemLabel {
@@ -83,7 +85,7 @@ void FilesDialog::OnTimer(int timerId)
         list.EnsureVisible(list.SelectedRow());
     }
     if (list.RowCount() == 0) {
-        ReportError(0, QLatin1String(kNoFilesHint), QString());
+        ReportError(0, QLatin1String(kNoFilesHint), QDir::toNativeSeparators(setup_.deviceRoot));
     }
 }
 
@@ -94,6 +96,11 @@ void FilesDialog::Fill()
     list.SetRedraw(false);
     catalogue_.loadedNetworkPath = TheNetwork().path;
     FillCatalogue(catalogue_, setup_.deviceRoot);
+    // With no network loaded yet (a first start) the first row is the one Enter picks.
+    if (catalogue_.selectedRow() < 0 && catalogue_.loadedNetworkPath.isEmpty() &&
+        !catalogue_.rows.empty()) {
+        catalogue_.selectOnly(0);
+    }
     // The view shows the rows in the catalogue's order, so a row's index is its index in both.
     list.DeleteAllRows();
     for (size_t r = 0; r < catalogue_.rows.size(); ++r) {
@@ -103,6 +110,8 @@ void FilesDialog::Fill()
             list.SetRowText(at, c, row.cells[size_t(c)]);
         }
     }
+    // Three files of one city differ only in their file names: every column shows whole.
+    list.FitColumnsToContents();
     list.SelectRow(catalogue_.selectedRow());
     list.SetRedraw(true);
 }
@@ -174,11 +183,8 @@ void FilesDialog::DeleteChosen()
     }
     ClearMainFields();
     const QString path = catalogue_.rows[size_t(row)].entry.path;
-    QString question = LookupText(49);
-    const qsizetype at = question.indexOf(QLatin1String("%s"));
-    if (at >= 0) {
-        question.replace(at, 2, path);
-    }
+    // Text 49, "Do you want to delete\r\n\"%s\" ?", names the file in every language.
+    const QString question = FillFormat(LookupText(49), path);
     if (platform::AskYesNo(question) != platform::BoxAnswer::Yes) {
         return;
     }

@@ -2,6 +2,7 @@
 // Inside the platform layer: what a dialog keeps about its controls, menu bar and timers. Only
 // the platform's own sources include this header.
 #include "platform/dialog.h"
+#include "platform/display_text.h"
 
 #include <QColor>
 #include <QFont>
@@ -83,6 +84,9 @@ struct ControlRecord {
     QWidget* spin = nullptr;      // the spin list's own widget
     QTreeWidget* tree = nullptr;  // list views and tree views
 
+    // Combo boxes: the order of a sorted list, when not the case-blind one.
+    std::function<int(const QString&, const QString&)> sortOrder;
+
     // List and tree views.
     SharedImageList images;
     std::vector<int> columnWidths;  // device pixels, one per inserted column
@@ -91,6 +95,17 @@ struct ControlRecord {
 
     bool Is(ControlKind kind) const { return tmpl.kind == kind; }
 };
+
+// What a row of a list view or an item of a tree view keeps beside its texts, in its first
+// column.
+inline constexpr int kDataRole = Qt::UserRole;        // the program's 32-bit value
+inline constexpr int kIconRole = Qt::UserRole + 1;    // index into the image list
+inline constexpr int kHandleRole = Qt::UserRole + 2;  // a tree item's handle
+inline constexpr int kStateRole = Qt::UserRole + 3;   // state bits (kStateBold)
+
+// Gives a row the font of its state: bold rows carry a bold font of their own, which follows
+// the zoom; other rows take the control's.
+void ApplyRowFont(const ControlRecord& control, QTreeWidgetItem* item);
 
 // Blocks the notifications of a control while the program operates on it.
 class QuietScope {
@@ -172,17 +187,6 @@ void UpdateSpin(QWidget* spin);
 // The icon a row of a list or tree shows for an index of its image list. With a list set, rows
 // without a picture get a blank one, so that every row's text starts at the same place.
 QIcon RowIcon(const ControlRecord& control, int index);
-
-// Mnemonic markers of static and button texts: "&&" shows "&", a lone "&" is dropped.
-QString ShownText(const QString& text);
-
-// Texts are drawn strictly from left to right in the order of their characters, as the device
-// draws them: the Hebrew texts arrive in that order already, and the toolkit's bidirectional
-// reordering would mirror them. Each line of a text with right-to-left letters is wrapped in a
-// left-to-right override; other texts are returned unchanged.
-QString DisplayOrder(const QString& text);
-// The text that DisplayOrder was given, from what it returned.
-QString WithoutDisplayOrder(const QString& shown);
 
 // Layout constants of the frame, in device pixels.
 inline constexpr int kStripHeight = 26;

@@ -76,7 +76,7 @@ std::vector<ShownMenuItem>& MenuSnapshot()
 
 QString StripMnemonic(QString label)
 {
-    label = detail::WithoutDisplayOrder(label);
+    label = WithoutDisplayOrder(label);
     if (label.startsWith(QLatin1Char('&')) && label.size() > 1 && label[1].isDigit()) {
         label.remove(0, 1);
     }

@@ -1,0 +1,195 @@
+// The control factory: the widgets of a dialog's page, made from its template.
+#include "platform/detail/state.h"
+#include "platform/resources.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace pavex::platform::detail {
+
+namespace {
+
+// An edit keeps its selection when it loses the focus, as the handheld's edits do: the program
+// reads the selection of a field after a menu or another dialog has had the focus.
+class SelectionKeepingLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        const int start = selectionStart();
+        const int length = int(selectedText().size());
+        QLineEdit::focusOutEvent(event);
+        if (start >= 0 && length > 0 && !hasSelectedText()) {
+            setSelection(start, length);
+        }
+    }
+};
+
+}  // namespace
+
+void DialogState::Build()
+{
+    QWidget* window = DeviceWindowWidget();
+    page = new QWidget(window);
+    page->setProperty("pavex.page", QVariant::fromValue(quintptr(this)));
+    page->hide();
+    page->setAutoFillBackground(true);
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::Base, Qt::white);
+    page->setPalette(palette);
+    body = new QWidget(page);
+    strip = CreateFrameStrip(page, this);
+    strip->hide();
+
+    for (const ControlTemplate& item : tmpl.controls) {
+        auto record = std::make_unique<ControlRecord>();
+        ControlRecord& control = *record;
+        control.dialog = this;
+        control.tmpl = item;
+        control.text = item.text;
+        control.font = DefaultControlFont();
+        if ((item.style & kStyleBold) != 0) {
+            control.font.setBold(true);
+        }
+        control.shown = (item.style & kStyleHidden) == 0;
+        const int id = item.id;
+        switch (item.kind) {
+        case ControlKind::Static:
+        case ControlKind::Picture: {
+            control.label = new QLabel(body);
+            control.label->setTextFormat(Qt::PlainText);
+            Qt::Alignment align = Qt::AlignTop;
+            if ((item.style & kStyleCentred) != 0 || item.kind == ControlKind::Picture) {
+                align |= Qt::AlignHCenter;
+            } else if ((item.style & kStyleRight) != 0) {
+                align |= Qt::AlignRight;
+            } else {
+                align |= Qt::AlignLeft;
+            }
+            if (item.kind == ControlKind::Picture) {
+                align = Qt::AlignCenter;
+                control.picture = LoadBitmap(item.bitmap);
+            }
+            control.label->setAlignment(align);
+            control.label->setWordWrap((item.style & kStyleNoWrap) == 0);
+            if ((item.style & kStyleBorder) != 0) {
+                control.label->setFrameShape(QFrame::Box);
+            }
+            control.widget = control.label;
+            break;
+        }
+        case ControlKind::Button: {
+            auto* button = new QPushButton(body);
+            button->setFlat((item.style & kStyleFlat) != 0);
+            button->setAutoDefault(false);
+            QObject::connect(button, &QPushButton::clicked, button,
+                             [this, id] { Deliver(id, Notify::Clicked); });
+            control.button = button;
+            control.widget = button;
+            break;
+        }
+        case ControlKind::CheckBox: {
+            auto* box = new QCheckBox(body);
+            QObject::connect(box, &QCheckBox::clicked, box,
+                             [this, id] { Deliver(id, Notify::Clicked); });
+            control.button = box;
+            control.widget = box;
+            break;
+        }
+        case ControlKind::Edit:
+            if ((item.style & kStyleMultiLine) != 0) {
+                control.plain = new QPlainTextEdit(body);
+                control.plain->setReadOnly((item.style & kStyleReadOnly) != 0);
+                control.plain->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+                control.plain->setTabChangesFocus(true);
+                QObject::connect(control.plain, &QPlainTextEdit::textChanged, control.plain,
+                                 [this, id, rec = &control] {
+                                     if (quiet == 0) {
+                                         rec->text = rec->plain->toPlainText().replace(
+                                             QLatin1String("\n"), QLatin1String("\r\n"));
+                                     }
+                                     Deliver(id, Notify::TextChanged);
+                                 });
+                control.widget = control.plain;
+            } else {
+                control.line = new SelectionKeepingLineEdit(body);
+                control.line->setReadOnly((item.style & kStyleReadOnly) != 0);
+                QObject::connect(control.line, &QLineEdit::textEdited, control.line,
+                                 [this, id, rec = &control](const QString& text) {
+                                     rec->text = text;
+                                     Deliver(id, Notify::TextChanged);
+                                 });
+                control.widget = control.line;
+            }
+            break;
+        case ControlKind::ComboBox: {
+            auto* combo = new QComboBox(body);
+            combo->setLineEdit(new SelectionKeepingLineEdit(combo));
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            combo->setCompleter(nullptr);
+            combo->setMaxVisibleItems(10);
+            control.combo = combo;
+            control.line = combo->lineEdit();
+            QObject::connect(control.line, &QLineEdit::textEdited, combo,
+                             [this, id](const QString&) { Deliver(id, Notify::TextChanged); });
+            QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo,
+                             [this, id](int) { Deliver(id, Notify::SelectionChanged); });
+            control.widget = combo;
+            break;
+        }
+        case ControlKind::SpinList:
+            control.spin = CreateSpinList(body, &control);
+            control.widget = control.spin;
+            break;
+        case ControlKind::TreeView:
+        case ControlKind::ListView: {
+            auto* tree = new QTreeWidget(body);
+            tree->setRootIsDecorated(false);
+            tree->setSelectionMode(QAbstractItemView::SingleSelection);
+            tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+            tree->setUniformRowHeights(true);
+            tree->setAllColumnsShowFocus(true);
+            tree->setWordWrap(false);
+            tree->setTextElideMode(Qt::ElideRight);
+            tree->setColumnCount(1);
+            tree->setHeaderHidden(true);
+            tree->setExpandsOnDoubleClick(false);
+            if (item.kind == ControlKind::TreeView) {
+                tree->setIndentation(0);
+                tree->header()->setStretchLastSection(true);
+            } else {
+                tree->header()->setStretchLastSection(false);
+                tree->header()->setSectionResizeMode(QHeaderView::Interactive);
+                tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            }
+            QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree,
+                             [this, id] { Deliver(id, Notify::SelectionChanged); });
+            QObject::connect(
+                tree, &QTreeWidget::itemDoubleClicked, tree,
+                [this, id](QTreeWidgetItem*, int) { Deliver(id, Notify::DoubleClicked); });
+            control.tree = tree;
+            control.widget = tree;
+            break;
+        }
+        }
+        control.widget->setProperty("pavex.control", QVariant::fromValue(quintptr(&control)));
+        control.widget->setEnabled((item.style & kStyleDisabled) == 0);
+        control.widget->setVisible(control.shown);
+        byId[id] = &control;
+        controls.push_back(std::move(record));
+        // The initial text goes through the same path as the program's texts.
+        self->SetItemText(id, item.text);
+    }
+    Relayout();
+}
+
+}  // namespace pavex::platform::detail

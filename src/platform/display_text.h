@@ -1,0 +1,19 @@
+#pragma once
+// The rules by which a control's text becomes what it shows. Plain text in, plain text out: no
+// widget is needed to use or test them.
+#include <QString>
+
+namespace pavex::platform {
+
+// Mnemonic markers of static and button texts: "&&" shows "&", a lone "&" is dropped.
+QString ShownText(const QString& text);
+
+// Texts are drawn strictly from left to right in the order of their characters, as the device
+// draws them: the Hebrew texts arrive in that order already, and the toolkit's bidirectional
+// reordering would mirror them. Each line of a text with right-to-left letters is wrapped in a
+// left-to-right override; other texts are returned unchanged.
+QString DisplayOrder(const QString& text);
+// The text that DisplayOrder was given, from what it returned.
+QString WithoutDisplayOrder(const QString& shown);
+
+}  // namespace pavex::platform
