@@ -151,8 +151,13 @@ int main(int argc, char** argv)
             // The sample city in the device root, and time for the list to fill once shown.
             const QString root =
                 qEnvironmentVariable("XDG_DATA_HOME") + QLatin1String("/pavex/networks");
-            QDir().mkpath(root);
-            QFile::copy(network, root + QLatin1Char('/') + QFileInfo(network).fileName());
+            // Three files of the one city, as a user who keeps older timetables has them.
+            for (const char* name : {"/valmont.pdb", "/archive/valmont-2025-summer.pdb",
+                                     "/archive/valmont-2026-winter-timetable.pdb"}) {
+                const QString copy = root + QLatin1String(name);
+                QDir().mkpath(QFileInfo(copy).path());
+                QFile::copy(network, copy);
+            }
             harness.AnswerNextDialog([](platform::Dialog& dialog) {
                 DialogHarness::WaitUntil([] { return false; }, 300);
                 Shoot(QStringLiteral("network_files"));
@@ -164,6 +169,9 @@ int main(int argc, char** argv)
         SetLanguageName(QStringLiteral("French"));
         window.RelabelMainWindow();
         ShootWithMenu(window, kCmdOptions, QStringLiteral("main_menu_french"));
+        Shoot(QStringLiteral("main_french"));
+        shootDialog(QStringLiteral("about_french"));
+        window.SendCommand(kCmdAbout);
         SetLanguageName(QStringLiteral("English"));
     });
     std::printf("%d pictures\n", g_written);
