@@ -193,23 +193,6 @@ TEST_F(FilesDialogTest, WithNoNetworkLoadedTheFirstRowIsSelected)
     EXPECT_EQ(loads, QStringList({lyon}));
 }
 
-// The texts drawn in the device window as it looks now, each as one piece.
-QStringList DrawnTexts()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->windowType() == Qt::Window) {
-            platform::TextRecorder recorder(window->size());
-            window->render(&recorder);
-            QStringList texts;
-            for (const auto& run : recorder.Runs()) {
-                texts << run.text;
-            }
-            return texts;
-        }
-    }
-    return {};
-}
-
 // Three files of one city differ only in their file names and dates: every column is as wide as
 // what it holds, so each title and cell shows whole, at zoom 1 as at a large zoom.
 TEST_F(FilesDialogTest, EveryColumnShowsItsTitleAndCellsWhole)
@@ -228,7 +211,7 @@ TEST_F(FilesDialogTest, EveryColumnShowsItsTitleAndCellsWhole)
         platform::ResizeDeviceScreen(QSize(2000, 320));
         for (const double zoom : {1.0, 2.5}) {
             platform::SetDeviceZoom(zoom);
-            const QStringList drawn = DrawnTexts();
+            const QStringList drawn = platform::DrawnTexts();
             for (int c = 0; c < list.ColumnCount(); ++c) {
                 EXPECT_TRUE(drawn.contains(list.ColumnTitle(c))) << zoom << " " << c;
                 for (int r = 0; r < list.RowCount(); ++r) {

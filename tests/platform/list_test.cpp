@@ -132,23 +132,6 @@ TEST_F(ListTest, ColumnsHoldTitlesWidthsAndCells)
     });
 }
 
-// The texts drawn in the device window as it looks now, each as one piece.
-QStringList DrawnTexts()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && window->isWindow() && window->windowType() == Qt::Window) {
-            TextRecorder recorder(window->size());
-            window->render(&recorder);
-            QStringList texts;
-            for (const auto& run : recorder.Runs()) {
-                texts << run.text;
-            }
-            return texts;
-        }
-    }
-    return {};
-}
-
 TEST_F(ListTest, TitlesAndCellsThatFitAtZoomOneFitAtEveryZoom)
 {
     // Widths are in device pixels: a column just wide enough for its title and its (bold) cell

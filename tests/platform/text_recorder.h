@@ -1,10 +1,13 @@
 #pragma once
 // For tests of the look: a paint device that keeps the texts drawn on it.
+#include <QApplication>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QString>
+#include <QStringList>
 #include <QTextItem>
 #include <QTransform>
+#include <QWidget>
 #include <vector>
 
 namespace pavex::platform {
@@ -69,5 +72,22 @@ private:
     QSize size_;
     mutable Engine engine_;
 };
+
+// The texts drawn in the device window as it looks now, each as one piece.
+inline QStringList DrawnTexts()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->windowType() == Qt::Window) {
+            TextRecorder recorder(window->size());
+            window->render(&recorder);
+            QStringList texts;
+            for (const auto& run : recorder.Runs()) {
+                texts << run.text;
+            }
+            return texts;
+        }
+    }
+    return {};
+}
 
 }  // namespace pavex::platform
