@@ -257,3 +257,54 @@ TEST(GtfsNetworkTest, StopsOfOneNameCanBeMergedIntoOneStation)
 
 }  // namespace
 }  // namespace pavex::gtfs
+
+namespace pavex::gtfs {
+namespace {
+
+TEST(GtfsNetworkTest, ChangesOnFootTakeTheRoomTheConnectionTableLeavesNearestFirst)
+{
+    // 70 routes leave from Nord, 70 from Ouest 30 m away, 90 from Est 250 m away; each runs to a
+    // terminus of its own. Nord-Ouest would add 9,800 connections, Nord-Est 12,600: either fits
+    // beside the 17,970 that the stations and walking links take, not both. The nearer is kept.
+    testing::FeedCopy feed("walks");
+    QByteArray stops =
+        "stop_id,stop_name,stop_lat,stop_lon\n"
+        "N,Nord,48.8000,2.3600\nW,Ouest,48.8000,2.35959\nE,Est,48.8000,2.36342\n";
+    QByteArray routes = "route_id,route_short_name,route_type\n";
+    QByteArray trips = "route_id,service_id,trip_id\n";
+    QByteArray times = "trip_id,arrival_time,departure_time,stop_id,stop_sequence\n";
+    const std::pair<const char*, int> from[] = {{"N", 70}, {"W", 70}, {"E", 90}};
+    int route = 0;
+    for (const auto& [station, count] : from) {
+        for (int i = 0; i < count; ++i, ++route) {
+            const QByteArray n = QByteArray::number(route);
+            stops += "T" + n + ",Terminus " + n + "," + QByteArray::number(49.0 + route * 0.01) +
+                     ",2.36\n";
+            routes += "R" + n + "," + n + ",3\n";
+            trips += "R" + n + ",WK,X" + n + "\n";
+            times += "X" + n + ",07:00:00,07:00:00," + station + ",1\nX" + n +
+                     ",07:10:00,07:10:00,T" + n + ",2\n";
+        }
+    }
+    feed.write(QStringLiteral("stops.txt"), stops);
+    feed.write(QStringLiteral("routes.txt"), routes);
+    feed.write(QStringLiteral("trips.txt"), trips);
+    feed.write(QStringLiteral("stop_times.txt"), times);
+    ImportOptions options = testing::FixedDate();
+    options.walkMetres = 260;  // Ouest and Est, 280 m apart, are not near
+    const auto r = Import(feed.path(), options);
+    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    EXPECT_EQ(r.summary.notes,
+              QStringList({"1 changes on foot between near stations are left out: the connection "
+                           "table is full (the nearest are kept)"}));
+    ASSERT_EQ(r.source.changes.links.size(), 1u);
+    const SourceChangeLink& link = r.source.changes.links[0];
+    EXPECT_EQ(std::minmax(link.first, link.second),
+              std::minmax(QStringLiteral("N"), QStringLiteral("W")));
+    const auto n = LoadSource(r.source);
+    ASSERT_TRUE(n);
+    EXPECT_EQ(n->connectionCount, 17970 + 9800);
+}
+
+}  // namespace
+}  // namespace pavex::gtfs
