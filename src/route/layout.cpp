@@ -80,14 +80,19 @@ RouteListLayout::RouteListLayout(const Network& network, RowSink sink, TextWidth
 {
 }
 
-int RouteListLayout::StationIcon(int station) const
+int SiteStationIcon(const Network& network, int station, const QString& siteFilter)
 {
-    if (!network_.isStation(station) || network_.stationSiteFlag[station] != 16)
+    if (!network.isStation(station) || network.stationSiteFlag[station] != 16)
         return 1;
-    const QString* text = SiteTextOf(network_, station);
-    if (text && text->toUpper().contains(siteFilter_.toUpper()))
+    const QString* text = SiteTextOf(network, station);
+    if (text && text->toUpper().contains(siteFilter.toUpper()))
         return 5;
     return 3;
+}
+
+int RouteListLayout::StationIcon(int station) const
+{
+    return SiteStationIcon(network_, station, siteFilter_);
 }
 
 void RouteListLayout::AddRouteItem(const QString& itemText, RouteItemKind kind, int routeIndex,

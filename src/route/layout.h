@@ -30,6 +30,10 @@ inline constexpr int kBoldRowState = 16;
 void InsertWrappedItem(const RowSink& sink, const RouteRow& row, const QString& text, bool wrap,
                        const TextWidth& width);
 
+// Icon of a station row: 1, or for a station with places of interest 5 when their text contains
+// the site filter (both in upper case) and 3 otherwise.
+int SiteStationIcon(const Network& network, int station, const QString& siteFilter);
+
 class RouteListLayout {
 public:
     RouteListLayout(const Network& network, RowSink sink, TextWidth width, int firstLineIcon,

@@ -49,6 +49,7 @@ struct TestMainWindow {
     int stationListMode = kStationListHistory;
     QStringList stationTree;  // the full list from its first visible item
     QStringList filteredTree;
+    QString siteFilter = QLatin1String(kDefaultSiteFilter);
 
     QString& Field(int id) { return id == kDepartureFieldId ? departure : arrival; }
 
@@ -95,7 +96,8 @@ struct TestMainWindow {
         host.network = &network;
         host.period = &period;
         host.options = options;
-        host.siteFilter = QLatin1String(kDefaultSiteFilter);
+        host.siteFilter = siteFilter;
+        host.currentField = currentField;
         host.normalFont = platform::CreateDisplayFont(QString(), false);
         host.fieldText = [this](int id) { return Field(id); };
         host.setFieldText = [this](int id, const QString& text) { SetItemText(id, text); };

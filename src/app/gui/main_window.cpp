@@ -507,6 +507,11 @@ RouteViewHost MainDialog::MakeRouteViewHost()
         return names;
     };
     host.insertChosenStation = [this](const QString& name) { InsertChosenStation(name); };
+    host.currentField = currentField_;
+    host.boldFont = TheDisplayFonts().boldFont;
+    host.setTitleText = [](platform::Dialog& view, int id, const QString& text) {
+        pavex::SetItemText(view, id, text);
+    };
     return host;
 }
 

@@ -1,6 +1,10 @@
 #include "app/gui/program_hooks.h"
 
+#include "app/gui/item_text.h"
+#include "platform/resources.h"
 #include "resources/app_resources.h"
+#include "settings/dialog/preferences_dialog.h"
+#include "views/icons/pictures.h"
 
 #ifdef PAVEX_HAVE_FILES_DIALOG
 #include "catalogue/dialog/files_dialog.h"
@@ -9,6 +13,7 @@
 #ifdef PAVEX_HAVE_VIEWS
 #include "views/gui/route_result_view.h"
 #include "views/gui/station_picker_view.h"
+#include "views/gui/view_chain.h"
 #include "views/gui/view_resources.h"
 #endif
 
@@ -17,6 +22,10 @@ namespace pavex {
 void RegisterProgramResources()
 {
     RegisterAppResources();
+    RegisterPreferencesResources();
+    if (platform::LoadBitmap(kPreferencesPicture).isNull()) {
+        platform::RegisterBitmap(kPreferencesPicture, LoadPicture(kPreferencesPicture));
+    }
 #ifdef PAVEX_HAVE_FILES_DIALOG
     EnsureFilesDialogResources();
 #endif
@@ -28,6 +37,17 @@ void RegisterProgramResources()
 MainWindowHooks ProgramHooks()
 {
     MainWindowHooks hooks;
+    hooks.openPreferences = [](MainDialog& main) {
+        PreferencesSetup setup;
+        setup.settings = &main.SettingsRecord();
+        setup.deleteKey = [](platform::Dialog& dialog, int id) { DeleteKey(dialog, id); };
+        setup.applied = [&main] {
+            main.CreateDisplayFonts();
+            main.RelabelMainWindow();
+        };
+        PreferencesDialog dialog(setup);
+        dialog.RunModal();
+    };
 #ifdef PAVEX_HAVE_FILES_DIALOG
     hooks.openNetworkFiles = [](MainDialog& main) {
         FilesDialogSetup setup;
@@ -49,6 +69,19 @@ MainWindowHooks ProgramHooks()
     hooks.openStationList = [](MainDialog& main, int) {
         const RouteViewHost host = main.MakeRouteViewHost();
         RunStationPicker(host);
+    };
+    hooks.openLines = [](MainDialog& main) {
+        const RouteViewHost host = main.MakeRouteViewHost();
+        RunViewChain(host, ViewKind::Lines);
+    };
+    hooks.openPlaces = [](MainDialog& main) {
+        const RouteViewHost host = main.MakeRouteViewHost();
+        RunViewChain(host, ViewKind::Sites);
+    };
+    hooks.openDetails = [](MainDialog& main, const QString& name) {
+        const RouteViewHost host = main.MakeRouteViewHost();
+        TheViewHandOver().detailsStationName = name;
+        RunViewChain(host, ViewKind::Details);
     };
 #endif
     return hooks;

@@ -53,7 +53,7 @@ std::array<Route, 2>& LastRoutes()
 }
 
 RouteResultView::RouteResultView(const RouteViewHost& host, int direction)
-    : Dialog(RegisteredRouteResultTemplate()), host_(host), direction_(direction)
+    : ChainedView(RegisteredRouteResultTemplate()), host_(host), direction_(direction)
 {
 }
 
@@ -171,8 +171,7 @@ void RouteResultView::Recompute(int direction)
     if (host_.setRouteDirection) {
         host_.setRouteDirection(direction);
     }
-    recompute_ = true;
-    End(1);
+    EndAndOpen(ViewKind::RouteResult, 1);
 }
 
 void RouteResultView::OnCommand(int id, platform::Notify code)
@@ -218,6 +217,26 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         Recompute(direction_);
         break;
     }
+    case kCommandDetails: {
+        const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
+        const int firstTrack = FirstTrackIconFor(network);
+        ViewHandOver& handOver = TheViewHandOver();
+        if (row.index < 0) {
+            break;
+        }
+        if (row.icon >= firstTrack) {
+            handOver.viewSelection = int16_t(row.data);
+            handOver.rideDetailsPending = true;
+            EndAndOpen(ViewKind::Details, kCommandDetails);
+        } else if (row.icon >= firstLineIcon) {
+            handOver.viewSelection = int16_t(row.data);
+            EndAndOpen(ViewKind::LineDetails, kCommandDetails);
+        } else if (IsStationIcon(row.icon) && network.isStation(row.data)) {
+            handOver.detailsStationName = network.stationNames[size_t(row.data)];
+            EndAndOpen(ViewKind::Details, 1);
+        }
+        break;
+    }
     case kCommandViewOk:
         End(1);
         break;
@@ -226,23 +245,14 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         End(id);
         break;
     default:
-        // Calendar and Details arrive with the calendar hand-over and the details views.
+        // Calendar arrives with the calendar hand-over.
         break;
     }
 }
 
 int RunRouteResultView(const RouteViewHost& host, int direction)
 {
-    RegisterViewResources();
-    int next = direction;
-    for (;;) {
-        RouteResultView view(host, next);
-        const int result = view.RunModal();
-        if (!view.WantsRecompute()) {
-            return result;
-        }
-        next = view.Direction();
-    }
+    return RunViewChain(host, ViewKind::RouteResult, direction);
 }
 
 }  // namespace pavex

@@ -2,9 +2,9 @@
 // The window that answers a route request (dialog 120): the rows of both routes, and a menu that
 // computes again from a station of the route, turns to the way back, excludes a line, or copies
 // the answer as text.
-#include "platform/dialog.h"
 #include "route/route_types.h"
 #include "views/gui/route_view_host.h"
+#include "views/gui/view_chain.h"
 
 #include <array>
 
@@ -14,12 +14,12 @@ namespace pavex {
 // them for a ride row.
 std::array<Route, 2>& LastRoutes();
 
-class RouteResultView : public platform::Dialog {
+class RouteResultView : public ChainedView {
 public:
     RouteResultView(const RouteViewHost& host, int direction);
 
     // After the view has run: whether it asked to compute again, and in which direction.
-    bool WantsRecompute() const { return recompute_; }
+    bool WantsRecompute() const { return Next() == ViewKind::RouteResult; }
     int Direction() const { return direction_; }
 
 protected:
@@ -35,12 +35,12 @@ private:
 
     const RouteViewHost& host_;
     int direction_;
-    bool recompute_ = false;
 };
 
 // Opens the route result view for the given direction (ROUTE_FORWARD from the departure field,
 // ROUTE_RETURN from the arrival field) and, each time it asks to compute again, closes it and
-// opens a new one. Returns when the last view is closed, with its result.
+// opens a new one; the details it asks for open after it. Returns when the last view is closed,
+// with its result.
 int RunRouteResultView(const RouteViewHost& host, int direction);
 
 }  // namespace pavex

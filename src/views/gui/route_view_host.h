@@ -12,10 +12,19 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace pavex {
 
 struct Network;
+namespace platform {
+class Dialog;
+}
+
+struct ContactDetails {
+    QString addressText;
+    QString label;
+};
 
 struct RouteViewHost {
     // ---- values, read when a view opens
@@ -57,6 +66,25 @@ struct RouteViewHost {
     std::function<QStringList()> filteredStations;
     // Puts a chosen name into the current field in place of the part under the caret.
     std::function<void(const QString& name)> insertChosenStation;
+
+    // ---- the lines, sites and details views
+
+    // The station field the user is in (kDepartureFieldId or kArrivalFieldId).
+    int currentField = kDepartureFieldId;
+    // The bold display font of the titles; when unset, the normal font in bold.
+    std::optional<QFont> boldFont;
+    // SetItemText with the main window's rules for the title statics (1008 centred with blanks,
+    // "&" doubled); plain text when unset.
+    std::function<void(platform::Dialog& view, int id, const QString& text)> setTitleText;
+
+    // ---- the main window's contact list, for the details view (empty until contacts exist)
+
+    // The rows of the contact list whose station tags name the station.
+    std::function<std::vector<int>(int station)> contactRowsNaming;
+    // The label of a contact row.
+    std::function<QString(int row)> contactLabel;
+    // A contact shown in the details view: its address text (the title) and its label.
+    std::function<std::optional<ContactDetails>(int row)> contactDetails;
 };
 
 }  // namespace pavex

@@ -56,8 +56,102 @@ platform::MenuBarTemplate StationPickerMenuBar()
     return bar;
 }
 
+namespace {
+
+platform::DialogTemplate ListOnly(int dialog, int list)
+{
+    platform::DialogTemplate t;
+    t.id = dialog;
+    t.controls = {{list, ControlKind::ListView, QRect(0, 0, 160, 165), platform::kStyleNoHeader,
+                   QString(), 0}};
+    return t;
+}
+
+constexpr QRect kTitlePlace(0, 0, 160, 14);
+constexpr QRect kTitledListPlace(0, 15, 160, 150);
+
+}  // namespace
+
+platform::DialogTemplate LinesTemplate()
+{
+    return ListOnly(kLinesDialog, kLinesList);
+}
+
+platform::MenuBarTemplate LinesMenuBar()
+{
+    platform::MenuBarTemplate bar;
+    bar.id = kLinesMenuBar;
+    bar.buttons = {
+        {kCommandViewOk, QStringLiteral("OK"), {}},
+        {kCommandOptions,
+         QStringLiteral("Menu"),
+         {MenuItemTemplate::Item(kCommandLinesDetails, QStringLiteral("1 D\u00e9tails")),
+          MenuItemTemplate::Item(kCommandLinesCloseOpen, QStringLiteral("2 Fermer/Ouvrir"))}},
+    };
+    return bar;
+}
+
+platform::DialogTemplate LineDetailsTemplate()
+{
+    platform::DialogTemplate t;
+    t.id = kLineDetailsDialog;
+    t.controls = {
+        {kDetailTitleId, ControlKind::Static, kTitlePlace,
+         platform::kStyleCentred | platform::kStyleNoWrap, QString(), 0},
+        {kLineDetailsList, ControlKind::ListView, kTitledListPlace, platform::kStyleNoHeader,
+         QString(), 0},
+    };
+    return t;
+}
+
+platform::DialogTemplate SitesTemplate()
+{
+    return ListOnly(kSitesDialog, kSitesList);
+}
+
+platform::DialogTemplate DetailsTemplate()
+{
+    platform::DialogTemplate t;
+    t.id = kDetailsDialog;
+    t.controls = {
+        {kDetailStationTitleId, ControlKind::Static, kTitlePlace,
+         platform::kStyleCentred | platform::kStyleNoWrap, QString(), 0},
+        {kDetailTitleId, ControlKind::Static, kTitlePlace,
+         platform::kStyleCentred | platform::kStyleNoWrap | platform::kStyleHidden, QString(), 0},
+        {kDetailsList, ControlKind::ListView, kTitledListPlace, platform::kStyleNoHeader, QString(),
+         0},
+    };
+    return t;
+}
+
+platform::MenuBarTemplate StationViewsMenuBar()
+{
+    platform::MenuBarTemplate bar;
+    bar.id = kStationViewsMenuBar;
+    bar.buttons = {
+        {kCommandViewOk, QStringLiteral("OK"), {}},
+        {kCommandOptions,
+         QStringLiteral("Menu"),
+         {MenuItemTemplate::Item(kCommandStationSelect, QStringLiteral("1 Choisir")),
+          MenuItemTemplate::Item(kCommandStationDetails, QStringLiteral("2 D\u00e9tails")),
+          MenuItemTemplate::Item(kCommandCloseOpen, QStringLiteral("3 Fermer/Ouvrir"))}},
+    };
+    return bar;
+}
+
 void RegisterViewResources()
 {
+    for (const platform::DialogTemplate& t :
+         {LinesTemplate(), LineDetailsTemplate(), SitesTemplate(), DetailsTemplate()}) {
+        if (platform::FindDialogTemplate(t.id) == nullptr) {
+            platform::RegisterDialogTemplate(t);
+        }
+    }
+    for (const platform::MenuBarTemplate& bar : {LinesMenuBar(), StationViewsMenuBar()}) {
+        if (platform::FindMenuBar(bar.id) == nullptr) {
+            platform::RegisterMenuBar(bar);
+        }
+    }
     if (platform::FindDialogTemplate(kRouteResultDialog) == nullptr) {
         platform::RegisterDialogTemplate(RouteResultTemplate());
     }

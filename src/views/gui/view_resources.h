@@ -2,6 +2,7 @@
 // The dialog templates and menu bars of the route result view and the station picker.
 #include "platform/dialog_template.h"
 #include "platform/menu_template.h"
+#include "resources/main_window_ids.h"  // the title statics 1008 and 1009
 
 namespace pavex {
 
@@ -12,7 +13,19 @@ inline constexpr int kStationPickerDialog = 126;
 inline constexpr int kStationPickerMenuBar = 1085;
 inline constexpr int kStationPickerList = 1067;
 
-// Commands of the two views.
+inline constexpr int kLinesDialog = 114;
+inline constexpr int kLinesMenuBar = 1086;
+inline constexpr int kLinesList = 1020;
+inline constexpr int kSitesDialog = 118;
+inline constexpr int kSitesList = 1019;
+inline constexpr int kDetailsDialog = 122;
+inline constexpr int kDetailsList = 1015;
+inline constexpr int kLineDetailsDialog = 123;
+inline constexpr int kLineDetailsList = 1028;
+// The lines' own menu bar, and the one the line details, sites and details views share.
+inline constexpr int kStationViewsMenuBar = 1087;
+
+// Commands of the views.
 inline constexpr int kCommandOptions = 4;
 inline constexpr int kCommandViewOk = 40011;
 inline constexpr int kCommandViewCancel = 40008;
@@ -22,13 +35,24 @@ inline constexpr int kCommandBack = 40019;
 inline constexpr int kCommandCalendar = 40021;
 inline constexpr int kCommandCopy = 40023;
 inline constexpr int kCommandCloseOpen = 40020;
+inline constexpr int kCommandLinesDetails = 40016;
+inline constexpr int kCommandLinesCloseOpen = 40015;
+inline constexpr int kCommandStationSelect = 40017;
+inline constexpr int kCommandStationDetails = 40018;
 
 platform::DialogTemplate RouteResultTemplate();
 platform::MenuBarTemplate RouteResultMenuBar();
 platform::DialogTemplate StationPickerTemplate();
 platform::MenuBarTemplate StationPickerMenuBar();
 
-// Registers the four resources unless templates with their ids are registered already.
+platform::DialogTemplate LinesTemplate();
+platform::MenuBarTemplate LinesMenuBar();
+platform::DialogTemplate LineDetailsTemplate();
+platform::DialogTemplate SitesTemplate();
+platform::DialogTemplate DetailsTemplate();
+platform::MenuBarTemplate StationViewsMenuBar();
+
+// Registers the resources unless templates with their ids are registered already.
 void RegisterViewResources();
 
 }  // namespace pavex

@@ -1,0 +1,232 @@
+#include "views/gui/details_view.h"
+
+#include "i18n/error_box.h"
+#include "network/network.h"
+#include "platform/fonts.h"
+#include "route/line_state.h"
+#include "views/gui/details_entries.h"
+#include "views/gui/line_details_view.h"
+#include "views/gui/list_rows.h"
+#include "views/gui/route_result_view.h"
+#include "views/gui/view_resources.h"
+#include "views/icons/view_icons.h"
+
+namespace pavex {
+
+namespace {
+
+constexpr int kRowColumnWidth = 222;
+constexpr TextId kNotEnteredText = 37;  // "You did not enter\r\n%s station"
+constexpr TextId kDepartureWord = 12;
+constexpr TextId kArrivalWord = 13;
+
+int RegisteredDetailsTemplate()
+{
+    RegisterViewResources();
+    return kDetailsDialog;
+}
+
+bool IsStationRowIcon(int icon)
+{
+    return icon == ICON_STATION || icon == ICON_SITE_STATION || icon == ICON_SITE_STATION_MATCH;
+}
+
+}  // namespace
+
+DetailsView::DetailsView(const RouteViewHost& host)
+    : ChainedView(RegisteredDetailsTemplate()), host_(host)
+{
+}
+
+int DetailsView::FirstTrackIcon() const
+{
+    const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
+    return icons ? icons->firstTrackIcon : firstLineIcon + HostNetwork(host_).lineNumberCount;
+}
+
+void DetailsView::SetTitle(int id, const QString& text)
+{
+    if (host_.setTitleText) {
+        host_.setTitleText(*this, id, text);
+    } else {
+        SetItemText(id, text);
+    }
+}
+
+void DetailsView::OnInit()
+{
+    if (!InitStationViewShell(*this)) {
+        return;
+    }
+    platform::ListView list = List(kDetailsList);
+    list.InsertColumn(0, QString(), kRowColumnWidth);
+    list.SetImageList(ViewIconList());
+    ViewHandOver& handOver = TheViewHandOver();
+    if (handOver.rideDetailsPending) {
+        handOver.rideDetailsPending = false;
+        ShowItem(kDetailStationTitleId, false);
+        ShowItem(kDetailTitleId, true);
+        if (host_.boldFont) {
+            SetItemFont(kDetailTitleId, *host_.boldFont);
+        }
+        FillRide();
+        return;
+    }
+    ShowItem(kDetailTitleId, false);
+    ShowItem(kDetailStationTitleId, true);
+    SetItemFont(kDetailStationTitleId, host_.boldFont.value_or(platform::CreateDisplayFont(QString(), true)));
+    if (!FillStation(handOver.detailsStationName)) {
+        ReportError(0, LookupText(kNotEnteredText),
+                    LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord
+                                                                     : kArrivalWord));
+        End(1);
+    }
+}
+
+void DetailsView::Render(const DetailsTable& table, const QString& title, int hoursStation)
+{
+    const Network& network = HostNetwork(host_);
+    const QFont normal = host_.normalFont.value_or(platform::CreateDisplayFont(QString(), false));
+    const TextWidth width = [&normal](const QString& text, bool) {
+        return platform::TextWidth(normal, text);
+    };
+    platform::ListView list = List(kDetailsList);
+    list.SetRedraw(false);
+    list.DeleteAllRows();
+    const RowSink sink = [&list](const RouteRow& row) {
+        list.AppendRow(row.text, row.icon, row.data);
+    };
+    DetailsContacts contacts;
+    contacts.label = host_.contactLabel;
+    RenderDetailsEntries(table, network,
+                         DetailsRendering{title, hoursStation, host_.siteFilter, HostPeriod(host_)},
+                         contacts, sink, width);
+    list.SetRedraw(true);
+}
+
+void DetailsView::FillRide()
+{
+    const Network& network = HostNetwork(host_);
+    ViewHandOver& handOver = TheViewHandOver();
+    const int code = handOver.viewSelection;
+    const size_t routeIndex = code >= 128 ? 1 : 0;
+    DetailsTable table(network, FirstTrackIcon());
+    const int line = FillRideEntries(table, network, LastRoutes()[routeIndex], code % 128);
+    handOver.viewSelection = int16_t(line);
+    Render(table, QString(), -1);
+    PaintLineTitle(*this, kDetailTitleId, network, line);
+    SetTitle(kDetailTitleId, LineNameText(network, line));
+}
+
+bool DetailsView::FillStation(const QString& text)
+{
+    const Network& network = HostNetwork(host_);
+    StationCandidates candidates;
+    const int r = ResolveStationEntry(network, text, candidates, host_.contacts);
+    if (r == kStationUnknown) {
+        return false;
+    }
+    DetailsTable table(network, FirstTrackIcon());
+    DetailsContacts contacts;
+    contacts.rowsNaming = host_.contactRowsNaming;
+    contacts.label = host_.contactLabel;
+    QString title;
+    QString shown = text;
+    if (r <= kContactCodeBase) {
+        contacts.shownRow = kContactCodeBase - r;
+        const std::optional<ContactDetails> contact =
+            host_.contactDetails ? host_.contactDetails(contacts.shownRow) : std::nullopt;
+        if (!contact) {
+            return true;  // a contact whose stations no longer resolve shows nothing
+        }
+        title = contact->addressText;
+        shown = contact->label;
+    } else if (r != kStationList) {
+        candidates.Clear();
+        candidates.Append(r);
+    }
+    FillStationEntries(table, network, candidates, contacts);
+    Render(table, title, r);
+    shown = WithoutTrailingSeparators(shown);
+    SetTitle(kDetailTitleId, shown);
+    SetTitle(kDetailStationTitleId, shown);
+    SetFocusTo(kDetailsList);
+    List(kDetailsList).SelectRow(0);
+    return true;
+}
+
+void DetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)
+{
+    if (buttonCommand != kCommandOptions) {
+        return;
+    }
+    menu.EnableItem(kCommandStationSelect, false);
+    menu.EnableItem(kCommandStationDetails, false);
+    menu.EnableItem(kCommandCloseOpen, false);
+    const SelectedRow row = GetSelectedRow(*this, kDetailsList);
+    if (row.index < 0) {
+        return;
+    }
+    if (row.icon >= firstLineIcon) {
+        menu.EnableItem(kCommandStationDetails, true);
+        menu.EnableItem(kCommandCloseOpen, true);
+    } else if (row.icon == ICON_EXCLUDED) {
+        menu.EnableItem(kCommandCloseOpen, true);
+    } else if (IsStationRowIcon(row.icon)) {
+        menu.EnableItem(kCommandStationDetails, true);
+        menu.EnableItem(kCommandStationSelect, true);
+    }
+}
+
+void DetailsView::OnCommand(int id, platform::Notify code)
+{
+    if (code != platform::Notify::Clicked) {
+        return;
+    }
+    Network& network = HostNetwork(host_);
+    const SelectedRow row = GetSelectedRow(*this, kDetailsList);
+    const bool lineRow = row.index >= 0 && row.icon >= firstLineIcon && row.icon < FirstTrackIcon();
+    const bool stationRow = row.index >= 0 && IsStationRowIcon(row.icon);
+    switch (id) {
+    case platform::kCommandOk:
+    case kCommandStationSelect:
+        if (stationRow) {
+            if (host_.insertChosenStation) {
+                host_.insertChosenStation(row.text);
+            }
+            End(1);
+        }
+        break;
+    case kCommandStationDetails:
+        if (lineRow) {
+            TheViewHandOver().viewSelection = int16_t(row.data);
+            EndAndOpen(ViewKind::LineDetails, kCommandStationDetails);
+        } else if (stationRow) {
+            TheViewHandOver().detailsStationName = row.text;
+            EndAndOpen(ViewKind::Details, 1);
+        }
+        break;
+    case kCommandCloseOpen:
+        if (row.data >= 0 && row.data < network.lineCount &&
+            (lineRow || (row.index >= 0 && row.icon == ICON_EXCLUDED))) {
+            ToggleLineNumber(network, row.data);
+            List(kDetailsList)
+                .SetRowIcon(row.index,
+                            row.icon == ICON_EXCLUDED
+                                ? firstLineIcon + network.lines[size_t(row.data)].lineNumber
+                                : ICON_EXCLUDED);
+        }
+        break;
+    case kCommandViewOk:
+        End(1);
+        break;
+    case platform::kCommandCancel:
+    case kCommandViewCancel:
+        End(id);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace pavex

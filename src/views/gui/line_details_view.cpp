@@ -1,0 +1,149 @@
+#include "views/gui/line_details_view.h"
+
+#include "network/network.h"
+#include "views/gui/lines_model.h"
+#include "views/gui/list_rows.h"
+#include "views/gui/view_resources.h"
+#include "views/icons/view_icons.h"
+
+namespace pavex {
+
+namespace {
+
+constexpr int kRowColumnWidth = 222;
+
+int RegisteredLineDetailsTemplate()
+{
+    RegisterViewResources();
+    return kLineDetailsDialog;
+}
+
+}  // namespace
+
+platform::SharedImageList LineStopIconList()
+{
+    static const platform::SharedImageList list = [] {
+        const IconList& icons = LineStopIcons();
+        auto images = std::make_shared<platform::ImageList>(icons.size);
+        for (const QImage& image : icons.images) {
+            images->AddMasked(image, platform::kTransparentWhite);
+        }
+        return platform::SharedImageList(std::move(images));
+    }();
+    return list;
+}
+
+void PaintLineTitle(platform::Dialog& view, int id, const Network& network, int line)
+{
+    const LineColour colour = LineColours(network, line);
+    view.SetItemColours(id, QColor(colour.text, colour.text, colour.text),
+                        QColor(colour.red, colour.green, colour.blue));
+}
+
+LineDetailsView::LineDetailsView(const RouteViewHost& host)
+    : ChainedView(RegisteredLineDetailsTemplate()), host_(host)
+{
+}
+
+void LineDetailsView::OnInit()
+{
+    if (!InitStationViewShell(*this)) {
+        return;
+    }
+    if (host_.boldFont) {
+        SetItemFont(kDetailTitleId, *host_.boldFont);
+    }
+    platform::ListView list = List(kLineDetailsList);
+    list.InsertColumn(0, QString(), kRowColumnWidth);
+    list.SetImageList(LineStopIconList());
+    const Network& network = HostNetwork(host_);
+    const int selection = TheViewHandOver().viewSelection;
+    // A selection left from another network shows that network's first line.
+    Fill(selection >= 0 && selection < network.lineCount ? selection : 0);
+    Bar().ButtonMenu(kCommandOptions).EnableItem(kCommandCloseOpen, false);
+}
+
+void LineDetailsView::Fill(int line)
+{
+    Network& network = HostNetwork(host_);
+    platform::ListView list = List(kLineDetailsList);
+    list.SetRedraw(false);
+    const QString name = LineNameText(network, line);
+    if (host_.setTitleText) {
+        host_.setTitleText(*this, kDetailTitleId, name);
+    } else {
+        SetItemText(kDetailTitleId, name);
+    }
+    PaintLineTitle(*this, kDetailTitleId, network, line);
+    list.DeleteAllRows();
+    const int group = LineGroupIndex(network, line);
+    if (group >= 0) {
+        list.AppendRow(GroupName(network, group),
+                       kStopIconGroupFirst + (GroupIconDigit(network, group) - '0'));
+    }
+    if (network.lineInfo[size_t(line)]) {
+        list.AppendRow(*network.lineInfo[size_t(line)], kStopIconEmpty);
+    }
+    const int count = BuildLineStops(network, network.lines[size_t(line)].lineNumber,
+                                     HostPeriod(host_));
+    for (int i = 0; i < count; ++i) {
+        const StopEntry entry = LineStopEntry(network, i);
+        list.AppendRow(network.stationNames[size_t(entry.station)], LineStopIcon(network, entry));
+    }
+    list.SetRedraw(true);
+    ShowItem(kLineDetailsList, true);
+    ShowItem(kDetailTitleId, true);
+    SetFocusTo(kLineDetailsList);
+    list.SelectRow(0);
+    TheViewHandOver().viewSelection = int16_t(line);
+}
+
+void LineDetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)
+{
+    if (buttonCommand != kCommandOptions) {
+        return;
+    }
+    const SelectedRow row = GetSelectedRow(*this, kLineDetailsList);
+    const bool stop = row.icon < kStopIconEmpty;
+    menu.EnableItem(kCommandStationSelect, stop);
+    menu.EnableItem(kCommandStationDetails, stop);
+    menu.EnableItem(kCommandCloseOpen, false);
+}
+
+void LineDetailsView::OnCommand(int id, platform::Notify code)
+{
+    if (code != platform::Notify::Clicked) {
+        return;
+    }
+    const SelectedRow row = GetSelectedRow(*this, kLineDetailsList);
+    const bool stop = row.index >= 0 && row.icon < kStopIconEmpty;
+    switch (id) {
+    case platform::kCommandOk:
+    case kCommandStationSelect:
+        if (stop) {
+            if (host_.insertChosenStation) {
+                host_.insertChosenStation(row.text);
+            }
+            End(1);
+        }
+        break;
+    case kCommandStationDetails:
+        // The first row opens nothing, even when it is a stop.
+        if (stop && row.index > 0) {
+            TheViewHandOver().detailsStationName = row.text;
+            EndAndOpen(ViewKind::Details, 1);
+        }
+        break;
+    case kCommandViewOk:
+        End(1);
+        break;
+    case platform::kCommandCancel:
+    case kCommandViewCancel:
+        End(id);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace pavex

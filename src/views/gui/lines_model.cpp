@@ -1,0 +1,276 @@
+#include "views/gui/lines_model.h"
+
+#include "network/network.h"
+#include "views/icons/view_icons.h"
+
+#include <algorithm>
+
+namespace pavex {
+
+namespace {
+
+// A group's state byte once the user excluded it; any other value means included.
+constexpr uint8_t kGroupExcluded = ICON_EXCLUDED;
+
+constexpr uint8_t kLastPlainType = 'z';  // above: a one-way record
+constexpr uint8_t kPairOut = '{';
+constexpr uint8_t kPairBack = '}';
+
+bool IsOneWayType(uint8_t type)
+{
+    return type > kLastPlainType;
+}
+
+// Appends to the lines view buffers; entries past their capacity are dropped.
+struct StopWriter {
+    Network& network;
+    int count = 0;
+
+    void Add(int station, uint8_t kind)
+    {
+        if (count < 0 || count >= network.listCapacity) {
+            return;
+        }
+        const auto at = size_t(count);
+        const auto value = uint32_t(station);
+        network.listStations[at] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
+                                    uint8_t(value >> 24)};
+        network.listEntries[at] = {uint8_t(value), uint8_t(value >> 8), 0, 0, kind};
+        ++count;
+    }
+    void SetKind(int i, uint8_t kind)
+    {
+        if (i >= 0 && i < count) {
+            network.listEntries[size_t(i)][4] = kind;
+        }
+    }
+};
+
+int StationAt(const LineRecord& line, int position)
+{
+    return line.positions[size_t(position)];
+}
+
+// Merges a one-way pair: the stops both directions share get marks on both sides, in the order
+// of the outward record; each direction's own stops a mark on its side.
+void MergePair(const Network& network, const LineRecord& out, const LineRecord& back,
+               StopWriter& writer)
+{
+    int m = back.positionCount;
+    for (int p = 0; p < out.positionCount; ++p) {
+        const int station = StationAt(out, p);
+        if (!network.isStation(station)) {
+            continue;
+        }
+        int k = m - 1;
+        while (k >= 0 && StationAt(back, k) != station) {
+            --k;
+        }
+        if (k < 0) {
+            writer.Add(station, STOP_THIS_WAY);
+            continue;
+        }
+        for (int q = m - 1; q > k; --q) {
+            if (network.isStation(StationAt(back, q))) {
+                writer.Add(StationAt(back, q), STOP_OTHER_WAY);
+            }
+        }
+        writer.Add(station, STOP_BOTH_WAYS);
+        m = k;
+    }
+    for (int q = m - 1; q >= 0; --q) {
+        if (network.isStation(StationAt(back, q))) {
+            writer.Add(StationAt(back, q), STOP_OTHER_WAY);
+        }
+    }
+}
+
+}  // namespace
+
+int FirstRecordOf(const Network& network, int lineNumber)
+{
+    for (int j = std::max(lineNumber, 0); j < network.lineCount; ++j) {
+        const int number = network.lines[size_t(j)].lineNumber;
+        if (number == lineNumber) {
+            return j;
+        }
+        if (number > lineNumber) {
+            break;
+        }
+    }
+    return -1;
+}
+
+int LineIconState(const Network& network, int lineNumber, const PeriodSelection& period)
+{
+    enum class Verdict { None, Running, Excluded } verdict = Verdict::None;
+    bool anyRuns = false;
+    const int first = FirstRecordOf(network, lineNumber);
+    for (int j = first; j >= 0 && j < network.lineCount &&
+                        network.lines[size_t(j)].lineNumber == lineNumber;
+         ++j) {
+        if (LineRuns(network, j, period)) {
+            verdict = Verdict::Running;
+            anyRuns = true;
+        }
+        if (network.lineState[size_t(j)] == LINE_EXCLUDED) {
+            verdict = Verdict::Excluded;
+        }
+    }
+    switch (verdict) {
+    case Verdict::Running:
+        return firstLineIcon + lineNumber;
+    case Verdict::Excluded:
+        return anyRuns ? ICON_EXCLUDED : ICON_NOT_RUNNING;
+    case Verdict::None:
+        break;
+    }
+    return ICON_NOT_RUNNING;
+}
+
+std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelection& period)
+{
+    std::vector<LinesRow> rows;
+    for (int g = 0; g < network.groupCount; ++g) {
+        const int icon = network.groupState[size_t(g)] == kGroupExcluded
+                             ? ICON_EXCLUDED
+                             : ICON_GROUP_FIRST + (GroupIconDigit(network, g) - '0');
+        rows.push_back({GroupName(network, g), icon, -(g + 1)});
+    }
+    if (network.groupCount > 0) {
+        rows.push_back({QString(), ICON_NONE, -network.groupCount});
+    }
+    for (int n = 0; n < network.lineNumberCount; ++n) {
+        const int first = FirstRecordOf(network, n);
+        rows.push_back({first >= 0 ? LineNameText(network, first) : QString(),
+                        LineIconState(network, n, period), first});
+    }
+    return rows;
+}
+
+int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows, int selection)
+{
+    const bool line = selection >= 0 && selection < network.lineCount;
+    const int lineNumber = line ? network.lines[size_t(selection)].lineNumber : -1;
+    const int lineRowsStart = network.groupCount > 0 ? network.groupCount + 1 : 0;
+    for (int r = 1; r < int(rows.size()); ++r) {
+        const bool isGroupRow = r < network.groupCount;
+        if (isGroupRow && !line && rows[size_t(r)].data == selection) {
+            return r;
+        }
+        if (line && r >= lineRowsStart && r - lineRowsStart == lineNumber) {
+            return r;
+        }
+    }
+    return 0;
+}
+
+int ToggleGroup(Network& network, int group)
+{
+    if (group < 0 || group >= network.groupCount) {
+        return ICON_NONE;
+    }
+    const uint16_t offset = network.groupOffsets[size_t(group)];
+    const bool include = network.groupState[size_t(group)] == kGroupExcluded;
+    network.groupState[size_t(group)] = include ? uint8_t(firstLineIcon) : kGroupExcluded;
+    for (int j = 0; j < network.lineCount; ++j) {
+        if (network.lines[size_t(j)].groupOffset == offset) {
+            network.lineState[size_t(j)] = include ? LINE_NOT_RUNNING : LINE_EXCLUDED;
+        }
+    }
+    return include ? ICON_GROUP_FIRST + (GroupIconDigit(network, group) - '0') : ICON_EXCLUDED;
+}
+
+int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& period)
+{
+    StopWriter writer{network};
+    uint8_t previousType = 0;
+    for (int j = std::max(lineNumber, 0);
+         j < network.lineCount && network.lines[size_t(j)].lineNumber <= lineNumber; ++j) {
+        const LineRecord& line = network.lines[size_t(j)];
+        if (line.lineNumber < lineNumber || line.positionCount <= 1 ||
+            !LineRuns(network, j, period)) {
+            continue;
+        }
+        if (writer.count > 0 && (IsOneWayType(line.type) || IsOneWayType(previousType))) {
+            --writer.count;  // the junction stop shared with the record before is listed once
+        }
+        const int next = j + 1;
+        if (line.type == kPairOut && next < network.lineCount &&
+            network.lines[size_t(next)].type == kPairBack && LineRuns(network, next, period)) {
+            MergePair(network, line, network.lines[size_t(next)], writer);
+            previousType = network.lines[size_t(next)].type;
+            j = next;
+            continue;
+        }
+        const int last = line.positionCount - 1;
+        for (int p = 0; p <= last; ++p) {
+            const int station = StationAt(line, p);
+            if (!network.isStation(station)) {
+                continue;
+            }
+            uint8_t kind = STOP_BOTH_WAYS;
+            if (line.type == kPairOut) {
+                kind = STOP_THIS_WAY;
+            } else if (p == 0 && !IsOneWayType(previousType)) {
+                kind = STOP_FIRST;
+            } else if (p == last) {
+                kind = STOP_LAST;
+            }
+            writer.Add(station, kind);
+        }
+        previousType = line.type;
+    }
+    if (writer.count > 0) {
+        writer.SetKind(0, STOP_FIRST);
+        writer.SetKind(writer.count - 1, STOP_LAST);
+    }
+    return writer.count;
+}
+
+StopEntry LineStopEntry(const Network& network, int i)
+{
+    if (i < 0 || i >= network.listCapacity) {
+        return {};
+    }
+    const auto& station = network.listStations[size_t(i)];
+    return {int(uint32_t(station[0]) | uint32_t(station[1]) << 8 | uint32_t(station[2]) << 16 |
+                uint32_t(station[3]) << 24),
+            network.listEntries[size_t(i)][4]};
+}
+
+int LineStopIcon(const Network& network, const StopEntry& entry)
+{
+    int icon = kStopIconBothWays;
+    switch (entry.kind) {
+    case STOP_THIS_WAY:
+        icon = kStopIconThisWay;
+        break;
+    case STOP_OTHER_WAY:
+        icon = kStopIconOtherWay;
+        break;
+    case STOP_FIRST:
+        icon = kStopIconFirst;
+        break;
+    case STOP_LAST:
+        icon = kStopIconLast;
+        break;
+    default:
+        break;
+    }
+    int servingLine = -1;
+    for (int j = 0; j < network.lineCount; ++j) {
+        const LineRecord& line = network.lines[size_t(j)];
+        const auto begin = line.positions.begin();
+        if (std::find(begin, begin + line.positionCount, entry.station) == begin + line.positionCount) {
+            continue;
+        }
+        if (servingLine >= 0 && servingLine != line.lineNumber) {
+            return icon + kStopIconInterchange;
+        }
+        servingLine = line.lineNumber;
+    }
+    return icon;
+}
+
+}  // namespace pavex

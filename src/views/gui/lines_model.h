@@ -1,0 +1,62 @@
+#pragma once
+// What the lines views show, computed from the network and the selected period: the icon of a
+// user-visible line, the rows of the lines view, a group's Close/Open, and the stop entries of
+// the line diagram.
+#include "route/period.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace pavex {
+
+struct Network;
+
+// Icon of the row of user-visible line n: its disc when a record runs in the period and none is
+// excluded, 7 when excluded while a record runs, 8 when nothing of it runs now.
+int LineIconState(const Network& network, int lineNumber, const PeriodSelection& period);
+
+// The first line record of user-visible line n; -1 when it has none.
+int FirstRecordOf(const Network& network, int lineNumber);
+
+struct LinesRow {
+    QString text;
+    int icon = 0;
+    int32_t data = 0;
+    bool operator==(const LinesRow&) const = default;
+};
+
+// The group rows, the empty row (only with groups) and one row per user-visible line.
+std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelection& period);
+
+// The row the lines view selects when it opens for the remembered selection: the row that
+// matches it (a group row by its data, a line row by the line's number), else row 0.
+int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows, int selection);
+
+// Close/Open of group g: excludes its line records and marks the group, or includes them again.
+// Returns the group row's new icon.
+int ToggleGroup(Network& network, int group);
+
+// Stop entry kinds of the line diagram.
+inline constexpr uint8_t STOP_BOTH_WAYS = 3;
+inline constexpr uint8_t STOP_LAST = 4;
+inline constexpr uint8_t STOP_FIRST = 5;
+inline constexpr uint8_t STOP_THIS_WAY = 7;
+inline constexpr uint8_t STOP_OTHER_WAY = 8;
+
+// Fills the network's lines view buffers with the stops of user-visible line n that run in the
+// period, in diagram order, and returns their count.
+int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& period);
+
+struct StopEntry {
+    int station = 0;
+    uint8_t kind = 0;
+};
+// Entry i of the last BuildLineStops.
+StopEntry LineStopEntry(const Network& network, int i);
+
+// The LineStopIcons picture of a stop entry: its mark, + 1 at an interchange (a station served
+// by more than one user-visible line).
+int LineStopIcon(const Network& network, const StopEntry& entry);
+
+}  // namespace pavex

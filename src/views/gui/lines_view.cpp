@@ -1,0 +1,151 @@
+#include "views/gui/lines_view.h"
+
+#include "network/network.h"
+#include "route/line_state.h"
+#include "views/gui/lines_model.h"
+#include "views/gui/list_rows.h"
+#include "views/gui/view_resources.h"
+#include "views/icons/view_icons.h"
+
+namespace pavex {
+
+namespace {
+
+constexpr int kRowColumnWidth = 222;
+
+int RegisteredLinesTemplate()
+{
+    RegisterViewResources();
+    return kLinesDialog;
+}
+
+int FirstTrackIconOf(const Network& network)
+{
+    const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
+    return icons ? icons->firstTrackIcon : firstLineIcon + network.lineNumberCount;
+}
+
+}  // namespace
+
+LinesView::LinesView(const RouteViewHost& host) : ChainedView(RegisteredLinesTemplate()), host_(host)
+{
+}
+
+void LinesView::OnInit()
+{
+    if (!MakeFullScreen(true) || !CreateMenuBar(kLinesMenuBar)) {
+        return;
+    }
+    const platform::MenuBar bar = Bar();
+    bar.SetButtonLabel(kCommandOptions, LookupText(32822));
+    bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
+    List(kLinesList).InsertColumn(0, QString(), kRowColumnWidth);
+    FillLinesView();
+    List(kLinesList).SetImageList(ViewIconList());
+    const platform::Menu menu = bar.ButtonMenu(kCommandOptions);
+    RelabelMenuItem(menu, kCommandLinesDetails, 40022);
+    RelabelMenuItem(menu, kCommandLinesCloseOpen, 40020);
+}
+
+void LinesView::FillLinesView()
+{
+    const Network& network = HostNetwork(host_);
+    const std::vector<LinesRow> rows = LinesViewRows(network, HostPeriod(host_));
+    platform::ListView list = List(kLinesList);
+    list.SetRedraw(false);
+    list.DeleteAllRows();
+    for (const LinesRow& row : rows) {
+        list.AppendRow(row.text, row.icon, row.data);
+    }
+    list.SetRedraw(true);
+    const int selected = LinesViewRowFor(network, rows, TheViewHandOver().viewSelection);
+    SetFocusTo(kLinesList);
+    list.SelectRow(selected);
+    list.EnsureVisible(selected);
+}
+
+void LinesView::OnMenuOpen(int buttonCommand, platform::Menu menu)
+{
+    if (buttonCommand != kCommandOptions) {
+        return;
+    }
+    menu.EnableItem(kCommandLinesDetails, false);
+    menu.EnableItem(kCommandLinesCloseOpen, false);
+    const SelectedRow row = GetSelectedRow(*this, kLinesList);
+    if (row.index < 0) {
+        return;
+    }
+    if (row.data < 0 && row.icon != ICON_NONE) {
+        menu.EnableItem(kCommandLinesCloseOpen, true);
+    }
+    if (row.icon >= firstLineIcon) {
+        menu.EnableItem(kCommandLinesDetails, true);
+        menu.EnableItem(kCommandLinesCloseOpen, true);
+    }
+    if (row.icon == ICON_EXCLUDED) {
+        menu.EnableItem(kCommandLinesCloseOpen, true);
+    }
+}
+
+void LinesView::CloseOpen()
+{
+    Network& network = HostNetwork(host_);
+    const SelectedRow row = GetSelectedRow(*this, kLinesList);
+    if (row.index < 0) {
+        return;
+    }
+    platform::ListView list = List(kLinesList);
+    const bool lineIcon = row.icon >= firstLineIcon && row.icon < FirstTrackIconOf(network);
+    const bool group = row.data < 0 && row.data >= -network.groupCount && row.icon != ICON_NONE;
+    if (row.data >= 0 && row.data < network.lineCount &&
+        (lineIcon || row.icon == ICON_EXCLUDED)) {
+        ToggleLineNumber(network, row.data);
+        list.SetRowIcon(row.index, row.icon == ICON_EXCLUDED
+                                       ? firstLineIcon + network.lines[size_t(row.data)].lineNumber
+                                       : ICON_EXCLUDED);
+        return;
+    }
+    TheViewHandOver().viewSelection = int16_t(row.data);
+    if (!group) {
+        return;
+    }
+    list.SetRowIcon(row.index, ToggleGroup(network, -row.data - 1));
+    const PeriodSelection period = HostPeriod(host_);
+    for (int r = 0; r < list.RowCount(); ++r) {
+        const int32_t line = list.RowData(r);
+        if (line >= 0 && line < network.lineCount && list.RowIcon(r) != ICON_NOT_RUNNING) {
+            list.SetRowIcon(r, LineIconState(network, network.lines[size_t(line)].lineNumber,
+                                             period));
+        }
+    }
+}
+
+void LinesView::OnCommand(int id, platform::Notify code)
+{
+    if (code != platform::Notify::Clicked) {
+        return;
+    }
+    switch (id) {
+    case platform::kCommandOk:
+    case kCommandLinesDetails: {
+        const SelectedRow row = GetSelectedRow(*this, kLinesList);
+        if (row.index >= 0 && row.icon >= firstLineIcon) {
+            TheViewHandOver().viewSelection = int16_t(row.data);
+            EndAndOpen(ViewKind::LineDetails, id);
+        }
+        break;
+    }
+    case kCommandLinesCloseOpen:
+        CloseOpen();
+        break;
+    case platform::kCommandCancel:
+    case kCommandViewCancel:
+    case kCommandViewOk:
+        End(id);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace pavex

@@ -1,0 +1,337 @@
+// The details view of a station and of a ride, and the sites view, on the sample city and on
+// small networks: which rows come in which order with which icons, and where their commands
+// lead.
+#include "network/network.h"
+#include "platform/testing/dialog_harness.h"
+#include "test_main_window.h"
+#include "views/gui/details_view.h"
+#include "views/gui/route_result_view.h"
+#include "views/gui/sites_view.h"
+#include "views/gui/view_chain.h"
+#include "views/gui/view_resources.h"
+
+#include <gtest/gtest.h>
+
+namespace pavex {
+namespace {
+
+using platform::Dialog;
+using platform::testing::DialogHarness;
+using platform::testing::ShownMenuItem;
+
+struct Row {
+    QString text;
+    int icon = 0;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << "{\"" << row.text.toStdString() << "\", " << row.icon << "}";
+}
+
+// Long texts are wrapped into rows of one icon and one item; they are read back joined, so that
+// the checks do not depend on the widths of the font.
+std::vector<Row> Rows(const Dialog& view, int list)
+{
+    const platform::ListView rows = view.List(list);
+    std::vector<Row> result;
+    for (int r = 0; r < rows.RowCount(); ++r) {
+        const QString text = rows.RowText(r);
+        if (r > 0 && rows.RowIcon(r) == ICON_NONE && rows.RowIcon(r - 1) == ICON_NONE &&
+            rows.RowData(r) == rows.RowData(r - 1) && !text.isEmpty() &&
+            !result.back().text.isEmpty()) {
+            result.back().text += " " + text;
+            continue;
+        }
+        result.push_back({text, rows.RowIcon(r)});
+    }
+    return result;
+}
+
+int RowOf(const Dialog& view, int list, const QString& text)
+{
+    const platform::ListView rows = view.List(list);
+    for (int r = 0; r < rows.RowCount(); ++r)
+        if (rows.RowText(r) == text)
+            return r;
+    ADD_FAILURE() << "no row " << text.toStdString();
+    return -1;
+}
+
+int Disc(int lineNumber)
+{
+    return firstLineIcon + lineNumber;
+}
+
+class DetailsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        network = test::LoadValmont();
+        ASSERT_TRUE(network);
+        main = std::make_unique<test::TestMainWindow>(*network);
+        TheViewHandOver() = ViewHandOver{};
+    }
+
+    std::vector<Row> DetailsOf(const QString& station)
+    {
+        std::vector<Row> rows;
+        TheViewHandOver().detailsStationName = station;
+        host = main->Host();
+        harness.AnswerNextDialog([&](Dialog& view) {
+            rows = Rows(view, kDetailsList);
+            view.End(1);
+        });
+        const size_t boxes = harness.Boxes().size();
+        RunViewChain(host, ViewKind::Details);
+        EXPECT_EQ(harness.Boxes().size(), boxes) << harness.BoxTexts().join("|").toStdString();
+        return rows;
+    }
+
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    std::unique_ptr<Network> network;
+    std::unique_ptr<test::TestMainWindow> main;
+    RouteViewHost host;
+};
+
+TEST_F(DetailsViewTest, AStationShowsItsPlacesItselfAndItsLines)
+{
+    // The places text is split at ";" (read back joined) and wrapped; the station and its
+    // lines follow.
+    const std::vector<Row> expected = {
+        {"Grand Opéra de Valmont (1874) guided tours daily at 11:00 and 15:00", ICON_NONE},
+        {"", ICON_NONE},
+        {"Opéra", ICON_STATION},
+        {"M1", Disc(0)},
+        {"M4", Disc(3)},
+        {"T2", Disc(5)},
+    };
+    EXPECT_EQ(DetailsOf("Opéra;"), expected);
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>{kDetailsDialog});
+}
+
+TEST_F(DetailsViewTest, AStationWithLimitedHoursStartsWithThatRow)
+{
+    const std::vector<Row> rows = DetailsOf("Stade*");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0], (Row{"(limited operating hours)", ICON_NONE}));
+    EXPECT_NE(DetailsOf("Opéra")[0].text, "(limited operating hours)");
+}
+
+// The castle is served by no line: one walks from it to the museum (M4, T1) and to Belvédère
+// (T1), in the order of the walking links, and one walks to Belvédère from the castle and from
+// the stadium.
+TEST_F(DetailsViewTest, APlaceReachedOnFootShowsWhereOneWalksAndFromWhere)
+{
+    const std::vector<Row> castle = {
+        {"The counts' castle above the city gardens and ramparts", ICON_NONE},
+        {"", ICON_NONE},
+        {"Musée des Beaux-Arts", ICON_STATION},
+        {"Belvédère", ICON_STATION},
+        {"M4", Disc(3)},
+        {"T1", Disc(4)},
+        {"Château de Valmont", ICON_SITE_STATION},
+        {"Stade*", ICON_SITE_STATION},
+    };
+    EXPECT_EQ(DetailsOf("Château de Valmont"), castle);
+    const std::vector<Row> belvedere = {
+        {"T1", Disc(4)},
+        {"Château de Valmont", ICON_SITE_STATION},
+        {"Stade*", ICON_SITE_STATION},
+    };
+    EXPECT_EQ(DetailsOf("Belvédère"), belvedere);
+    // A filter the castle's text matches draws its star red.
+    main->siteFilter = "RAMPARTS";
+    EXPECT_EQ(DetailsOf("Belvédère")[1], (Row{"Château de Valmont", ICON_SITE_STATION_MATCH}));
+}
+
+// S is on both branches of line A and on two lines both named B.
+const char* const kNamesTwice = R"({
+  "properties": {"name": "Twice"},
+  "stations": ["P", "S", "Q", "R", "U", "V"],
+  "lines": [
+    {"name": "A", "stopTime": 10, "stops": ["P", "S", "Q"]},
+    {"name": "A", "type": "b", "stopTime": 10, "stops": ["R", "S"]},
+    {"name": "B", "stopTime": 10, "stops": ["S", "U"]},
+    {"name": "C", "stopTime": 10, "stops": ["U", "V"]},
+    {"name": "B", "stopTime": 10, "stops": ["V", "S"]}
+  ]
+})";
+
+TEST(DetailsLines, ALineOnTwoBranchesAndTwoLinesOfOneNameAreListedOnce)
+{
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    const auto network = test::LoadBuilt(kNamesTwice);
+    ASSERT_TRUE(network);
+    ASSERT_NE(network->lines[2].lineNumber, network->lines[4].lineNumber);
+    test::TestMainWindow main(*network);
+    const RouteViewHost host = main.Host();
+    TheViewHandOver() = ViewHandOver{};
+    TheViewHandOver().detailsStationName = "S";
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const std::vector<Row> expected = {{"A", Disc(0)}, {"B", Disc(1)}};
+        EXPECT_EQ(Rows(view, kDetailsList), expected);
+        view.End(1);
+    });
+    RunViewChain(host, ViewKind::Details);
+}
+
+TEST_F(DetailsViewTest, AnUnknownTextNamesTheEndOfTheCurrentField)
+{
+    for (const auto& [field, word] : {std::pair{kDepartureFieldId, "departure"},
+                                      std::pair{kArrivalFieldId, "arrival"}}) {
+        DialogHarness local;
+        main->currentField = field;
+        EXPECT_TRUE(DetailsOf("Nowhere").empty());
+        ASSERT_EQ(local.Boxes().size(), 1u);
+        EXPECT_EQ(test::Plain(local.Boxes()[0].text),
+                  QString("Error\nYou did not enter\n%1 station").arg(word));
+        EXPECT_TRUE(local.StartedDialogs().empty());
+    }
+}
+
+TEST_F(DetailsViewTest, RowsLeadToTheLineTheStationOrTheField)
+{
+    main->currentField = kArrivalFieldId;
+    TheViewHandOver().detailsStationName = "Château de Valmont";
+    host = main->Host();
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const platform::ListView list = view.List(kDetailsList);
+        // A text row qualifies for nothing.
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, 0));
+        ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions));
+        for (const ShownMenuItem& item : DialogHarness::LastMenu())
+            EXPECT_FALSE(item.enabled) << item.label.toStdString();
+        // Close/Open on a line row excludes it here and now; again includes it.
+        const int t1 = RowOf(view, kDetailsList, "T1");
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, t1));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+        EXPECT_EQ(list.RowIcon(t1), ICON_EXCLUDED);
+        EXPECT_EQ(network->lineState[6], LINE_EXCLUDED);
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+        EXPECT_EQ(list.RowIcon(t1), Disc(4));
+        // Details of a walk's destination opens that station.
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Belvédère")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Belvédère");
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "T1")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "T1");
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, RowOf(view, kLineDetailsList, "Belvédère")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Stade*")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
+    });
+    RunViewChain(host, ViewKind::Details);
+    EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kDetailsDialog, kDetailsDialog,
+                                                          kLineDetailsDialog, kDetailsDialog}));
+    EXPECT_EQ(main->arrival, "Stade*;");
+}
+
+// Nord-Village to Aéroport: M2 runs on into its Aéroport branch at Carrefour Saint-Luc without a
+// change. The ride's details list the whole run, from Nord-Village.
+TEST_F(DetailsViewTest, TheStopsOfARideThroughAThroughConnectionIncludeThoseBeforeIt)
+{
+    main->departure = "Nord-Village;";
+    main->arrival = "Aéroport;";
+    host = main->Host();
+    int rideRow = -1;
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const platform::ListView list = view.List(kRouteResultList);
+        const int tracks = firstLineIcon + network->lineNumberCount;
+        for (int r = 0; r < list.RowCount() && list.RowText(r) != ""; ++r)
+            if (list.RowIcon(r) >= tracks)
+                rideRow = r;
+        ASSERT_GE(rideRow, 0);
+        ASSERT_GT(LastRoutes()[0].lastStep, 0) << "the run is two steps";
+        // Details of the first station row, the start, show that station.
+        int start = 0;
+        while (start < list.RowCount() && list.RowIcon(start) != ICON_STATION)
+            ++start;
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, start));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Nord-Village");
+        view.End(1);
+    });
+    RunRouteResultView(host, ROUTE_FORWARD);
+
+    harness.AnswerNextDialog([&](Dialog& view) {
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, rideRow));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const std::vector<Row> expected = {
+            {"Nord-Village", ICON_STATION},        {"Les Lilas", ICON_STATION},
+            {"Champ-Fleuri", ICON_STATION},        {"Université", ICON_STATION},
+            {"Cathédrale", ICON_STATION},          {"Hôtel de Ville", ICON_STATION},
+            {"Pont de Pierre", ICON_STATION},      {"Place du Marché", ICON_STATION},
+            {"Carrefour Saint-Luc", ICON_STATION}, {"Clinique Saint-Luc", ICON_STATION},
+            {"Zone d'Activités", ICON_STATION},    {"Aéroport", ICON_STATION},
+        };
+        EXPECT_EQ(Rows(view, kDetailsList), expected);
+        EXPECT_FALSE(view.IsItemShown(kDetailStationTitleId));
+        EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "M2");
+        EXPECT_EQ(view.List(kDetailsList).SelectedRow(), -1);
+        EXPECT_FALSE(TheViewHandOver().rideDetailsPending);
+        view.End(1);
+    });
+    RunRouteResultView(host, ROUTE_FORWARD);
+    EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kRouteResultDialog, kDetailsDialog,
+                                                          kRouteResultDialog, kDetailsDialog}));
+}
+
+TEST_F(DetailsViewTest, TheSitesViewListsEveryPlaceAndSelectsTheCurrentFieldsStation)
+{
+    main->departure = "Cathédrale;";
+    main->siteFilter = "free entry";
+    host = main->Host();
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const std::vector<Row> expected = {
+            {"Gare Centrale", ICON_SITE_STATION},     {"Hôtel de Ville", ICON_SITE_STATION},
+            {"Opéra", ICON_SITE_STATION},             {"Jardin Botanique", ICON_SITE_STATION_MATCH},
+            {"Université", ICON_SITE_STATION},        {"Cathédrale", ICON_SITE_STATION},
+            {"Musée des Beaux-Arts", ICON_SITE_STATION}, {"Stade*", ICON_SITE_STATION},
+            {"Château de Valmont", ICON_SITE_STATION}, {"Plage des Sables", ICON_SITE_STATION},
+        };
+        EXPECT_EQ(Rows(view, kSitesList), expected);
+        EXPECT_EQ(view.List(kSitesList).SelectedRow(), RowOf(view, kSitesList, "Cathédrale"));
+        EXPECT_FALSE(view.Bar().ButtonMenu(kCommandOptions).IsItemEnabled(kCommandCloseOpen));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Cathédrale");
+        view.End(1);
+    });
+    RunViewChain(host, ViewKind::Sites);
+
+    // With no row selected, Select closes the view and leaves the field as it was.
+    harness.AnswerNextDialog([&](Dialog& view) {
+        view.List(kSitesList).SelectRow(-1);
+        view.SendCommand(kCommandStationSelect);
+        EXPECT_TRUE(view.IsEnded());
+    });
+    RunViewChain(host, ViewKind::Sites);
+    EXPECT_EQ(main->departure, "Cathédrale;");
+
+    harness.AnswerNextDialog([&](Dialog& view) {
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kSitesList, RowOf(view, kSitesList, "Stade*")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
+    });
+    RunViewChain(host, ViewKind::Sites);
+    // The caret stood after the field's last ";": the name is added as a part of its own.
+    EXPECT_EQ(main->departure, "Cathédrale;Stade*;");
+}
+
+}  // namespace
+}  // namespace pavex

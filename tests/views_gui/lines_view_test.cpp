@@ -1,0 +1,367 @@
+// The lines view and the line details view on the sample city and on small networks: the rows
+// and their icons at the selected period, Close/Open on groups and lines and where it shows,
+// and the line diagram of branches and one-way pairs.
+#include "network/network.h"
+#include "route/line_state.h"
+#include "platform/testing/dialog_harness.h"
+#include "test_main_window.h"
+#include "views/gui/line_details_view.h"
+#include "views/gui/lines_model.h"
+#include "views/gui/lines_view.h"
+#include "views/gui/list_rows.h"
+#include "views/gui/route_result_view.h"
+#include "views/gui/view_chain.h"
+#include "views/gui/view_resources.h"
+
+#include <gtest/gtest.h>
+
+namespace pavex {
+namespace {
+
+using platform::Dialog;
+using platform::testing::DialogHarness;
+using platform::testing::ShownMenuItem;
+
+struct Row {
+    QString text;
+    int icon = 0;
+    int32_t data = 0;
+    bool operator==(const Row&) const = default;
+};
+
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << "{\"" << row.text.toStdString() << "\", " << row.icon << ", " << row.data << "}";
+}
+
+std::vector<Row> Rows(const Dialog& view, int list)
+{
+    const platform::ListView rows = view.List(list);
+    std::vector<Row> result;
+    for (int r = 0; r < rows.RowCount(); ++r)
+        result.push_back({rows.RowText(r), rows.RowIcon(r), rows.RowData(r)});
+    return result;
+}
+
+int RowOf(const Dialog& view, int list, const QString& text)
+{
+    const platform::ListView rows = view.List(list);
+    for (int r = 0; r < rows.RowCount(); ++r)
+        if (rows.RowText(r) == text)
+            return r;
+    ADD_FAILURE() << "no row " << text.toStdString();
+    return -1;
+}
+
+int Disc(int lineNumber)
+{
+    return firstLineIcon + lineNumber;
+}
+
+class LinesViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        network = test::LoadValmont();
+        ASSERT_TRUE(network);
+        main = std::make_unique<test::TestMainWindow>(*network);
+        TheViewHandOver() = ViewHandOver{};
+    }
+
+    // Opens the lines view and runs the script in it; later views of the chain take the
+    // answers queued after it.
+    void OpenLines(const std::function<void(Dialog&)>& script)
+    {
+        host = main->Host();
+        harness.AnswerNextDialog(script);
+        RunViewChain(host, ViewKind::Lines);
+    }
+
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    std::unique_ptr<Network> network;
+    std::unique_ptr<test::TestMainWindow> main;
+    RouteViewHost host;
+};
+
+// Monday at 9: every line runs but the night bus N1.
+TEST_F(LinesViewTest, GroupsThenTheEmptyRowThenOneRowPerLine)
+{
+    OpenLines([&](Dialog& view) {
+        const std::vector<Row> expected = {
+            {"Métro", ICON_GROUP_FIRST + 0, -1},
+            {"Tramway", ICON_GROUP_FIRST + 1, -2},
+            {"Bus de nuit", ICON_GROUP_FIRST + 2, -3},
+            {"", ICON_NONE, -3},
+            {"M1", Disc(0), 0},
+            {"M2", Disc(1), 1},
+            {"M3", Disc(2), 4},
+            {"M4", Disc(3), 5},
+            {"T1", Disc(4), 6},
+            {"T2", Disc(5), 7},
+            {"N1", ICON_NOT_RUNNING, 9},
+        };
+        EXPECT_EQ(Rows(view, kLinesList), expected);
+        EXPECT_EQ(view.Bar().ButtonLabel(kCommandOptions), "Options");
+        EXPECT_EQ(view.Bar().ButtonMenu(kCommandOptions).ItemLabel(kCommandLinesCloseOpen),
+                  "2 Close/Open");
+        view.End(1);
+    });
+}
+
+TEST_F(LinesViewTest, ExcludingAGroupMarksItAndItsRunningLinesIncludingItRestoresThem)
+{
+    OpenLines([&](Dialog& view) {
+        const platform::ListView list = view.List(kLinesList);
+        // The night bus group: N1 does not run now and keeps its cross either way.
+        for (const auto& [group, lines] :
+             std::vector<std::pair<QString, std::vector<QString>>>{{"Tramway", {"T1", "T2"}},
+                                                                   {"Bus de nuit", {"N1"}}}) {
+            SCOPED_TRACE(group.toStdString());
+            const int row = RowOf(view, kLinesList, group);
+            const int picture = list.RowIcon(row);
+            std::vector<int> before;
+            for (const QString& line : lines)
+                before.push_back(list.RowIcon(RowOf(view, kLinesList, line)));
+
+            ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, row));
+            ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+            EXPECT_EQ(list.RowIcon(row), ICON_EXCLUDED);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const int icon = list.RowIcon(RowOf(view, kLinesList, lines[i]));
+                EXPECT_EQ(icon, before[i] == ICON_NOT_RUNNING ? ICON_NOT_RUNNING : ICON_EXCLUDED)
+                    << lines[i].toStdString();
+            }
+            ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+            EXPECT_EQ(list.RowIcon(row), picture);
+            for (size_t i = 0; i < lines.size(); ++i)
+                EXPECT_EQ(list.RowIcon(RowOf(view, kLinesList, lines[i])), before[i]);
+        }
+        // T1 and both T2 records were excluded and are included again; the group bytes tell.
+        EXPECT_EQ(network->groupState[1], firstLineIcon);
+        for (const int record : {6, 7, 8})
+            EXPECT_NE(network->lineState[size_t(record)], LINE_EXCLUDED) << record;
+        view.End(1);
+    });
+}
+
+TEST_F(LinesViewTest, ALineThatDoesNotRunNowShowsTheCrossAndCannotBeToggled)
+{
+    OpenLines([&](Dialog& view) {
+        const int row = RowOf(view, kLinesList, "N1");
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, row));
+        ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions));
+        for (const ShownMenuItem& item : DialogHarness::LastMenu())
+            EXPECT_FALSE(item.enabled) << item.label.toStdString();
+        view.SendCommand(kCommandLinesCloseOpen);
+        EXPECT_EQ(network->lineState[9], LINE_NOT_RUNNING);
+        EXPECT_EQ(view.List(kLinesList).RowIcon(row), ICON_NOT_RUNNING);
+        view.SendCommand(kCommandLinesDetails);
+        EXPECT_FALSE(view.IsEnded());
+        view.End(1);
+    });
+    // Excluded and not running: still the cross.
+    ToggleLineNumber(*network, 9);
+    EXPECT_EQ(LineIconState(*network, 6, main->period), ICON_NOT_RUNNING);
+}
+
+// Port-Ouest to Valmont-Est is one ride on M1; with M1 closed the answer takes the tram.
+TEST_F(LinesViewTest, AClosedLineIsSeenByTheDetailsViewAndTheNextRouteRequest)
+{
+    main->departure = "Port-Ouest;";
+    main->arrival = "Valmont-Est;";
+    OpenLines([&](Dialog& view) {
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, RowOf(view, kLinesList, "M1")));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), ICON_EXCLUDED);
+        view.End(1);
+    });
+    EXPECT_EQ(network->lineState[0], LINE_EXCLUDED);
+
+    TheViewHandOver().detailsStationName = "Port-Ouest";
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.List(kDetailsList).RowIcon(RowOf(view, kDetailsList, "M1")), ICON_EXCLUDED);
+        EXPECT_EQ(view.List(kDetailsList).RowIcon(RowOf(view, kDetailsList, "T1")), Disc(4));
+        view.End(1);
+    });
+    RunViewChain(host, ViewKind::Details);
+
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const platform::ListView list = view.List(kRouteResultList);
+        for (int r = 0; r < list.RowCount(); ++r)
+            EXPECT_NE(list.RowText(r), "Take M1") << r;
+        EXPECT_GE(RowOf(view, kRouteResultList, "Take T1"), 0);
+        view.End(1);
+    });
+    RunRouteResultView(host, ROUTE_FORWARD);
+    EXPECT_EQ(harness.StartedDialogs(),
+              (std::vector<int>{kLinesDialog, kDetailsDialog, kRouteResultDialog}));
+}
+
+TEST_F(LinesViewTest, CloseOpenInTheRouteResultIsSeenInTheLinesView)
+{
+    main->departure = "Port-Ouest;";
+    main->arrival = "Valmont-Est;";
+    host = main->Host();
+    harness.AnswerNextDialog([&](Dialog& view) {
+        ASSERT_TRUE(
+            DialogHarness::ClickRow(view, kRouteResultList, RowOf(view, kRouteResultList, "Take M1")));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) { view.End(1); });
+    RunRouteResultView(host, ROUTE_FORWARD);
+    OpenLines([&](Dialog& view) {
+        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), ICON_EXCLUDED);
+        // Included again here, the next request may ride it.
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, RowOf(view, kLinesList, "M1")));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), Disc(0));
+        view.End(1);
+    });
+    EXPECT_EQ(network->lineState[0], LINE_NOT_RUNNING);
+}
+
+TEST_F(LinesViewTest, AGroupPictureIsTheSameBitmapInBothViews)
+{
+    const platform::SharedImageList viewIcons = ViewIconList();
+    const platform::SharedImageList stopIcons = LineStopIconList();
+    ASSERT_TRUE(viewIcons && stopIcons);
+    for (int d = 0; d < kGroupPictureCount; ++d) {
+        const QImage shared = viewIcons->Image(ICON_GROUP_FIRST + d);
+        const QImage diagram = stopIcons->Image(kStopIconGroupFirst + d);
+        ASSERT_EQ(diagram.height(), 17) << d;
+        EXPECT_EQ(diagram.copy(0, 0, 16, 16), shared) << d;
+    }
+    // M1's details start with its group, the metro (digit 0), as picture 11.
+    TheViewHandOver().viewSelection = 0;
+    host = main->Host();
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(Rows(view, kLineDetailsList)[0], (Row{"Métro", kStopIconGroupFirst + 0, 0}));
+        view.End(1);
+    });
+    RunViewChain(host, ViewKind::LineDetails);
+}
+
+TEST_F(LinesViewTest, DetailsOfALineOpenItsDiagramUnderABandInItsColour)
+{
+    OpenLines([&](Dialog& view) {
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, RowOf(view, kLinesList, "T2")));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        // The one-way pair: the stops both directions serve with marks on both sides, in the
+        // order of the outward record, each direction's own stops with a mark on its side;
+        // interchanges in red (+1).
+        const std::vector<Row> expected = {
+            {"Tramway", kStopIconGroupFirst + 1, 0},
+            {"Old town loop, one way: Hôtel de Ville, Cathédrale, Opéra, Pont de Pierre.",
+             kStopIconEmpty, 0},
+            {"Hôtel de Ville", kStopIconFirst + 1, 0},
+            {"Cathédrale", kStopIconThisWay + 1, 0},
+            {"Place Sainte-Anne", kStopIconThisWay, 0},
+            {"Pont de Pierre", kStopIconOtherWay + 1, 0},
+            {"Rue de la Monnaie", kStopIconOtherWay, 0},
+            {"Opéra", kStopIconLast + 1, 0},
+        };
+        EXPECT_EQ(Rows(view, kLineDetailsList), expected);
+        EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "T2");
+        EXPECT_EQ(TheViewHandOver().viewSelection, 7);
+        const platform::Menu menu = view.Bar().ButtonMenu(kCommandOptions);
+        EXPECT_FALSE(menu.IsItemEnabled(kCommandCloseOpen));
+
+        // The band: T2's purple with white text.
+        const QImage shot = DialogHarness::Grab();
+        const LineColour colour = LineColours(*network, 7);
+        const QRect band = view.ItemPlace(kDetailTitleId);
+        EXPECT_EQ(colour.text, 255);
+        int purple = 0;
+        for (int x = 0; x < shot.width(); ++x)
+            purple += QColor(shot.pixel(x, shot.height() / 20 + 1)) ==
+                              QColor(colour.red, colour.green, colour.blue)
+                          ? 1
+                          : 0;
+        EXPECT_GT(purple, shot.width() / 3) << band.x() << "," << band.y();
+        view.End(1);
+    });
+    EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kLinesDialog, kLineDetailsDialog}));
+}
+
+TEST_F(LinesViewTest, SelectPutsTheStopIntoTheCurrentFieldDetailsOpensIt)
+{
+    TheViewHandOver().viewSelection = 0;  // M1
+    main->currentField = kArrivalFieldId;
+    host = main->Host();
+    harness.AnswerNextDialog([&](Dialog& view) {
+        // Group and information rows qualify for nothing.
+        for (const int row : {0, 1}) {
+            ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, row));
+            ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions));
+            for (const ShownMenuItem& item : DialogHarness::LastMenu())
+                EXPECT_FALSE(item.enabled) << row << " " << item.label.toStdString();
+            view.SendCommand(kCommandStationSelect);
+            view.SendCommand(kCommandStationDetails);
+            EXPECT_FALSE(view.IsEnded());
+        }
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, RowOf(view, kLineDetailsList, "Opéra")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Opéra");
+        view.End(1);
+    });
+    RunViewChain(host, ViewKind::LineDetails);
+    harness.AnswerNextDialog([&](Dialog& view) {
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, RowOf(view, kLineDetailsList, "Beaulieu")));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
+    });
+    RunViewChain(host, ViewKind::LineDetails);
+    EXPECT_EQ(main->arrival, "Beaulieu;");
+    EXPECT_EQ(harness.StartedDialogs(),
+              (std::vector<int>{kLineDetailsDialog, kDetailsDialog, kLineDetailsDialog}));
+}
+
+// No groups; line A has a trunk and a one-way branch that starts at the trunk's end, and line B
+// is a single record that serves only its own stops.
+const char* const kPlainLines = R"({
+  "properties": {"name": "Plain"},
+  "stations": ["P", "Q", "R", "S", "T", "U"],
+  "lines": [
+    {"name": "A", "stopTime": 10, "stops": ["P", "Q", "R"]},
+    {"name": "A", "type": "~", "stopTime": 10, "stops": ["R", "S"]},
+    {"name": "B", "stopTime": 10, "stops": ["T", "U"]}
+  ]
+})";
+
+// The one-way branch starts where the trunk ends: R is listed once, as the branch's first stop.
+TEST(LinesWithoutGroups, LineRowsStartAtRowZeroTheJunctionIsListedOnceTheFirstRowOpensNothing)
+{
+    DialogHarness harness;
+    test::ErrorsToBoxes errorsToBoxes;
+    const auto network = test::LoadBuilt(kPlainLines);
+    ASSERT_TRUE(network);
+    test::TestMainWindow main(*network);
+    const RouteViewHost host = main.Host();
+    TheViewHandOver() = ViewHandOver{};
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const std::vector<Row> expected = {{"A", Disc(0), 0}, {"B", Disc(1), 2}};
+        EXPECT_EQ(Rows(view, kLinesList), expected);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesDetails));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const std::vector<Row> expected = {{"P", kStopIconFirst, 0},
+                                           {"Q", kStopIconBothWays, 0},
+                                           {"R", kStopIconFirst, 0},
+                                           {"S", kStopIconLast, 0}};
+        EXPECT_EQ(Rows(view, kLineDetailsList), expected);
+        // The first row is a stop, and still Details does nothing on it.
+        ASSERT_EQ(view.List(kLineDetailsList).SelectedRow(), 0);
+        view.SendCommand(kCommandStationDetails);
+        EXPECT_FALSE(view.IsEnded());
+        view.End(1);
+    });
+    RunViewChain(host, ViewKind::Lines);
+    EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kLinesDialog, kLineDetailsDialog}));
+}
+
+}  // namespace
+}  // namespace pavex
