@@ -181,8 +181,8 @@ TEST(DetailsLines, ALineOnTwoBranchesAndTwoLinesOfOneNameAreListedOnce)
 
 TEST_F(DetailsViewTest, AnUnknownTextNamesTheEndOfTheCurrentField)
 {
-    for (const auto& [field, word] : {std::pair{kDepartureFieldId, "departure"},
-                                      std::pair{kArrivalFieldId, "arrival"}}) {
+    for (const auto& [field, word] :
+         {std::pair{kDepartureFieldId, "departure"}, std::pair{kArrivalFieldId, "arrival"}}) {
         DialogHarness local;
         main->currentField = field;
         EXPECT_TRUE(DetailsOf("Nowhere").empty());
@@ -214,7 +214,8 @@ TEST_F(DetailsViewTest, RowsLeadToTheLineTheStationOrTheField)
         ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
         EXPECT_EQ(list.RowIcon(t1), Disc(4));
         // Details of a walk's destination opens that station.
-        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Belvédère")));
+        ASSERT_TRUE(
+            DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Belvédère")));
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
@@ -224,11 +225,13 @@ TEST_F(DetailsViewTest, RowsLeadToTheLineTheStationOrTheField)
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "T1");
-        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, RowOf(view, kLineDetailsList, "Belvédère")));
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList,
+                                            RowOf(view, kLineDetailsList, "Belvédère")));
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
-        ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Stade*")));
+        ASSERT_TRUE(
+            DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Stade*")));
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
     });
     RunViewChain(host, ViewKind::Details);
@@ -298,11 +301,16 @@ TEST_F(DetailsViewTest, TheSitesViewListsEveryPlaceAndSelectsTheCurrentFieldsSta
     host = main->Host();
     harness.AnswerNextDialog([&](Dialog& view) {
         const std::vector<Row> expected = {
-            {"Gare Centrale", ICON_SITE_STATION},     {"Hôtel de Ville", ICON_SITE_STATION},
-            {"Opéra", ICON_SITE_STATION},             {"Jardin Botanique", ICON_SITE_STATION_MATCH},
-            {"Université", ICON_SITE_STATION},        {"Cathédrale", ICON_SITE_STATION},
-            {"Musée des Beaux-Arts", ICON_SITE_STATION}, {"Stade*", ICON_SITE_STATION},
-            {"Château de Valmont", ICON_SITE_STATION}, {"Plage des Sables", ICON_SITE_STATION},
+            {"Gare Centrale", ICON_SITE_STATION},
+            {"Hôtel de Ville", ICON_SITE_STATION},
+            {"Opéra", ICON_SITE_STATION},
+            {"Jardin Botanique", ICON_SITE_STATION_MATCH},
+            {"Université", ICON_SITE_STATION},
+            {"Cathédrale", ICON_SITE_STATION},
+            {"Musée des Beaux-Arts", ICON_SITE_STATION},
+            {"Stade*", ICON_SITE_STATION},
+            {"Château de Valmont", ICON_SITE_STATION},
+            {"Plage des Sables", ICON_SITE_STATION},
         };
         EXPECT_EQ(Rows(view, kSitesList), expected);
         EXPECT_EQ(view.List(kSitesList).SelectedRow(), RowOf(view, kSitesList, "Cathédrale"));

@@ -114,9 +114,8 @@ TEST_F(LinesViewTest, ExcludingAGroupMarksItAndItsRunningLinesIncludingItRestore
     OpenLines([&](Dialog& view) {
         const platform::ListView list = view.List(kLinesList);
         // The night bus group: N1 does not run now and keeps its cross either way.
-        for (const auto& [group, lines] :
-             std::vector<std::pair<QString, std::vector<QString>>>{{"Tramway", {"T1", "T2"}},
-                                                                   {"Bus de nuit", {"N1"}}}) {
+        for (const auto& [group, lines] : std::vector<std::pair<QString, std::vector<QString>>>{
+                 {"Tramway", {"T1", "T2"}}, {"Bus de nuit", {"N1"}}}) {
             SCOPED_TRACE(group.toStdString());
             const int row = RowOf(view, kLinesList, group);
             const int picture = list.RowIcon(row);
@@ -125,14 +124,16 @@ TEST_F(LinesViewTest, ExcludingAGroupMarksItAndItsRunningLinesIncludingItRestore
                 before.push_back(list.RowIcon(RowOf(view, kLinesList, line)));
 
             ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, row));
-            ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+            ASSERT_TRUE(
+                DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
             EXPECT_EQ(list.RowIcon(row), ICON_EXCLUDED);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int icon = list.RowIcon(RowOf(view, kLinesList, lines[i]));
                 EXPECT_EQ(icon, before[i] == ICON_NOT_RUNNING ? ICON_NOT_RUNNING : ICON_EXCLUDED)
                     << lines[i].toStdString();
             }
-            ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+            ASSERT_TRUE(
+                DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
             EXPECT_EQ(list.RowIcon(row), picture);
             for (size_t i = 0; i < lines.size(); ++i)
                 EXPECT_EQ(list.RowIcon(RowOf(view, kLinesList, lines[i])), before[i]);
@@ -204,8 +205,8 @@ TEST_F(LinesViewTest, CloseOpenInTheRouteResultIsSeenInTheLinesView)
     main->arrival = "Valmont-Est;";
     host = main->Host();
     harness.AnswerNextDialog([&](Dialog& view) {
-        ASSERT_TRUE(
-            DialogHarness::ClickRow(view, kRouteResultList, RowOf(view, kRouteResultList, "Take M1")));
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList,
+                                            RowOf(view, kRouteResultList, "Take M1")));
         ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
     });
     harness.AnswerNextDialog([&](Dialog& view) { view.End(1); });
@@ -302,7 +303,8 @@ TEST_F(LinesViewTest, SelectPutsTheStopIntoTheCurrentFieldDetailsOpensIt)
             view.SendCommand(kCommandStationDetails);
             EXPECT_FALSE(view.IsEnded());
         }
-        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, RowOf(view, kLineDetailsList, "Opéra")));
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList,
+                                            RowOf(view, kLineDetailsList, "Opéra")));
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
@@ -311,7 +313,8 @@ TEST_F(LinesViewTest, SelectPutsTheStopIntoTheCurrentFieldDetailsOpensIt)
     });
     RunViewChain(host, ViewKind::LineDetails);
     harness.AnswerNextDialog([&](Dialog& view) {
-        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, RowOf(view, kLineDetailsList, "Beaulieu")));
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList,
+                                            RowOf(view, kLineDetailsList, "Beaulieu")));
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
     });
     RunViewChain(host, ViewKind::LineDetails);

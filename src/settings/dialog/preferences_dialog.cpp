@@ -22,9 +22,9 @@ struct OptionBox {
 };
 // In the order Ok reads them.
 constexpr std::array<OptionBox, 4> kOptionBoxes = {{
-    {kClearResetsTimeBox, OPT_CLEAR_RESETS_TIME, 5},   // "'Clear' resets time"
-    {kStatisticsBox, OPT_STATISTICS, 4},               // "Routes with statistics"
-    {kAutoFillBox, OPT_AUTO_FILL, 8},                  // "Station name auto-fill"
+    {kClearResetsTimeBox, OPT_CLEAR_RESETS_TIME, 5},      // "'Clear' resets time"
+    {kStatisticsBox, OPT_STATISTICS, 4},                  // "Routes with statistics"
+    {kAutoFillBox, OPT_AUTO_FILL, 8},                     // "Station name auto-fill"
     {kFewestConnectionsBox, OPT_FEWEST_CONNECTIONS, 15},  // "Fewest connections"
 }};
 constexpr TextId kPlacesOfInterestText = 32831;
@@ -54,8 +54,12 @@ platform::DialogTemplate PreferencesTemplate()
     platform::DialogTemplate t;
     t.id = kPreferencesDialog;
     const auto box = [](int id, int y, const char* text) {
-        return platform::ControlTemplate{id, ControlKind::CheckBox, QRect(30, y, 128, 12),
-                                         platform::kStyleNone, QString::fromUtf8(text), 0};
+        return platform::ControlTemplate{id,
+                                         ControlKind::CheckBox,
+                                         QRect(30, y, 128, 12),
+                                         platform::kStyleNone,
+                                         QString::fromUtf8(text),
+                                         0};
     };
     t.controls = {
         {0, ControlKind::Picture, QRect(4, 4, 22, 20), platform::kStyleNone, QString(),
@@ -64,8 +68,8 @@ platform::DialogTemplate PreferencesTemplate()
         box(kClearResetsTimeBox, 18, "Effacer remet l'heure"),
         box(kAutoFillBox, 32, "Compl\u00e9tion des noms"),
         box(kFewestConnectionsBox, 46, "Moins de changements"),
-        {kFontList, ControlKind::SpinList, QRect(4, 66, 152, 13), platform::kStyleSorted,
-         QString(), 0},
+        {kFontList, ControlKind::SpinList, QRect(4, 66, 152, 13), platform::kStyleSorted, QString(),
+         0},
         {kLanguageList, ControlKind::SpinList, QRect(4, 84, 152, 13), platform::kStyleSorted,
          QString(), 0},
         {kSiteFilterCaption, ControlKind::Static, QRect(4, 104, 152, 10), platform::kStyleNone,

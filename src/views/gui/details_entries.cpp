@@ -11,7 +11,7 @@ namespace pavex {
 
 namespace {
 
-constexpr uint8_t kUnlistedWalk = 0xFF;  // a walking link's position byte: not listed here
+constexpr uint8_t kUnlistedWalk = 0xFF;   // a walking link's position byte: not listed here
 constexpr TextId kLimitedHoursText = 25;  // "(limited operating hours)"
 
 QString StationName(const Network& network, int station)
@@ -23,7 +23,8 @@ QString StationName(const Network& network, int station)
 int SiteEntryOf(const Network& network, int station)
 {
     const auto begin = network.siteStations.begin();
-    const auto end = begin + std::min<qsizetype>(network.siteCount, qsizetype(network.siteStations.size()));
+    const auto end =
+        begin + std::min<qsizetype>(network.siteCount, qsizetype(network.siteStations.size()));
     const auto it = std::lower_bound(begin, end, station);
     return it != end && *it == station ? int(it - begin) : -1;
 }
@@ -181,14 +182,14 @@ int FillRideEntries(DetailsTable& table, const Network& network, const Route& ro
         }
         const LineRecord& record = network.lines[ride.line];
         const int direction = ride.alightPosition >= ride.boardPosition ? 1 : -1;
-        for (int p = ride.boardPosition; p != ride.alightPosition && p >= 0 &&
-                                         p < record.positionCount;
-             p += direction) {
+        for (int p = ride.boardPosition;
+             p != ride.alightPosition && p >= 0 && p < record.positionCount; p += direction) {
             table.Add(DETAILS_STATION, record.positions[size_t(p)]);
         }
     }
     const RouteStep& last = route.steps[size_t(step)];
-    if (last.line < network.lineCount && last.alightPosition < network.lines[last.line].positionCount) {
+    if (last.line < network.lineCount &&
+        last.alightPosition < network.lines[last.line].positionCount) {
         table.Add(DETAILS_STATION, network.lines[last.line].positions[last.alightPosition]);
     }
     return line;
@@ -204,7 +205,8 @@ void FillStationEntries(DetailsTable& table, const Network& network,
             break;
         }
         AddLinesOf(table, network, q);
-        if (network.siteCount > 0 && network.isStation(q) && network.stationSiteFlag[size_t(q)] != 0) {
+        if (network.siteCount > 0 && network.isStation(q) &&
+            network.stationSiteFlag[size_t(q)] != 0) {
             const int site = SiteEntryOf(network, q);
             if (site >= 0 && network.siteTexts && (*network.siteTexts)[size_t(site)]) {
                 table.Add(DETAILS_SITE, site);

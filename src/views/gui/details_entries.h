@@ -75,7 +75,7 @@ void FillStationEntries(DetailsTable& table, const Network& network,
                         const StationCandidates& candidates, const DetailsContacts& contacts);
 
 struct DetailsRendering {
-    QString title;         // a row of its own when not empty
+    QString title;          // a row of its own when not empty
     int hoursStation = -1;  // when its name ends with "*", the limited-hours row comes first
     QString siteFilter;
     PeriodSelection period;

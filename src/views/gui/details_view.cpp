@@ -74,11 +74,12 @@ void DetailsView::OnInit()
     }
     ShowItem(kDetailTitleId, false);
     ShowItem(kDetailStationTitleId, true);
-    SetItemFont(kDetailStationTitleId, host_.boldFont.value_or(platform::CreateDisplayFont(QString(), true)));
+    SetItemFont(kDetailStationTitleId,
+                host_.boldFont.value_or(platform::CreateDisplayFont(QString(), true)));
     if (!FillStation(handOver.detailsStationName)) {
-        ReportError(0, LookupText(kNotEnteredText),
-                    LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord
-                                                                     : kArrivalWord));
+        ReportError(
+            0, LookupText(kNotEnteredText),
+            LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord : kArrivalWord));
         End(1);
     }
 }

@@ -84,8 +84,8 @@ void LineDetailsView::Fill(int line)
     if (network.lineInfo[size_t(line)]) {
         list.AppendRow(*network.lineInfo[size_t(line)], kStopIconEmpty);
     }
-    const int count = BuildLineStops(network, network.lines[size_t(line)].lineNumber,
-                                     HostPeriod(host_));
+    const int count =
+        BuildLineStops(network, network.lines[size_t(line)].lineNumber, HostPeriod(host_));
     for (int i = 0; i < count; ++i) {
         const StopEntry entry = LineStopEntry(network, i);
         list.AppendRow(network.stationNames[size_t(entry.station)], LineStopIcon(network, entry));

@@ -106,8 +106,8 @@ int LineIconState(const Network& network, int lineNumber, const PeriodSelection&
     enum class Verdict { None, Running, Excluded } verdict = Verdict::None;
     bool anyRuns = false;
     const int first = FirstRecordOf(network, lineNumber);
-    for (int j = first; j >= 0 && j < network.lineCount &&
-                        network.lines[size_t(j)].lineNumber == lineNumber;
+    for (int j = first;
+         j >= 0 && j < network.lineCount && network.lines[size_t(j)].lineNumber == lineNumber;
          ++j) {
         if (LineRuns(network, j, period)) {
             verdict = Verdict::Running;
@@ -262,7 +262,8 @@ int LineStopIcon(const Network& network, const StopEntry& entry)
     for (int j = 0; j < network.lineCount; ++j) {
         const LineRecord& line = network.lines[size_t(j)];
         const auto begin = line.positions.begin();
-        if (std::find(begin, begin + line.positionCount, entry.station) == begin + line.positionCount) {
+        if (std::find(begin, begin + line.positionCount, entry.station) ==
+            begin + line.positionCount) {
             continue;
         }
         if (servingLine >= 0 && servingLine != line.lineNumber) {

@@ -27,7 +27,8 @@ int FirstTrackIconOf(const Network& network)
 
 }  // namespace
 
-LinesView::LinesView(const RouteViewHost& host) : ChainedView(RegisteredLinesTemplate()), host_(host)
+LinesView::LinesView(const RouteViewHost& host)
+    : ChainedView(RegisteredLinesTemplate()), host_(host)
 {
 }
 
@@ -97,8 +98,7 @@ void LinesView::CloseOpen()
     platform::ListView list = List(kLinesList);
     const bool lineIcon = row.icon >= firstLineIcon && row.icon < FirstTrackIconOf(network);
     const bool group = row.data < 0 && row.data >= -network.groupCount && row.icon != ICON_NONE;
-    if (row.data >= 0 && row.data < network.lineCount &&
-        (lineIcon || row.icon == ICON_EXCLUDED)) {
+    if (row.data >= 0 && row.data < network.lineCount && (lineIcon || row.icon == ICON_EXCLUDED)) {
         ToggleLineNumber(network, row.data);
         list.SetRowIcon(row.index, row.icon == ICON_EXCLUDED
                                        ? firstLineIcon + network.lines[size_t(row.data)].lineNumber
@@ -114,8 +114,8 @@ void LinesView::CloseOpen()
     for (int r = 0; r < list.RowCount(); ++r) {
         const int32_t line = list.RowData(r);
         if (line >= 0 && line < network.lineCount && list.RowIcon(r) != ICON_NOT_RUNNING) {
-            list.SetRowIcon(r, LineIconState(network, network.lines[size_t(line)].lineNumber,
-                                             period));
+            list.SetRowIcon(r,
+                            LineIconState(network, network.lines[size_t(line)].lineNumber, period));
         }
     }
 }

@@ -21,7 +21,8 @@ int RegisteredSitesTemplate()
 
 }  // namespace
 
-SitesView::SitesView(const RouteViewHost& host) : ChainedView(RegisteredSitesTemplate()), host_(host)
+SitesView::SitesView(const RouteViewHost& host)
+    : ChainedView(RegisteredSitesTemplate()), host_(host)
 {
 }
 
@@ -48,10 +49,12 @@ void SitesView::OnInit()
     int selected = -1;
     for (int i = 0; i < network.siteCount; ++i) {
         const int station = network.siteStations[size_t(i)];
-        const int row = list.AppendRow(SiteStationName(network, i),
-                                       SiteStationIcon(network, station, host_.siteFilter), station);
+        const int row =
+            list.AppendRow(SiteStationName(network, i),
+                           SiteStationIcon(network, station, host_.siteFilter), station);
         if (selected < 0 && r != kStationUnknown &&
-            std::find(candidates.begin(), candidates.end(), uint16_t(station)) != candidates.end()) {
+            std::find(candidates.begin(), candidates.end(), uint16_t(station)) !=
+                candidates.end()) {
             selected = row;
         }
     }

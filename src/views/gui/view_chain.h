@@ -18,7 +18,7 @@ struct ViewHandOver {
     // The item of the row to show: a line index, a group row's -(g + 1), or a ride code
     // (route × 128 + step).
     int16_t viewSelection = 0;
-    QString detailsStationName;  // the station text the details view shows
+    QString detailsStationName;       // the station text the details view shows
     bool rideDetailsPending = false;  // the details view lists the stops of a ride instead
 };
 ViewHandOver& TheViewHandOver();

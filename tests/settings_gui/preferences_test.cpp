@@ -1,0 +1,171 @@
+// The preferences dialog: what it shows of the settings, what Ok writes back in which form,
+// that Cancel writes nothing, and the filter's limit.
+#include "common/isolated_folders.h"
+#include "i18n/languages.h"
+#include "i18n/text_id.h"
+#include "platform/testing/dialog_harness.h"
+#include "settings/dialog/preferences_dialog.h"
+#include "settings/settings_store.h"
+
+#include <QSettings>
+#include <gtest/gtest.h>
+
+namespace pavex {
+namespace {
+
+using platform::Dialog;
+using platform::testing::DialogHarness;
+
+::testing::Environment* const kIsolated =
+    ::testing::AddGlobalTestEnvironment(new test::IsolatedXdgFolders);
+
+const QString kLongFace = QStringLiteral("A Font Family With A Very Long Name Indeed");
+
+class PreferencesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetLanguageName(QStringLiteral("English"));
+        settings.options.optionFlags = OPT_STATISTICS | OPT_AUTO_FILL | 0x30;
+        settings.fontFaceName = QStringLiteral("Serif Two");
+        settings.languageName = QStringLiteral("French");
+        settings.siteFilter = QStringLiteral("free entry");
+    }
+    void TearDown() override { SetLanguageName(QStringLiteral("English")); }
+
+    // Runs the dialog over the settings record with the script; returns its result.
+    int Run(const std::function<void(Dialog&)>& script)
+    {
+        PreferencesSetup setup;
+        setup.settings = &settings;
+        setup.fontFamilies = {"Sans One", "Serif Two", "", kLongFace};
+        setup.applied = [this] { ++applied; };
+        PreferencesDialog dialog(setup);
+        return harness.Run(dialog, script);
+    }
+
+    DialogHarness harness;
+    Settings settings;
+    int applied = 0;
+};
+
+TEST_F(PreferencesTest, ShowsTheSettingsInTheChosenLanguage)
+{
+    SetLanguageName(QStringLiteral("French"));
+    Run([&](Dialog& dialog) {
+        EXPECT_EQ(dialog.ItemText(kStatisticsBox), LookupText(4));
+        EXPECT_EQ(dialog.ItemText(kSiteFilterCaption), LookupText(32831));
+        EXPECT_EQ(dialog.Bar().ButtonLabel(kCommandPreferencesCancel), LookupText(32848));
+        EXPECT_TRUE(dialog.IsChecked(kStatisticsBox));
+        EXPECT_FALSE(dialog.IsChecked(kClearResetsTimeBox));
+        EXPECT_TRUE(dialog.IsChecked(kAutoFillBox));
+        EXPECT_FALSE(dialog.IsChecked(kFewestConnectionsBox));
+        // Families without a name are left out; both lists are sorted.
+        const platform::SpinList fonts = dialog.Spin(kFontList);
+        EXPECT_EQ(fonts.Count(), 3);
+        EXPECT_EQ(fonts.SelectedText(), "Serif Two");
+        const platform::SpinList languages = dialog.Spin(kLanguageList);
+        EXPECT_EQ(languages.Count(), 29);
+        EXPECT_EQ(languages.SelectedText(), "French");
+        EXPECT_EQ(dialog.ItemText(kSiteFilterEdit), "free entry");
+        dialog.SendCommand(kCommandPreferencesCancel);
+    });
+}
+
+TEST_F(PreferencesTest, OkWithoutChangesClearsOnlyTheBitsThatCarryNoOption)
+{
+    const Settings before = settings;
+    EXPECT_EQ(
+        Run([](Dialog& dialog) { DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk); }),
+        1);
+    Settings expected = before;
+    expected.options.optionFlags = OPT_STATISTICS | OPT_AUTO_FILL;
+    EXPECT_EQ(settings, expected);
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(LanguageName(), "French");
+}
+
+TEST_F(PreferencesTest, CancelChangesNothingWhatEverWasChosen)
+{
+    const Settings before = settings;
+    EXPECT_EQ(Run([](Dialog& dialog) {
+                  DialogHarness::Click(dialog, kFewestConnectionsBox);
+                  dialog.Spin(kLanguageList).SelectPrefix("Hebrew");
+                  dialog.Spin(kFontList).SelectPrefix("Sans");
+                  DialogHarness::Type(dialog, kSiteFilterEdit, "x");
+                  DialogHarness::ClickBarButton(dialog, kCommandPreferencesCancel);
+              }),
+              kCommandPreferencesCancel);
+    EXPECT_EQ(settings, before);
+    EXPECT_EQ(applied, 0);
+    EXPECT_EQ(LanguageName(), "English");
+}
+
+TEST_F(PreferencesTest, OkTakesTheBoxesTheFontCutToItsFieldTheLanguageAndTheFilter)
+{
+    Run([](Dialog& dialog) {
+        DialogHarness::Click(dialog, kStatisticsBox);
+        DialogHarness::Click(dialog, kClearResetsTimeBox);
+        DialogHarness::Click(dialog, kFewestConnectionsBox);
+        EXPECT_GE(dialog.Spin(kFontList).SelectPrefix("A Font"), 0);
+        EXPECT_GE(dialog.Spin(kLanguageList).SelectPrefix("Hebrew"), 0);
+        dialog.SetItemText(kSiteFilterEdit, "museum");
+        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+    });
+    EXPECT_EQ(settings.options.optionFlags,
+              OPT_CLEAR_RESETS_TIME | OPT_AUTO_FILL | OPT_FEWEST_CONNECTIONS);
+    EXPECT_EQ(settings.fontFaceName, kLongFace.left(31));
+    EXPECT_EQ(settings.languageName, "Hebrew");
+    EXPECT_EQ(LanguageName(), "Hebrew");
+    EXPECT_EQ(settings.siteFilter, "museum");
+    EXPECT_EQ(applied, 1);
+}
+
+// A face that is not installed has no entry to show: Ok keeps it rather than emptying it.
+TEST_F(PreferencesTest, AFaceThatIsNotInstalledIsKept)
+{
+    settings.fontFaceName = QStringLiteral("Gone Face");
+    Run([](Dialog& dialog) {
+        EXPECT_EQ(dialog.Spin(kFontList).SelectedText(), "");
+        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+    });
+    EXPECT_EQ(settings.fontFaceName, "Gone Face");
+}
+
+// The settings keep 255 characters of the filter; the field never holds more than Ok stores.
+TEST_F(PreferencesTest, TheFilterHoldsAtMost255Characters)
+{
+    const QString typed = QString(250, QLatin1Char('a')) + QStringLiteral("bcdefghij");
+    Run([&](Dialog& dialog) {
+        dialog.SetItemText(kSiteFilterEdit, QString());
+        DialogHarness::Type(dialog, kSiteFilterEdit, typed);
+        EXPECT_EQ(dialog.ItemText(kSiteFilterEdit), typed.left(255));
+        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+    });
+    EXPECT_EQ(settings.siteFilter, typed.left(255));
+}
+
+// An empty filter is taken in memory; at quit the stored one stays, so it returns next time.
+TEST_F(PreferencesTest, AnEmptyFilterKeepsTheStoredOneAtQuit)
+{
+    Network network;
+    StationHistory history;
+    Settings stored;
+    ReadSettings(stored, history);
+    stored.siteFilter = QStringLiteral("Filter before");
+    WriteSettings(stored, network, {});
+    settings = stored;
+    Run([](Dialog& dialog) {
+        dialog.SetItemText(kSiteFilterEdit, QString());
+        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+    });
+    EXPECT_EQ(settings.siteFilter, "");
+    WriteSettings(settings, network, {});
+    Settings next;
+    ReadSettings(next, history);
+    EXPECT_EQ(next.siteFilter, "Filter before");
+    EXPECT_EQ(QSettings("paveX", "paveX").value("Filtre1").toString(), "Filter before");
+}
+
+}  // namespace
+}  // namespace pavex
