@@ -11,6 +11,10 @@
 #include "platform/message_box.h"
 #include "platform/testing/dialog_harness.h"
 #include "resources/app_resources.h"
+#include "route/period.h"
+#include "settings/dialog/preferences_dialog.h"
+#include "views/gui/view_resources.h"
+#include "views/icons/view_icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -164,6 +168,57 @@ int main(int argc, char** argv)
                 dialog.End(platform::kCommandCancel);
             });
             window.SendCommand(kCmdNetworkFiles);
+        }
+        // The views, on Monday at 9 o'clock when every line but the night bus runs.
+        if (window.Hooks().openLines) {
+            ThePeriod().dayHour = uint8_t(9 << 3);
+            ShowDayHour(ThePeriod());
+            window.ShowDayHourButtons();
+            shootDialog(QStringLiteral("lines"));
+            window.SendCommand(kCmdLines);
+            // A branched line and a one-way pair, opened from the lines view.
+            for (const auto& [line, name] : {std::pair{"M2", "line_details_branched"},
+                                             std::pair{"T2", "line_details_one_way"}}) {
+                harness.AnswerNextDialog([line = QString::fromUtf8(line)](platform::Dialog& view) {
+                    platform::ListView list = view.List(kLinesList);
+                    for (int r = 0; r < list.RowCount(); ++r) {
+                        if (list.RowText(r) == line) {
+                            list.SelectRow(r);
+                        }
+                    }
+                    view.SendCommand(kCommandLinesDetails);
+                });
+                shootDialog(QString::fromUtf8(name));
+                window.SendCommand(kCmdLines);
+            }
+            shootDialog(QStringLiteral("sites"));
+            window.SendCommand(kCmdPlaces);
+            pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Opéra"));
+            window.SetFocusTo(kDepartureFieldId);
+            shootDialog(QStringLiteral("details_station"));
+            window.SendCommand(kCmdDetails);
+            // The stops of the route's second ride.
+            pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Port-Ouest"));
+            pavex::SetItemText(window, kArrivalFieldId, QStringLiteral("Observatoire"));
+            harness.AnswerNextDialog([](platform::Dialog& view) {
+                platform::ListView list = view.List(kRouteResultList);
+                int rides = 0;
+                for (int r = 0; r < list.RowCount(); ++r) {
+                    if (list.RowIcon(r) >= FirstTrackIcon() && ++rides == 2) {
+                        list.SelectRow(r);
+                    }
+                }
+                view.SendCommand(kCommandDetails);
+            });
+            shootDialog(QStringLiteral("details_ride"));
+            window.SendCommand(kCmdGo);
+        }
+        if (window.Hooks().openPreferences) {
+            harness.AnswerNextDialog([](platform::Dialog& dialog) {
+                Shoot(QStringLiteral("preferences"));
+                dialog.End(kCommandPreferencesCancel);
+            });
+            window.SendCommand(kCmdPreferences);
         }
         window.ClearFields();
         SetLanguageName(QStringLiteral("French"));

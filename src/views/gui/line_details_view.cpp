@@ -1,6 +1,7 @@
 #include "views/gui/line_details_view.h"
 
 #include "network/network.h"
+#include "platform/list_row_height.h"
 #include "views/gui/lines_model.h"
 #include "views/gui/list_rows.h"
 #include "views/gui/view_resources.h"
@@ -56,6 +57,9 @@ void LineDetailsView::OnInit()
     platform::ListView list = List(kLineDetailsList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
     list.SetImageList(LineStopIconList());
+    // The diagram's pictures run from the top of their row to the bottom: rows of their height
+    // join them into one line.
+    platform::SetListRowHeight(*this, kLineDetailsList, LineStopIcons().size.height());
     const Network& network = HostNetwork(host_);
     const int selection = TheViewHandOver().viewSelection;
     // A selection left from another network shows that network's first line.
