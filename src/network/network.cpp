@@ -13,10 +13,6 @@ namespace pavex {
 
 namespace {
 
-// Larger than any file that fits the limits of the data model by a wide margin; anything bigger
-// is not read into memory at all.
-constexpr qint64 kMaxNetworkFileSize = 64 * 1024 * 1024;
-
 constexpr TextId kNotANetworkFileText = 44;  // "It's not a Pavex file\r\n[%s]"
 
 // The stored length of the string at `at` (terminator and pad included) and the raw bytes

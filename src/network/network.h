@@ -135,6 +135,10 @@ struct Network {
     bool isStation(int index) const { return index >= 0 && index < stationCount; }
 };
 
+// Larger than any file that fits the limits of the data model by a wide margin; anything bigger
+// is not read into memory at all (nor accepted from a download).
+inline constexpr qint64 kMaxNetworkFileSize = 64 * 1024 * 1024;
+
 // The program-wide network of the application.
 Network& TheNetwork();
 

@@ -50,6 +50,9 @@ struct OptionBlock {
 
 QString DefaultDeviceRoot();
 inline constexpr const char* kDefaultSiteFilter = "No entry fee";
+// The distribution server's servlet, on a host of ours.
+inline constexpr const char* kDefaultUpdateAddress =
+    "https://pavex.example.org/servlet/lumenbox.pavex.downfile";
 
 struct Settings {
     QString currentNetworkPath;
@@ -68,6 +71,7 @@ struct Settings {
     QString deviceRoot = DefaultDeviceRoot();
     QString exchangeProgram;  // empty: the built-in program
     QString projectAddress = QLatin1String(kDefaultProjectAddress);
+    QString updateAddress = QLatin1String(kDefaultUpdateAddress);
     int zoom = 0;  // 0: automatic
 
     static std::array<uint8_t, kMaxGroups> DefaultGroupFilter();

@@ -222,6 +222,8 @@ void ReadValues(const QSettings& store, Settings& settings, StationHistory& hist
     settings.projectAddress =
         StoredText(store, key::kProjectAddress).value_or(QLatin1String(kDefaultProjectAddress));
     settings.zoom = StoredCount(store, key::kZoom).value_or(0);
+    settings.updateAddress =
+        StoredText(store, key::kUpdateAddress).value_or(QLatin1String(kDefaultUpdateAddress));
 
     // Every position is looked at: a lost entry must not hide the ones after it.
     history = StationHistory{};
@@ -330,6 +332,7 @@ bool WriteSettings(const Settings& settings, const Network& network, const QStri
     setText(key::kExchangeProgram, settings.exchangeProgram);
     setText(key::kProjectAddress, settings.projectAddress);
     store->setValue(QLatin1String(key::kZoom), settings.zoom);
+    setText(key::kUpdateAddress, settings.updateAddress);
 
     // Entries past the end of the list stay as stored.
     const int entries = std::min<int>(int(history.size()), kMaxHistoryEntries);

@@ -24,6 +24,7 @@ inline constexpr const char* kDeviceRoot = "Device Root";
 inline constexpr const char* kExchangeProgram = "Exchange Program";
 inline constexpr const char* kProjectAddress = "Project Address";
 inline constexpr const char* kZoom = "Zoom";
+inline constexpr const char* kUpdateAddress = "Update Address";
 QString HistoryKey(int index);  // "F0" .. "F9"
 }  // namespace settings_key
 

@@ -43,6 +43,8 @@ TEST_F(SettingsStoreTest, FirstStartGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(read.exchangeProgram, QString());
     EXPECT_EQ(read.projectAddress, QStringLiteral("https://pavex.example.org"));
     EXPECT_EQ(read.zoom, 0);
+    EXPECT_EQ(read.updateAddress,
+              QStringLiteral("https://pavex.example.org/servlet/lumenbox.pavex.downfile"));
     EXPECT_TRUE(history.entries.isEmpty());
     EXPECT_TRUE(history.departureText.isEmpty());
     EXPECT_TRUE(history.arrivalText.isEmpty());
@@ -220,6 +222,7 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
     written.exchangeProgram = QStringLiteral("/usr/bin/obexftp");
     written.projectAddress = QStringLiteral("https://example.net/pavex");
     written.zoom = 3;
+    written.updateAddress = QStringLiteral("http://maps.example.net:8080/servlet/lumenbox.pavex.downfile");
 
     auto network = MakeNetwork(5, 0x01020304);
     const QStringList history = {"Gare du Nord;", "Châtelet;Les Halles;", "", "A=B, C"};
@@ -247,6 +250,7 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
     EXPECT_EQ(read.exchangeProgram, expected.exchangeProgram);
     EXPECT_EQ(read.projectAddress, expected.projectAddress);
     EXPECT_EQ(read.zoom, expected.zoom);
+    EXPECT_EQ(read.updateAddress, expected.updateAddress);
     EXPECT_EQ(read.options.bytes(), expected.options.bytes());
     EXPECT_EQ(read.languageName, expected.languageName);
     EXPECT_EQ(read.siteFilter, expected.siteFilter);

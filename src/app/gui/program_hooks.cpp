@@ -53,6 +53,7 @@ MainWindowHooks ProgramHooks()
         FilesDialogSetup setup;
         setup.deviceRoot = main.SettingsRecord().deviceRoot;
         setup.exchangeProgram = main.SettingsRecord().exchangeProgram;
+        setup.update.baseAddress = main.SettingsRecord().updateAddress;
         setup.loadNetwork = [&main](const QString& path) {
             return main.LoadNetworkAndRefresh(path, false);
         };

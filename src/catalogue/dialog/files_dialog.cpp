@@ -30,6 +30,15 @@ constexpr ItemLabel kItemLabels[] = {
     {kCmdReceive, 40014}, {kCmdSelect, 40017},    {kCmdCancel, 32848},
 };
 
+// Puts a catalogue row into the list view before `at` (at the end for -1).
+void ShowRow(platform::ListView& list, const CatalogueRow& row, int at)
+{
+    at = list.InsertRow(at, row.cells[0], row.imageIndex, at < 0 ? list.RowCount() : at);
+    for (int c = 1; c < kCatalogueColumnCount; ++c) {
+        list.SetRowText(at, c, row.cells[size_t(c)]);
+    }
+}
+
 int EnsureResourcesThen(int id)
 {
     EnsureFilesDialogResources();
@@ -104,11 +113,7 @@ void FilesDialog::Fill()
     // The view shows the rows in the catalogue's order, so a row's index is its index in both.
     list.DeleteAllRows();
     for (size_t r = 0; r < catalogue_.rows.size(); ++r) {
-        const CatalogueRow& row = catalogue_.rows[r];
-        const int at = list.AppendRow(row.cells[0], row.imageIndex, int32_t(r));
-        for (int c = 1; c < kCatalogueColumnCount; ++c) {
-            list.SetRowText(at, c, row.cells[size_t(c)]);
-        }
+        ShowRow(list, catalogue_.rows[r], -1);
     }
     // Three files of one city differ only in their file names: every column shows whole.
     list.FitColumnsToContents();
@@ -157,6 +162,9 @@ void FilesDialog::OnCommand(int id, Notify code)
     case kCmdReceive:
         StartDetached(ReceiveStart(setup_.exchangeProgram));
         break;
+    case kCmdUpdate:
+        UpdateChosen();
+        break;
     default:
         break;
     }
@@ -199,6 +207,38 @@ void FilesDialog::DeleteChosen()
     const int next = row < list.RowCount() ? row : -1;
     list.SelectRow(next);
     catalogue_.selectOnly(next);
+}
+
+}  // namespace pavex
+
+namespace pavex {
+
+void FilesDialog::UpdateChosen()
+{
+    const int row = ChosenRow();
+    if (row < 0) {
+        return;
+    }
+    ClearMainFields();
+    const QString path = catalogue_.rows[size_t(row)].entry.path;
+    const size_t rowsBefore = catalogue_.rows.size();
+    int result = 0;
+    {
+        // The transfer keeps the window painting but takes no input until it ends.
+        platform::WaitCursor wait;
+        result = UpdateNetworkFile(&catalogue_, path, row, setup_.update);
+    }
+    if (result != 1) {
+        return;
+    }
+    platform::ListView list = List(kFilesListId);
+    list.DeleteRow(row);
+    if (catalogue_.rows.size() == rowsBefore) {
+        ShowRow(list, catalogue_.rows[size_t(row)], row);
+        list.SelectRow(row);
+    } else {
+        list.SelectRow(-1);
+    }
 }
 
 }  // namespace pavex

@@ -2,6 +2,7 @@
 // The network files dialog (110): lists the network files below the device root, loads the one
 // chosen, deletes files, and sends or receives them through the exchange program.
 #include "catalogue/catalogue_list.h"
+#include "catalogue/update_download.h"
 #include "platform/dialog.h"
 
 #include <QString>
@@ -16,6 +17,8 @@ struct FilesDialogSetup {
     std::function<int(const QString& path)> loadNetwork;
     // Empties the main window's departure and arrival fields and shows its home pane.
     std::function<void()> clearMainFields;
+    // Where Update asks for newer copies, and how long it waits.
+    UpdateOptions update;
 };
 
 // Run modally; the result is 1 when a network was chosen and loaded, otherwise the command that
@@ -36,6 +39,7 @@ private:
     void Fill();
     void SelectChosen();
     void DeleteChosen();
+    void UpdateChosen();
     int ChosenRow() const;
     void ClearMainFields();
 

@@ -1,0 +1,383 @@
+// The update download against real peers on loopback: the distribution server of pavex-cli
+// serve for the sound exchange, and a socket server that answers with bytes of the test's
+// choosing for everything a sound server never sends.
+#include "catalogue/update_download.h"
+#include "catalogue_fixture.h"
+#include "common/http_servers.h"
+#include "network/byte_order.h"
+#include "server/distribution_server.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <unistd.h>
+
+namespace pavex {
+namespace {
+
+using test::HttpAnswer;
+using test::ScriptedHttpServer;
+using testing::DeviceFolder;
+using testing::ErrorBoxes;
+using testing::NetworkFacts;
+using testing::NetworkFile;
+using Act = ScriptedHttpServer::Act;
+
+uint32_t DateOf(const QByteArray& file)
+{
+    return ReadU32BE(reinterpret_cast<const uint8_t*>(file.constData()) + 36);
+}
+
+QByteArray Contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QString Box(TextId id, const QString& argument = QString())
+{
+    return ErrorBoxText(0, LookupText(id), argument);
+}
+
+class UpdateTest : public ::testing::Test {
+protected:
+    UpdateOptions Options(const QString& address) const
+    {
+        UpdateOptions options;
+        options.baseAddress = address;
+        options.connectTimeoutMs = 400;
+        options.readTimeoutMs = 400;
+        return options;
+    }
+    // Everything in the device folder, hidden files included: a failed update leaves no stray.
+    QStringList Entries(const QString& folder = QString()) const
+    {
+        return QDir(folder.isEmpty() ? device.Root() : folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
+    }
+
+    DeviceFolder device;
+    ErrorBoxes errors;
+};
+
+TEST_F(UpdateTest, RequestNamesTheTypeFolderTheEncodedNameAndTheDecimalDate)
+{
+    struct Case {
+        uint8_t typeIndex;
+        bool outdated;
+        QString name;
+        QByteArray query;  // without the date when the file is current
+    };
+    const Case cases[] = {
+        {0, false, "paris.pdb", "file=all/paris.pdb&date="},
+        {4, false, "moskva.pdb", "file=ru/moskva.pdb&date="},
+        {12, false, "lyon.pdb", "file=all/lyon.pdb&date="},
+        {0, false, "a b&c#d%e+f=g?.pdb", "file=all/a%20b%26c%23d%25e%2Bf%3Dg%3F.pdb&date="},
+        {10, false, "zürich (nord).pdb", "file=th/z%C3%BCrich%20(nord).pdb&date="},
+        // An outdated file asks the common folder for any copy.
+        {4, true, "old.pdb", "file=all/old.pdb&date=0"},
+    };
+    ScriptedHttpServer server(HttpAnswer(200, ""));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const QByteArray bytes = c.outdated ? testing::OutdatedFile("Old", 400)
+                                            : NetworkFile({.typeIndex = c.typeIndex});
+        const QString path = device.Put("/" + c.name, bytes);
+        ASSERT_EQ(UpdateNetworkFile(nullptr, path, -1, Options(server.Address())), 1);
+        const QByteArray expected = "GET /servlet/lumenbox.pavex.downfile?" + c.query +
+                                    (c.outdated ? "" : QByteArray::number(DateOf(bytes))) +
+                                    " HTTP/1.1";
+        const QList<QByteArray> head = server.Requests().back().split('\n');
+        EXPECT_EQ(head[0].trimmed(), expected);
+        EXPECT_TRUE(head.contains("User-Agent: CeHttp\r")) << server.Requests().back().data();
+    }
+    EXPECT_EQ(server.Requests().size(), std::size(cases));
+    EXPECT_TRUE(errors.boxes.empty());
+}
+
+// The distribution server with a folder of its own, and a device with three files whose middle
+// row is updated.
+class ServedUpdateTest : public UpdateTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(published.isValid());
+        ASSERT_NE(port = server.Listen(QHostAddress::LocalHost, 0), 0);
+        device.Put("/aachen.pdb", NetworkFile({.name = "Aachen"}));
+        device.Put("/zagreb.pdb", NetworkFile({.name = "Zagreb"}));
+    }
+    QString Address() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/servlet/lumenbox.pavex.downfile").arg(port);
+    }
+    void Publish(const QString& relative, const QByteArray& bytes)
+    {
+        const QString path = published.path() + "/" + relative;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    QTemporaryDir published;
+    QStringList log;
+    DistributionServer server{published.path(), [this](const QString& line) { log.append(line); }};
+    quint16 port = 0;
+};
+
+TEST_F(ServedUpdateTest, TheServersCopyReplacesTheFileOnlyWhenNewerAndTheRowIsRebuilt)
+{
+    const QDate jan(2026, 1, 1), feb(2026, 2, 1);
+    struct Case {
+        const char* what;
+        QString name;
+        QByteArray local;
+        std::optional<QByteArray> served;  // nothing: the server has no such file
+        int result;
+        bool replaced;
+        QString box;
+        QByteArray askedDate;
+    };
+    const QByteArray local = NetworkFile({.name = "Paris", .date = jan});
+    const QByteArray newer = NetworkFile({.name = "Paris", .date = feb, .colours = true});
+    const QByteArray outdated = testing::OutdatedFile("Paris", 500);
+    const QByteArray janDate = QByteArray::number(DateOf(local));
+    const Case cases[] = {
+        {"newer", "paris.pdb", local, newer, 1, true, {}, janDate},
+        {"same date", "paris.pdb", local, NetworkFile({.name = "Paris", .date = jan, .places = 2}),
+         1, false, {}, janDate},
+        {"older", "paris.pdb", newer, local, 1, false, {}, QByteArray::number(DateOf(newer))},
+        {"not served", "paris.pdb", local, std::nullopt, 0, false, Box(50, "all/paris.pdb"),
+         janDate},
+        {"outdated local file", "paris.pdb", outdated, local, 1, true, {}, "0"},
+        {"blanks and signs", "my city & #2 100%.pdb", local, newer, 1, true, {}, janDate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.boxes.clear();
+        log.clear();
+        QDir(published.path()).removeRecursively();
+        if (c.served) {
+            Publish("all/" + c.name, *c.served);
+        }
+        const QString path = device.Put("/" + c.name, c.local);
+        CatalogueList list;
+        SetUpCatalogueColumns(list);
+        ASSERT_GE(FillCatalogue(list, device.Root()), 0);
+        ASSERT_EQ(list.rows.size(), 3u);
+        ASSERT_EQ(list.rows[1].entry.path, path);
+
+        EXPECT_EQ(UpdateNetworkFile(&list, path, 1, Options(Address())), c.result);
+        const QByteArray expected = c.replaced ? *c.served : c.local;
+        EXPECT_TRUE(Contents(path) == expected);
+        EXPECT_EQ(errors.boxes, c.box.isEmpty() ? std::vector<QString>{}
+                                                : std::vector<QString>{c.box});
+        ASSERT_EQ(log.size(), 1);
+        EXPECT_TRUE(log[0].contains(
+            "GET /servlet/lumenbox.pavex.downfile?file=all/" +
+            QUrl::toPercentEncoding(c.name, "!$'()*,;:@/") + "&date=" + c.askedDate))
+            << log[0].toStdString();
+        EXPECT_TRUE(log[0].contains(c.served ? "-> 200" : "-> 404")) << log[0].toStdString();
+
+        // After a download that worked, the row is read again from the file and selected.
+        ASSERT_EQ(list.rows.size(), 3u);
+        EXPECT_EQ(list.rows[1].entry.path, path);
+        NetworkHeader now;
+        ASSERT_NE(ReadNetworkHeader(*NetworkImageFromBytes(expected), now), kHeaderNotNetwork);
+        EXPECT_EQ(list.rows[1].entry.creationDate, now.creationDate);
+        EXPECT_EQ(list.rows[1].cells[1], now.dateText);
+        EXPECT_EQ(list.selectedRow(), c.result == 1 ? 1 : -1);
+        EXPECT_EQ(Entries().size(), 3) << Entries().join(", ").toStdString();
+        ASSERT_TRUE(QFile::remove(path));
+    }
+}
+
+TEST_F(ServedUpdateTest, AnUnchangedFileIsNotSentAgain)
+{
+    const QByteArray file = NetworkFile();
+    Publish("all/paris.pdb", file);
+    const QString path = device.Put("/paris.pdb", file);
+    uint32_t date = DateOf(file);
+    UpdateReport report;
+    EXPECT_EQ(DownloadNetwork(path, 0, date, Options(Address()), &report), 1);
+    EXPECT_EQ(report.kind, UpdateDecision::Kind::NothingAvailable);
+    EXPECT_EQ(date, DateOf(file));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].contains("-> 200 0 bytes")) << log[0].toStdString();
+}
+
+TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWholeUnlessNewer)
+{
+    const QByteArray local = NetworkFile({.date = QDate(2026, 1, 1)});
+    const QByteArray newer = NetworkFile({.date = QDate(2026, 3, 1), .places = 3});
+    QByteArray damaged = newer;
+    WriteU32BE(reinterpret_cast<uint8_t*>(damaged.data()) + 78 + 5 * 8, 0x00FFFFFF);
+    ImageContents oldFormat = testing::NetworkContents({.date = QDate(2026, 3, 1)});
+    oldFormat.version = 0x4101;
+    const QByteArray param = "all/paris.pdb";
+    const QByteArray redirect =
+        HttpAnswer(302, "", -1, "Location: /servlet/lumenbox.pavex.downfile?again\r\n");
+
+    struct Case {
+        const char* what;
+        ScriptedHttpServer::Script script;  // null: no server listens at the address
+        int result;
+        QString box;  // empty: no message
+        bool replaced = false;
+        qint64 maxBytes = kMaxNetworkFileSize;
+    };
+    const auto always = [](Act act, const QByteArray& bytes) {
+        return [act, bytes](int, const QByteArray&) {
+            return ScriptedHttpServer::Answer{act, bytes};
+        };
+    };
+    const auto reply = [&](const QByteArray& bytes) { return always(Act::Reply, bytes); };
+    const Case cases[] = {
+        {"no server", nullptr, 0, Box(43)},
+        {"accepts and never answers", always(Act::Silent, {}), 0, Box(43)},
+        {"closes without answering", always(Act::Close, {}), 0, Box(43)},
+        {"garbage in place of HTTP", reply("garbage\r\n\r\n"), 0, Box(43)},
+        {"headers, then nothing", reply(HttpAnswer(200, "", 5000)), 0, Box(43)},
+        {"empty body", reply(HttpAnswer(200, "")), 1, {}},
+        {"404 page in capitals", reply(HttpAnswer(404, "<TITLE>404 NOT FOUND</TITLE>\n<h1>x</h1>")),
+         0, Box(50, param)},
+        {"404 page with status 200", reply(HttpAnswer(200, "<title>404 Not Found</title>")), 0,
+         Box(50, param)},
+        {"404 pattern not at the start", reply(HttpAnswer(404, " <title>404 Not Found</title>")),
+         0, Box(44, " <title>404 Not Found</title>")},
+        {"servlet runner page",
+         reply(HttpAnswer(503, "<HTML><BODY BGCOLOR='WHITE'><H1>Can't contact servlet runner at "
+                               "localhost:8007</H1>")),
+         0, Box(51)},
+        {"other body up to its zero byte",
+         reply(HttpAnswer(200, QByteArray("Service moved\0secret", 20))), 0,
+         Box(44, "Service moved")},
+        {"error status with a body", reply(HttpAnswer(500, "Internal trouble")), 0,
+         Box(44, "Internal trouble")},
+        {"same date", reply(HttpAnswer(200, local)), 1, {}},
+        {"newer", reply(HttpAnswer(200, newer)), 1, {}, true},
+        {"newer, cut in the middle",
+         reply(HttpAnswer(200, newer.left(newer.size() / 2), newer.size())), 0, Box(44, param)},
+        {"newer, damaged", reply(HttpAnswer(200, damaged)), 0, Box(44, param)},
+        {"newer, of an older format", reply(HttpAnswer(200, WriteNetworkImage(oldFormat))), 0,
+         Box(44, param)},
+        {"too short for a date", reply(HttpAnswer(200, "PVex")), 0, Box(44, param)},
+        {"newer, over the size limit", reply(HttpAnswer(200, newer)), 0, Box(44, param), false,
+         newer.size() - 1},
+        {"newer, at the size limit", reply(HttpAnswer(200, newer)), 1, {}, true, newer.size()},
+        {"redirected once",
+         [&](int index, const QByteArray&) {
+             return ScriptedHttpServer::Answer{
+                 Act::Reply, index == 0 ? HttpAnswer(301, "", -1, "Location: /elsewhere\r\n")
+                                        : HttpAnswer(200, newer)};
+         },
+         1, {}, true},
+        {"redirected for ever", reply(redirect), 0, Box(43)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.boxes.clear();
+        const QString path = device.Put("/paris.pdb", local);
+        std::optional<ScriptedHttpServer> server;
+        QString address = QStringLiteral("http://127.0.0.1:9/servlet/lumenbox.pavex.downfile");
+        if (c.script) {
+            server.emplace(c.script);
+            address = server->Address();
+        }
+        UpdateOptions options = Options(address);
+        options.maxBytes = c.maxBytes;
+        uint32_t date = DateOf(local);
+        EXPECT_EQ(DownloadNetwork(path, 0, date, options), c.result);
+        EXPECT_EQ(errors.boxes,
+                  c.box.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.box});
+        EXPECT_TRUE(Contents(path) == (c.replaced ? newer : local));
+        EXPECT_EQ(date, c.replaced ? DateOf(newer) : DateOf(local));
+        EXPECT_EQ(Entries(), QStringList{"paris.pdb"});
+        if (server && std::string_view(c.what) == "redirected for ever") {
+            EXPECT_LE(server->Requests().size(), 4u);
+        }
+    }
+}
+
+TEST_F(UpdateTest, AddressesAndPathsTheClientCannotUseFailWithoutAMessageOrARequest)
+{
+    ScriptedHttpServer server(HttpAnswer(200, ""));
+    const QString path = device.Put("/paris.pdb", NetworkFile());
+    const QString port = QString::number(QUrl(server.Address()).port());
+    struct Case {
+        QString path;
+        QString address;
+        UpdateDecision::Kind kind;
+    };
+    const Case cases[] = {
+        {"paris.pdb", server.Address(), UpdateDecision::Kind::NoFileName},
+        {path, "not an address", UpdateDecision::Kind::BadAddress},
+        {path, "http://exa mple.org/servlet", UpdateDecision::Kind::BadAddress},
+        {path, "http://127.0.0.1:" + port + "/servlet?x=1", UpdateDecision::Kind::BadAddress},
+        {path, "", UpdateDecision::Kind::BadAddress},
+        {path, "ftp://127.0.0.1:" + port + "/servlet", UpdateDecision::Kind::NoClient},
+        {path, "file:///etc/passwd", UpdateDecision::Kind::BadAddress},
+        {path, "gopher://127.0.0.1:" + port + "/servlet", UpdateDecision::Kind::NoClient},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        uint32_t date = 7;
+        UpdateReport report;
+        EXPECT_EQ(DownloadNetwork(c.path, 0, date, Options(c.address), &report), 0);
+        EXPECT_EQ(report.kind, c.kind);
+        EXPECT_FALSE(report.detail.isEmpty());
+        EXPECT_EQ(date, 7u);
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(errors.boxes.empty());
+}
+
+TEST_F(UpdateTest, ALocalFileThatCannotBeReplacedGivesText42AndStaysAsItWas)
+{
+    const QByteArray newer = NetworkFile({.date = QDate(2027, 1, 1)});
+    ScriptedHttpServer server(HttpAnswer(200, newer));
+    uint32_t date = 0;
+    // The file went away after it was listed: it is not created again.
+    EXPECT_EQ(DownloadNetwork(device.Root() + "/gone.pdb", 0, date, Options(server.Address())), 0);
+    EXPECT_EQ(errors.boxes, std::vector<QString>{Box(42)});
+    EXPECT_TRUE(Entries().isEmpty());
+    EXPECT_EQ(date, 0u);
+
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not stop root from writing";
+    }
+    errors.boxes.clear();
+    const QByteArray local = NetworkFile();
+    const QString path = device.Put("/paris.pdb", local);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    EXPECT_EQ(DownloadNetwork(path, 0, date, Options(server.Address())), 0);
+    EXPECT_EQ(errors.boxes, std::vector<QString>{Box(42)});
+    EXPECT_TRUE(Contents(path) == local);
+    EXPECT_EQ(Entries(), QStringList{"paris.pdb"});
+}
+
+TEST_F(UpdateTest, TheReplacementKeepsThePermissionsAndReplacesWhatALinkNames)
+{
+    const QByteArray local = NetworkFile();
+    const QByteArray newer = NetworkFile({.date = QDate(2027, 1, 1)});
+    ScriptedHttpServer server(HttpAnswer(200, newer));
+    const QString target = device.Put("/store/paris.pdb", local);
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(target, mode));
+    const QString link = device.Root() + "/paris.pdb";
+    ASSERT_TRUE(QFile::link(target, link));
+
+    uint32_t date = DateOf(local);
+    EXPECT_EQ(DownloadNetwork(link, 0, date, Options(server.Address())), 1);
+    EXPECT_TRUE(Contents(target) == newer);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    // The owner, group and other bits (the "user" bits say what this process may do).
+    EXPECT_EQ(QFile::permissions(target) & 0x7077, mode);
+    EXPECT_EQ(Entries(device.Root() + "/store"), QStringList{"paris.pdb"});
+    EXPECT_TRUE(errors.boxes.empty());
+}
+
+}  // namespace
+}  // namespace pavex
