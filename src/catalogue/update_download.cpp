@@ -36,8 +36,7 @@ bool IsStatusWithBody(QNetworkReply::NetworkError error, int status)
 bool ClientHandles(const QNetworkAccessManager& manager, const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
-    return (scheme == u"http" || scheme == u"https") &&
-           manager.supportedSchemes().contains(scheme);
+    return (scheme == u"http" || scheme == u"https") && manager.supportedSchemes().contains(scheme);
 }
 
 void SyncFolder(const QString& folder)
@@ -124,9 +123,9 @@ UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options)
     const QNetworkReply::NetworkError error = reply->error();
     if (timedOut) {
         answer.problem =
-            answering ? QStringLiteral("the server stopped sending for %1 ms")
-                            .arg(options.readTimeoutMs)
-                      : QStringLiteral("no answer within %1 ms").arg(options.connectTimeoutMs);
+            answering
+                ? QStringLiteral("the server stopped sending for %1 ms").arg(options.readTimeoutMs)
+                : QStringLiteral("no answer within %1 ms").arg(options.connectTimeoutMs);
     } else if (error != QNetworkReply::NoError) {
         answer.problem = reply->errorString();
     }
@@ -168,8 +167,8 @@ bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, QString
     QTemporaryFile replacement(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
                                QStringLiteral(".update-XXXXXX"));
     if (!replacement.open()) {
-        return fail(QStringLiteral("cannot write beside %1: %2")
-                        .arg(path, replacement.errorString()));
+        return fail(
+            QStringLiteral("cannot write beside %1: %2").arg(path, replacement.errorString()));
     }
     if (replacement.write(bytes) != bytes.size() || !replacement.flush() ||
         ::fsync(replacement.handle()) != 0) {
@@ -218,7 +217,8 @@ int DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& date,
     r.url = UpdateRequestUrl(options.baseAddress, *parameter, date);
     if (!r.url.isValid()) {
         r.kind = Kind::BadAddress;
-        r.detail = QStringLiteral("the update address \"%1\" cannot be parsed").arg(options.baseAddress);
+        r.detail =
+            QStringLiteral("the update address \"%1\" cannot be parsed").arg(options.baseAddress);
         return 0;
     }
 

@@ -19,8 +19,8 @@ constexpr const char* kQueryValueSafe = "!$'()*,;:@/";
 bool StartsWithIgnoringAsciiCase(const QByteArray& data, const char* pattern)
 {
     const QByteArrayView p(pattern);
-    return data.size() >= p.size() && QByteArrayView(data).first(p.size()).compare(
-                                          p, Qt::CaseInsensitive) == 0;
+    return data.size() >= p.size() &&
+           QByteArrayView(data).first(p.size()).compare(p, Qt::CaseInsensitive) == 0;
 }
 
 // The body as single-byte text, up to its first zero byte, at most kMaxShownAnswerBytes of it.
@@ -124,8 +124,8 @@ UpdateDecision DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
             return Make(Kind::Refused, kNotPavexFileText, fileParameter,
                         QStringLiteral("the server's copy is too short to hold a date"));
         }
-        const uint32_t newDate = ReadU32BE(reinterpret_cast<const uint8_t*>(body.constData()) +
-                                           kDateOffset);
+        const uint32_t newDate =
+            ReadU32BE(reinterpret_cast<const uint8_t*>(body.constData()) + kDateOffset);
         if (newDate <= localDate) {
             UpdateDecision d = Make(Kind::NotNewer, 0, QString(),
                                     QStringLiteral("the server's copy is not newer"));

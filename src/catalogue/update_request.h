@@ -21,7 +21,7 @@ inline constexpr const char* kNotFoundPagePattern = "<title>404 Not Found</title
 inline constexpr const char* kServletRunnerPagePattern =
     "<html><body bgcolor='white'><h1>Can't contact servlet runner at";
 
-inline constexpr TextId kCouldNotSaveText = 42;      // "Could not save the network"
+inline constexpr TextId kCouldNotSaveText = 42;       // "Could not save the network"
 inline constexpr TextId kConnectionProblemText = 43;  // "Connection Problem"
 inline constexpr TextId kNotPavexFileText = 44;       // "It's not a Pavex file\r\n[%s]"
 inline constexpr TextId kFileNotFoundText = 50;       // "[%s]\r\nis not found !"

@@ -67,8 +67,7 @@ int RunUpdate(const QStringList& args, Streams& io)
     }
     switch (report.kind) {
     case Kind::Replace:
-        io.out << "replaced " << path << " with the server's copy of " << DateOnDisk(path)
-               << '\n';
+        io.out << "replaced " << path << " with the server's copy of " << DateOnDisk(path) << '\n';
         return 0;
     case Kind::NotNewer:
     case Kind::NothingAvailable:
@@ -80,8 +79,7 @@ int RunUpdate(const QStringList& args, Streams& io)
     }
 }
 
-const bool registered =
-    RegisterCommand({"update", "update FILE [--address URL]", RunUpdate});
+const bool registered = RegisterCommand({"update", "update FILE [--address URL]", RunUpdate});
 
 }  // namespace
 

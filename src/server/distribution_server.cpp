@@ -76,8 +76,7 @@ ServletAnswer AnswerServletRequest(const QString& folder, const QString& filePar
     if (file.size() > kMaxNetworkFileSize || !file.open(QIODevice::ReadOnly)) {
         return Page(404, NotFoundPage(fileParameter), QStringLiteral("cannot be read"));
     }
-    ServletAnswer answer{200, QByteArrayLiteral("application/octet-stream"), file.readAll(),
-                         path};
+    ServletAnswer answer{200, QByteArrayLiteral("application/octet-stream"), file.readAll(), path};
     if (!answer.body.startsWith("PVex") || answer.body.size() < kDateOffset + 4) {
         return Page(404, NotFoundPage(fileParameter), QStringLiteral("not a network file"));
     }
@@ -133,11 +132,10 @@ private:
         log_(QStringLiteral("%1 %2 %3 %4 -> %5 %6 bytes%7")
                  .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODate),
                       request.remoteAddress().toString(),
-                      request.method() == QHttpServerRequest::Method::Get
-                          ? QStringLiteral("GET")
-                          : QStringLiteral("other"),
-                      QString::fromUtf8(request.url().toEncoded(QUrl::RemoveScheme |
-                                                                 QUrl::RemoveAuthority)))
+                      request.method() == QHttpServerRequest::Method::Get ? QStringLiteral("GET")
+                                                                          : QStringLiteral("other"),
+                      QString::fromUtf8(
+                          request.url().toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority)))
                  .arg(answer.status)
                  .arg(answer.body.size())
                  .arg(answer.note.isEmpty() ? QString() : QStringLiteral(" ") + answer.note));

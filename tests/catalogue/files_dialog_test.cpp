@@ -4,10 +4,12 @@
 #include "catalogue/dialog/files_resources.h"
 #include "catalogue_fixture.h"
 #include "i18n/text_id.h"
+#include "network/byte_order.h"
 #include "network/network.h"
 #include "platform/device_window.h"
 #include "platform/testing/dialog_harness.h"
 #include "platform/text_recorder.h"
+#include "server/distribution_server.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -371,6 +373,59 @@ TEST_F(FilesDialogTest, AnExchangeProgramThatCannotStartIsNotReported)
     });
     EXPECT_TRUE(errors.boxes.empty());
     EXPECT_TRUE(harness.Boxes().empty());
+}
+
+TEST_F(FilesDialogTest, UpdateRebuildsTheChosenRowFromTheNewCopyAndKeepsItSelected)
+{
+    device.Put("/aachen.pdb", NetworkFile({.name = "Aachen"}));
+    const QString paris = device.Put("/paris.pdb", NetworkFile({.name = "Paris"}));
+    device.Put("/zagreb.pdb", NetworkFile({.name = "Zagreb"}));
+    DeviceFolder published;
+    const QByteArray newer = NetworkFile({.name = "Paris", .date = QDate(2026, 7, 14)});
+    published.Put("/all/paris.pdb", newer);
+    DistributionServer server(published.Root(), {});
+    const quint16 port = server.Listen(QHostAddress::LocalHost, 0);
+    ASSERT_NE(port, 0);
+
+    FilesDialogSetup setup = MakeSetup();
+    setup.update.baseAddress =
+        QStringLiteral("http://127.0.0.1:%1/servlet/lumenbox.pavex.downfile").arg(port);
+    setup.update.connectTimeoutMs = 2000;
+    setup.update.readTimeoutMs = 2000;
+    FilesDialog dialog(setup);
+    harness.Run(dialog, [&](Dialog& d) {
+        WaitForFill(d);
+        const platform::ListView list = d.List(kFilesListId);
+        // Without a row there is nothing to update.
+        d.SendCommand(kCmdUpdate);
+        EXPECT_EQ(clears, 0);
+
+        ChooseRow(d, 1);
+        d.SendCommand(kCmdUpdate);
+        EXPECT_EQ(clears, 1);
+        EXPECT_EQ(ListNames(d), QStringList({"Aachen", "Paris", "Zagreb"}));
+        EXPECT_EQ(list.SelectedRow(), 1);
+        EXPECT_EQ(list.RowText(1, 1),
+                  PalmSecondsToDate(dialog.Catalogue().rows[1].entry.creationDate));
+        EXPECT_EQ(dialog.Catalogue().rows[1].entry.creationDate,
+                  ReadU32BE(reinterpret_cast<const uint8_t*>(newer.constData()) + 36));
+        for (int c = 0; c < 10; ++c) {
+            EXPECT_EQ(list.RowText(1, c), dialog.Catalogue().rows[1].cells[size_t(c)]) << c;
+        }
+
+        // The server has no copy of this one: its page is reported and the row stays as it was.
+        ChooseRow(d, 2);
+        const QString before = list.RowText(2, 1);
+        d.SendCommand(kCmdUpdate);
+        EXPECT_EQ(ListNames(d), QStringList({"Aachen", "Paris", "Zagreb"}));
+        EXPECT_EQ(list.RowText(2, 1), before);
+        EXPECT_TRUE(d.IsRunning());
+    });
+    QFile file(paris);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == newer);
+    EXPECT_EQ(errors.boxes,
+              std::vector<QString>{ErrorBoxText(0, LookupText(50), "all/zagreb.pdb")});
 }
 
 TEST_F(FilesDialogTest, CancelClosesWithItsCommand)

@@ -146,8 +146,14 @@ TEST_F(ServedUpdateTest, TheServersCopyReplacesTheFileOnlyWhenNewerAndTheRowIsRe
     const QByteArray janDate = QByteArray::number(DateOf(local));
     const Case cases[] = {
         {"newer", "paris.pdb", local, newer, 1, true, {}, janDate},
-        {"same date", "paris.pdb", local, NetworkFile({.name = "Paris", .date = jan, .places = 2}),
-         1, false, {}, janDate},
+        {"same date",
+         "paris.pdb",
+         local,
+         NetworkFile({.name = "Paris", .date = jan, .places = 2}),
+         1,
+         false,
+         {},
+         janDate},
         {"older", "paris.pdb", newer, local, 1, false, {}, QByteArray::number(DateOf(newer))},
         {"not served", "paris.pdb", local, std::nullopt, 0, false, Box(50, "all/paris.pdb"),
          janDate},
@@ -172,12 +178,12 @@ TEST_F(ServedUpdateTest, TheServersCopyReplacesTheFileOnlyWhenNewerAndTheRowIsRe
         EXPECT_EQ(UpdateNetworkFile(&list, path, 1, Options(Address())), c.result);
         const QByteArray expected = c.replaced ? *c.served : c.local;
         EXPECT_TRUE(Contents(path) == expected);
-        EXPECT_EQ(errors.boxes, c.box.isEmpty() ? std::vector<QString>{}
-                                                : std::vector<QString>{c.box});
+        EXPECT_EQ(errors.boxes,
+                  c.box.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.box});
         ASSERT_EQ(log.size(), 1);
-        EXPECT_TRUE(log[0].contains(
-            "GET /servlet/lumenbox.pavex.downfile?file=all/" +
-            QUrl::toPercentEncoding(c.name, "!$'()*,;:@/") + "&date=" + c.askedDate))
+        EXPECT_TRUE(log[0].contains("GET /servlet/lumenbox.pavex.downfile?file=all/" +
+                                    QUrl::toPercentEncoding(c.name, "!$'()*,;:@/") +
+                                    "&date=" + c.askedDate))
             << log[0].toStdString();
         EXPECT_TRUE(log[0].contains(c.served ? "-> 200" : "-> 404")) << log[0].toStdString();
 
@@ -245,11 +251,12 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
          0, Box(50, param)},
         {"404 page with status 200", reply(HttpAnswer(200, "<title>404 Not Found</title>")), 0,
          Box(50, param)},
-        {"404 pattern not at the start", reply(HttpAnswer(404, " <title>404 Not Found</title>")),
-         0, Box(44, " <title>404 Not Found</title>")},
+        {"404 pattern not at the start", reply(HttpAnswer(404, " <title>404 Not Found</title>")), 0,
+         Box(44, " <title>404 Not Found</title>")},
         {"servlet runner page",
-         reply(HttpAnswer(503, "<HTML><BODY BGCOLOR='WHITE'><H1>Can't contact servlet runner at "
-                               "localhost:8007</H1>")),
+         reply(HttpAnswer(503,
+                          "<HTML><BODY BGCOLOR='WHITE'><H1>Can't contact servlet runner at "
+                          "localhost:8007</H1>")),
          0, Box(51)},
         {"other body up to its zero byte",
          reply(HttpAnswer(200, QByteArray("Service moved\0secret", 20))), 0,
@@ -273,7 +280,9 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
                  Act::Reply, index == 0 ? HttpAnswer(301, "", -1, "Location: /elsewhere\r\n")
                                         : HttpAnswer(200, newer)};
          },
-         1, {}, true},
+         1,
+         {},
+         true},
         {"redirected for ever", reply(redirect), 0, Box(43)},
     };
     for (const Case& c : cases) {

@@ -67,7 +67,9 @@ public:
     }
     // Every request is answered with the same bytes.
     explicit ScriptedHttpServer(const QByteArray& bytes)
-        : ScriptedHttpServer([bytes](int, const QByteArray&) { return Answer{Act::Reply, bytes}; })
+        : ScriptedHttpServer([bytes](int, const QByteArray&) {
+              return Answer{Act::Reply, bytes};
+          })
     {
     }
 

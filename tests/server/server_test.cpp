@@ -64,8 +64,8 @@ protected:
 TEST_F(ServerTest, SendsAFileNewerThanTheAskedDateAndNothingOtherwise)
 {
     const QByteArray servlet = "/servlet/lumenbox.pavex.downfile?file=";
-    const QByteArray date = QByteArray::number(ReadU32BE(
-        reinterpret_cast<const uint8_t*>(paris.constData()) + 36));
+    const QByteArray date =
+        QByteArray::number(ReadU32BE(reinterpret_cast<const uint8_t*>(paris.constData()) + 36));
     struct Case {
         QByteArray query;
         int status;
@@ -91,9 +91,10 @@ TEST_F(ServerTest, SendsAFileNewerThanTheAskedDateAndNothingOtherwise)
         }
     }
     ASSERT_EQ(log.size(), qsizetype(std::size(cases)));
-    EXPECT_TRUE(log[0].contains(" 127.0.0.1 GET /servlet/lumenbox.pavex.downfile?file=all/"
-                                "paris.pdb&date=0 -> 200 " +
-                                QString::number(paris.size()) + " bytes"))
+    EXPECT_TRUE(
+        log[0].contains(" 127.0.0.1 GET /servlet/lumenbox.pavex.downfile?file=all/"
+                        "paris.pdb&date=0 -> 200 " +
+                        QString::number(paris.size()) + " bytes"))
         << log[0].toStdString();
 }
 
@@ -127,8 +128,8 @@ TEST_F(ServerTest, NothingOutsideTheFolderAndNothingButNetworkFilesIsServed)
     }
     // Other pages of the server are not there either.
     for (const QByteArray& target : {QByteArray("/"), QByteArray("/all/paris.pdb"),
-                                    QByteArray("/servlet/lumenboxXpavex.downfile?file=all/"
-                                               "paris.pdb")}) {
+                                     QByteArray("/servlet/lumenboxXpavex.downfile?file=all/"
+                                                "paris.pdb")}) {
         SCOPED_TRACE(target.data());
         const UpdateAnswer answer = Get(target);
         EXPECT_EQ(answer.httpStatus, 404);

@@ -222,7 +222,8 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
     written.exchangeProgram = QStringLiteral("/usr/bin/obexftp");
     written.projectAddress = QStringLiteral("https://example.net/pavex");
     written.zoom = 3;
-    written.updateAddress = QStringLiteral("http://maps.example.net:8080/servlet/lumenbox.pavex.downfile");
+    written.updateAddress =
+        QStringLiteral("http://maps.example.net:8080/servlet/lumenbox.pavex.downfile");
 
     auto network = MakeNetwork(5, 0x01020304);
     const QStringList history = {"Gare du Nord;", "Châtelet;Les Halles;", "", "A=B, C"};
