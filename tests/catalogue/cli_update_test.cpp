@@ -58,8 +58,9 @@ TEST_F(CliUpdateTest, SaysWhatHappenedAndFailsWithTheErrorText)
     r = RunCliCaptured({"update", lyon, "--address", Address()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, QString());
-    EXPECT_EQ(r.err, "Error\n[all/lyon.pdb]\nis not found !\nupdate of all/lyon.pdb failed: the "
-                     "server does not have the file\n");
+    EXPECT_EQ(r.err,
+              "Error\n[all/lyon.pdb]\nis not found !\nupdate of all/lyon.pdb failed: the "
+              "server does not have the file\n");
 
     // No message box for an address that cannot be used, but the command line says why.
     r = RunCliCaptured({"update", path, "--address", "gopher://127.0.0.1/servlet"});
@@ -71,8 +72,9 @@ TEST_F(CliUpdateTest, SaysWhatHappenedAndFailsWithTheErrorText)
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "not a network file: " + text + "\n");
 
-    for (const QStringList& wrong : {QStringList{"update"}, QStringList{"update", path, "--address"},
-                                     QStringList{"update", path, path}}) {
+    for (const QStringList& wrong :
+         {QStringList{"update"}, QStringList{"update", path, "--address"},
+          QStringList{"update", path, path}}) {
         EXPECT_EQ(RunCliCaptured(wrong).status, 2);
     }
 }
@@ -133,10 +135,10 @@ TEST(CliServeTest, ANewUserUpdatesTheSampleCityFromAServedNewerCopy)
     serve.terminate();
     ASSERT_TRUE(serve.waitForFinished(5000));
     const QString log = QString::fromUtf8(serve.readAllStandardOutput());
-    EXPECT_TRUE(log.contains(" 127.0.0.1 GET /servlet/lumenbox.pavex.downfile?file=unicode/"
-                             "valmont.pdb&date=" +
-                             QString::number(date) + " -> 200 " + QString::number(newer.size()) +
-                             " bytes"))
+    EXPECT_TRUE(
+        log.contains(" 127.0.0.1 GET /servlet/lumenbox.pavex.downfile?file=unicode/"
+                     "valmont.pdb&date=" +
+                     QString::number(date) + " -> 200 " + QString::number(newer.size()) + " bytes"))
         << log.toStdString();
 }
 
