@@ -387,6 +387,10 @@ TEST_F(FilesDialogTest, UpdateRebuildsTheChosenRowFromTheNewCopyAndKeepsItSelect
     const quint16 port = server.Listen(QHostAddress::LocalHost, 0);
     ASSERT_NE(port, 0);
 
+    // A network is loaded from elsewhere, so that no row starts selected.
+    DeviceFolder elsewhere;
+    ASSERT_EQ(LoadNetwork(TheNetwork(), elsewhere.Put("/nice.pdb", NetworkFile())), 0);
+
     FilesDialogSetup setup = MakeSetup();
     setup.update.baseAddress =
         QStringLiteral("http://127.0.0.1:%1/servlet/lumenbox.pavex.downfile").arg(port);
@@ -397,6 +401,7 @@ TEST_F(FilesDialogTest, UpdateRebuildsTheChosenRowFromTheNewCopyAndKeepsItSelect
         WaitForFill(d);
         const platform::ListView list = d.List(kFilesListId);
         // Without a row there is nothing to update.
+        ASSERT_EQ(list.SelectedRow(), -1);
         d.SendCommand(kCmdUpdate);
         EXPECT_EQ(clears, 0);
 
