@@ -82,7 +82,26 @@ int RouteSearch::FindRoutes()
     CursorScope cursor{restoreCursor};
 
     PackRequest();
-    for (int l = 0; l < net.lineCount; ++l) {
+    Explore();
+
+    if (routes[0].cost == kNoRouteCost) {
+        ReportError(10, QString(), QString());
+        return 0;
+    }
+    if (describe) {
+        describe(0);
+        describe(1);
+    }
+    return 1;
+}
+
+void RouteSearch::Explore()
+{
+    const Network& net = network_;
+    // No route can be offered when no chain of rides joins the two ends: exploring would only
+    // end with the same failure.
+    const int lines = ArrivalReachable() ? net.lineCount : 0;
+    for (int l = 0; l < lines; ++l) {
         const LineRecord& line = net.lines[l];
         const StopSlots& from = net.departureStops[l];
         const StopSlots& to = net.arrivalStops[l];
@@ -105,16 +124,6 @@ int RouteSearch::FindRoutes()
             ExtendRoute(line.positions[d], 0, 0, Wrap16(line.wait + access));
         }
     }
-
-    if (routes[0].cost == kNoRouteCost) {
-        ReportError(10, QString(), QString());
-        return 0;
-    }
-    if (describe) {
-        describe(0);
-        describe(1);
-    }
-    return 1;
 }
 
 void RouteSearch::PackRequest()
@@ -162,7 +171,7 @@ void RouteSearch::PackRequest()
                     waitAdded = static_cast<int16_t>(target.wait - line.wait);
                 const ConnectionStations& s = net.connectionStations[k];
                 const Link link{c.targetLine,  c.positionOnLine, c.positionOnTarget, c.transferTime,
-                                s.fromStation, s.toStation,      waitAdded};
+                                s.fromStation, s.toStation,      waitAdded,          0};
                 links_.push_back(link);
                 if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot)
                     finishing_.push_back(link);
@@ -171,9 +180,48 @@ void RouteSearch::PackRequest()
             }
         }
         ride.endLink = static_cast<int32_t>(links_.size());
+        for (int32_t k = ride.endLink - 2; k >= ride.firstLink; --k) {
+            Link& link = links_[static_cast<size_t>(k)];
+            const Link& next = links_[static_cast<size_t>(k) + 1];
+            if (link.transferTime != 0 && next.transferTime != 0 &&
+                link.positionOnLine == next.positionOnLine && link.fromStation == next.fromStation)
+                link.runRest = static_cast<uint16_t>(next.runRest + 1);
+        }
         ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
+}
+
+bool RouteSearch::ArrivalReachable()
+{
+    const Network& net = network_;
+    const std::array<Ride, kMaxLines>& rides = *rides_;
+    // Breadth first over the running lines: a ride at depth d is line d+1 of its route.
+    std::array<uint8_t, kMaxLines> seen{};
+    std::array<uint8_t, kMaxLines> queue{};
+    int head = 0, tail = 0;
+    for (int l = 0; l < net.lineCount; ++l) {
+        if (net.departureStops[l].position[0] == kEmptySlot)
+            continue;
+        seen[l] = 1;
+        queue[tail++] = static_cast<uint8_t>(l);
+    }
+    for (int ridesTaken = 1; head < tail && ridesTaken <= kMaxRouteSteps; ++ridesTaken) {
+        const int levelEnd = tail;
+        for (; head < levelEnd; ++head) {
+            const Ride& ride = rides[queue[head]];
+            if (ride.arrivalPosition[0] != kEmptySlot)
+                return true;
+            for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+                const uint8_t target = links_[static_cast<size_t>(k)].targetLine;
+                if (!seen[target]) {
+                    seen[target] = 1;
+                    queue[tail++] = target;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost)
@@ -237,8 +285,11 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
             if (static_cast<uint32_t>(c->fromStation) < markCount_) {
                 // Written without branches where it can be: which way these go depends on the data.
                 StationMark& mark = markTable_[c->fromStation];
-                if (static_cast<int>(here > mark.cost) & static_cast<int>(n >= mark.connections))
+                if (static_cast<int>(here > mark.cost) & static_cast<int>(n >= mark.connections)) {
+                    // Nothing changes before the rest of the run is tested: it fails alike.
+                    c += c->runRest;
                     continue;
+                }
                 const bool better = here < mark.cost;
                 mark.cost = better ? here : mark.cost;
                 mark.connections = better ? n : mark.connections;

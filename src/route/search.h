@@ -53,6 +53,9 @@ private:
         int16_t fromStation;
         int16_t toStation;
         int16_t waitAdded;  // the target's wait after a change, else only its excess over ours
+        // Changes right after this one that leave from the same position and station: they
+        // meet the same mark with the same cost and count.
+        uint16_t runRest;
     };
     struct Ride {
         // Ranges in links_ (every link), finishing_ (links onto lines that serve the arrival)
@@ -71,6 +74,10 @@ private:
     };
 
     void PackRequest();
+    void Explore();
+    // Whether some chain of at most nine rides on running lines leads from a line that serves
+    // the departure to one that serves the arrival.
+    bool ArrivalReachable();
     void ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost);
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
 
