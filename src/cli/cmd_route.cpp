@@ -9,8 +9,13 @@
 #include "settings/settings_store.h"
 
 #include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace pavex::cli {
@@ -19,7 +24,7 @@ namespace {
 
 constexpr const char* kRouteUsage =
     "route NETWORK FROM TO [--day DAY] [--hour HOUR] [--options N] [--language NAME] [--exclude "
-    "LINENUMBER]...";
+    "LINENUMBER]... [--time-limit SECONDS]";
 
 QString Plain(QString text)
 {
@@ -63,6 +68,39 @@ int WrongUsage(Streams& io, const QString& why)
     return 2;
 }
 
+constexpr double kLongestTimeLimit = 86400;
+
+// Sets `stop` once `seconds` have passed, unless destroyed before.
+class TimeLimit {
+public:
+    TimeLimit(double seconds, std::atomic<bool>& stop)
+        : watcher_([this, seconds, &stop] {
+              std::unique_lock lock(mutex_);
+              if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds),
+                                  [this] { return ended_; }))
+                  stop = true;
+          })
+    {
+    }
+    ~TimeLimit()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        wake_.notify_one();
+        watcher_.join();
+    }
+    TimeLimit(const TimeLimit&) = delete;
+    TimeLimit& operator=(const TimeLimit&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool ended_ = false;
+    std::thread watcher_;  // last: it starts once the rest is ready
+};
+
 // Routes every error box to stderr for the duration of the command.
 struct ErrorsToStream {
     explicit ErrorsToStream(Streams& io)
@@ -82,12 +120,13 @@ int RunRoute(const QStringList& args, Streams& io)
     std::optional<int> day, hour, options;
     std::optional<QString> language;
     std::vector<int> excluded;
+    std::optional<double> timeLimit;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        const bool isOption = arg == QLatin1String("--day") || arg == QLatin1String("--hour") ||
-                              arg == QLatin1String("--options") ||
-                              arg == QLatin1String("--language") ||
-                              arg == QLatin1String("--exclude");
+        const bool isOption =
+            arg == QLatin1String("--day") || arg == QLatin1String("--hour") ||
+            arg == QLatin1String("--options") || arg == QLatin1String("--language") ||
+            arg == QLatin1String("--exclude") || arg == QLatin1String("--time-limit");
         if (!isOption) {
             if (arg.startsWith(QLatin1String("--")))
                 return WrongUsage(io, QStringLiteral("unknown option %1").arg(arg));
@@ -112,6 +151,15 @@ int RunRoute(const QStringList& args, Streams& io)
                     QStringLiteral("--options takes a byte (decimal or 0x..), not %1").arg(value));
         } else if (arg == QLatin1String("--language")) {
             language = value;
+        } else if (arg == QLatin1String("--time-limit")) {
+            bool ok = false;
+            const double seconds = value.toDouble(&ok);
+            if (!ok || !(seconds > 0) || seconds > kLongestTimeLimit)
+                return WrongUsage(io, QStringLiteral("--time-limit takes a number of seconds "
+                                                     "above 0, up to %1, not %2")
+                                          .arg(kLongestTimeLimit)
+                                          .arg(value));
+            timeLimit = seconds;
         } else {
             const std::optional<int> number = ParseInRange(value, 0, 255);
             if (!number)
@@ -168,9 +216,23 @@ int RunRoute(const QStringList& args, Streams& io)
 
     RouteSearch search(*network);
     search.period = period;
+    std::atomic<bool> stop{false};
+    std::optional<TimeLimit> limit;
+    if (timeLimit) {
+        search.stop = &stop;
+        limit.emplace(*timeLimit, stop);
+    }
     RouteAnswer answer;
     RouteRequest request{search, answer, optionFlags, {}, false};
-    if (RunRouteRequest(request, positional[1], positional[2]) != 1)
+    const int found = RunRouteRequest(request, positional[1], positional[2]);
+    limit.reset();
+    if (search.stopped()) {
+        io.err << "pavex-cli route: the search took longer than " << *timeLimit
+               << " seconds and was stopped\n";
+        io.err.flush();
+        return 1;
+    }
+    if (found != 1)
         return 1;
     io.out << Plain(answer.transcript);
     io.out.flush();

@@ -82,7 +82,18 @@ int RouteSearch::FindRoutes()
     CursorScope cursor{restoreCursor};
 
     PackRequest();
-    Explore();
+    stopped_ = false;
+    if (runExploration)
+        runExploration([this] { Explore(); });
+    else
+        Explore();
+    if (stopped_) {
+        for (Route& route : routes) {
+            route.cost = kNoRouteCost;
+            route.connections = kNoRouteConnections;
+        }
+        return 0;
+    }
 
     if (routes[0].cost == kNoRouteCost) {
         ReportError(10, QString(), QString());
@@ -101,7 +112,7 @@ void RouteSearch::Explore()
     // No route can be offered when no chain of rides joins the two ends: exploring would only
     // end with the same failure.
     const int lines = ArrivalReachable() ? net.lineCount : 0;
-    for (int l = 0; l < lines; ++l) {
+    for (int l = 0; l < lines && !stopped_; ++l) {
         const LineRecord& line = net.lines[l];
         const StopSlots& from = net.departureStops[l];
         const StopSlots& to = net.arrivalStops[l];
@@ -226,6 +237,10 @@ bool RouteSearch::ArrivalReachable()
 
 void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost)
 {
+    if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
+        stopped_ = true;
+        return;
+    }
     const std::array<Ride, kMaxLines>& rides = *rides_;
     const int l = steps_[depth].line;
     const Ride& ride = rides[l];

@@ -5,6 +5,7 @@
 #include "route/period.h"
 #include "route/route_types.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -29,6 +30,16 @@ public:
     // Wait cursor around the exploration; restore puts back what was shown before.
     std::function<void()> showWaitCursor;
     std::function<void()> restoreCursor;
+
+    // Runs the exploration of the request, which may take long on a large network: the
+    // application hands it to another thread and keeps its window alive meanwhile. Without it
+    // the exploration runs on the calling thread. Nothing else touches the search until the
+    // runner returns.
+    std::function<void(const std::function<void()>& explore)> runExploration;
+    // Set from any thread to end the exploration early. The request then ends without a route
+    // and without an error box, and stopped() tells so.
+    const std::atomic<bool>* stop = nullptr;
+    bool stopped() const { return stopped_; }
 
     // The two routes of the last request: [0] shortest, [1] fewest connections.
     std::array<Route, 2> routes{};
@@ -91,6 +102,7 @@ private:
     StationMark* markTable_ = nullptr;
     uint32_t markCount_ = 0;
     uint8_t maxConnections_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace pavex

@@ -172,7 +172,34 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
                                   QStringLiteral("--exclude"), QStringLiteral("99")},
                       QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
-                                  QStringLiteral("--fast")}));
+                                  QStringLiteral("--fast")},
+                      QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
+                                  QStringLiteral("--time-limit")},
+                      QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
+                                  QStringLiteral("--time-limit"), QStringLiteral("0")},
+                      QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
+                                  QStringLiteral("--time-limit"), QStringLiteral("-1")},
+                      QStringList{QStringLiteral("NET"), QStringLiteral("A"), QStringLiteral("B"),
+                                  QStringLiteral("--time-limit"), QStringLiteral("soon")}));
+
+// A search that ends within its time limit answers as without one.
+TEST_F(RouteCommand, ASearchWithinItsTimeLimitAnswersAsWithoutOne)
+{
+    const QStringList args{kValmont,
+                           QStringLiteral("Port-Ouest"),
+                           QStringLiteral("Les Lilas"),
+                           QStringLiteral("--day"),
+                           QStringLiteral("Mon"),
+                           QStringLiteral("--hour"),
+                           QStringLiteral("9")};
+    const CliResult plain = RunRoute(args);
+    const CliResult limited =
+        RunRoute(args + QStringList{QStringLiteral("--time-limit"), QStringLiteral("600")});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(limited.status, 0) << limited.err.toStdString();
+    EXPECT_EQ(limited.out, plain.out);
+    EXPECT_EQ(limited.err, QString());
+}
 
 TEST_F(RouteCommand, ANetworkThatCannotBeReadFails)
 {

@@ -199,6 +199,37 @@ TEST(RouteSearch, ExcludedLinesAreNotUsedAndRunningLinesAreMarked)
     EXPECT_EQ(Ask{*net}("A", "B").routes[0].lastStep, 1);
 }
 
+// A stopped search ends as one without a route, with the records reset and no message; the
+// next request on the same search runs in full.
+TEST(RouteSearch, AStoppedSearchEndsWithoutARouteAndWithoutAMessage)
+{
+    const auto net = LoadFixture("circle");
+    ASSERT_TRUE(net);
+    std::vector<StationMark> marks(size_t(net->stationCount));
+    RouteSearch search(*net);
+    search.marks = marks;
+    std::atomic<bool> stop{true};
+    search.stop = &stop;
+    QStringList boxes;
+    const ErrorSink previous = SetErrorSink([&](const QString& box) { boxes << box; });
+    bool described = false;
+    search.describe = [&](int) { described = true; };
+    const int x = StationIndex(*net, "X"), w = StationIndex(*net, "W");
+    EXPECT_EQ(search.FindRoutesBetween(x, w), 0);
+    EXPECT_TRUE(search.stopped());
+    EXPECT_FALSE(described);
+    EXPECT_EQ(search.routes[0].cost, kNoRouteCost);
+    EXPECT_EQ(search.routes[1].connections, kNoRouteConnections);
+
+    stop = false;
+    EXPECT_EQ(search.FindRoutesBetween(x, w), 1);
+    EXPECT_FALSE(search.stopped());
+    EXPECT_TRUE(described);
+    EXPECT_EQ(search.routes[0].cost, 10);
+    SetErrorSink(previous);
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
 TEST(ToggleLineNumber, SwitchesEveryRecordOfTheUserVisibleLine)
 {
     const auto net = LoadFixture("branches");

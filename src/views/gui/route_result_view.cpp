@@ -10,8 +10,12 @@
 #include "route/line_state.h"
 #include "route/search.h"
 #include "views/gui/list_rows.h"
+#include "views/gui/search_runner.h"
 #include "views/gui/view_resources.h"
 #include "views/icons/view_icons.h"
+
+#include <atomic>
+#include <functional>
 
 namespace pavex {
 
@@ -89,6 +93,13 @@ int RouteResultView::RunRouteRequest()
     search.period = host_.period != nullptr ? *host_.period : ThePeriod();
     search.showWaitCursor = platform::PushWaitCursor;
     search.restoreCursor = platform::PopWaitCursor;
+    // However long the search takes, the window stays alive, and Escape or OK stop it; a
+    // stopped search ends as one that found no route.
+    std::atomic<bool> stop{false};
+    search.stop = &stop;
+    search.runExploration = [&stop](const std::function<void()>& explore) {
+        RunWhileWindowLives(explore, stop);
+    };
 
     const QString departure = host_.fieldText ? host_.fieldText(kDepartureFieldId) : QString();
     const QString arrival = host_.fieldText ? host_.fieldText(kArrivalFieldId) : QString();
@@ -252,6 +263,10 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
 
 int RunRouteResultView(const RouteViewHost& host, int direction)
 {
+    // A Go that reaches here while a search runs (input is held back then) starts nothing.
+    if (WorkRunning()) {
+        return 0;
+    }
     return RunViewChain(host, ViewKind::RouteResult, direction);
 }
 
