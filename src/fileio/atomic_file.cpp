@@ -1,0 +1,166 @@
+#include "fileio/atomic_file.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pavex {
+
+namespace {
+
+QString ErrnoText(int code)
+{
+    return qt_error_string(code);
+}
+
+// Flushes the folder entry of a rename. Some file systems cannot; the file itself is on disk
+// already, so that is not an error.
+void SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+AtomicFileWriter::AtomicFileWriter(QString path) : path_(std::move(path)) {}
+
+AtomicFileWriter::~AtomicFileWriter()
+{
+    discard();
+}
+
+bool AtomicFileWriter::fail(const QString& error)
+{
+    if (!failed_) {
+        failed_ = true;
+        error_ = error;
+    }
+    discard();
+    return false;
+}
+
+bool AtomicFileWriter::open()
+{
+    if (path_.isEmpty()) {
+        return fail(QStringLiteral("No file name given"));
+    }
+    // Replacing a link would turn it into a file of its own; the file it names is meant.
+    const QFileInfo info(path_);
+    target_ = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    if (target_.isEmpty()) {  // a dangling link
+        target_ = info.symLinkTarget();
+    }
+    struct stat existing {};
+    if (::stat(QFile::encodeName(target_).constData(), &existing) == 0 &&
+        !S_ISREG(existing.st_mode)) {
+        return fail(QStringLiteral("Not a regular file"));
+    }
+
+    const QFileInfo target(target_);
+    const QString stem = target.absolutePath() + QLatin1String("/.") + target.fileName();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate =
+            stem + QLatin1Char('.') +
+            QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16) +
+            QLatin1String(".tmp");
+        // 0666 so that the user's umask gives a new file its usual permissions.
+        fd_ = ::open(QFile::encodeName(candidate).constData(),
+                     O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            temporary_ = candidate;
+            return true;
+        }
+        if (errno != EEXIST) {
+            return fail(ErrnoText(errno));
+        }
+    }
+    return fail(ErrnoText(EEXIST));
+}
+
+bool AtomicFileWriter::write(const char* data, qint64 size)
+{
+    if (failed_) {
+        return false;
+    }
+    if (fd_ < 0) {
+        return fail(QStringLiteral("The file is not open"));
+    }
+    while (size > 0) {
+        const ssize_t written = ::write(fd_, data, size_t(size));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return fail(ErrnoText(errno));
+        }
+        if (written == 0) {
+            return fail(ErrnoText(ENOSPC));
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool AtomicFileWriter::commit()
+{
+    if (failed_) {
+        return false;
+    }
+    if (fd_ < 0) {
+        return fail(QStringLiteral("The file is not open"));
+    }
+    // Some file systems only find out at the flush that the disk is full.
+    if (::fsync(fd_) != 0) {
+        return fail(ErrnoText(errno));
+    }
+    struct stat existing {};
+    const QByteArray target = QFile::encodeName(target_);
+    if (::stat(target.constData(), &existing) == 0 &&
+        ::fchmod(fd_, existing.st_mode & 07777) != 0) {
+        return fail(ErrnoText(errno));
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        return fail(ErrnoText(errno));
+    }
+    if (::rename(QFile::encodeName(temporary_).constData(), target.constData()) != 0) {
+        return fail(ErrnoText(errno));
+    }
+    temporary_.clear();
+    SyncFolder(QFile::encodeName(QFileInfo(target_).absolutePath()));
+    return true;
+}
+
+void AtomicFileWriter::discard()
+{
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!temporary_.isEmpty()) {
+        ::unlink(QFile::encodeName(temporary_).constData());
+        temporary_.clear();
+    }
+}
+
+FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents)
+{
+    AtomicFileWriter writer(path);
+    if (writer.open() && writer.write(contents) && writer.commit()) {
+        return {true, QString()};
+    }
+    return {false, writer.errorString()};
+}
+
+}  // namespace pavex

@@ -1,0 +1,152 @@
+// The atomic writer on a real file system that fills up after N bytes: the old file stays whole,
+// the failure is reported, and nothing is left beside it.
+#include "common/file_size_limit.h"
+#include "fileio/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pavex {
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+unsigned Mode(const QString& path)
+{
+    struct stat info {};
+    stat(QFile::encodeName(path).constData(), &info);
+    return info.st_mode & 07777;
+}
+
+class AtomicFileTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString target = dir.filePath(QStringLiteral("city.pdb"));
+    const QByteArray old = QByteArray("old contents\n").repeated(10);
+};
+
+TEST_F(AtomicFileTest, ReplacesTheFileKeepingItsPermissions)
+{
+    Write(target, old);
+    ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0640), 0);
+    const FileWriteResult r = WriteFileAtomically(target, "new");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Mode(target), 0640u);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
+}
+
+TEST_F(AtomicFileTest, ANewFileGetsTheUsualPermissions)
+{
+    const mode_t mask = umask(022);
+    const FileWriteResult r = WriteFileAtomically(target, "new");
+    umask(mask);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(Mode(target), 0644u);
+}
+
+// The disk fills up at different points: inside the first write, at its very end (where a
+// buffered writer only notices at the flush), and with nothing written at all.
+TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
+{
+    const QByteArray big(256 * 1024, 'x');
+    struct Case {
+        rlim_t room;
+        QByteArray contents;
+    };
+    for (const Case& c : {Case{0, big}, Case{1000, big}, Case{rlim_t(big.size() - 1), big},
+                          Case{5, QByteArray("123456")}}) {
+        Write(target, old);
+        FileWriteResult r;
+        {
+            test::FileSizeLimit full(c.room);
+            ASSERT_TRUE(full.active());
+            r = WriteFileAtomically(target, c.contents);
+        }
+        EXPECT_FALSE(r.ok) << "room " << c.room;
+        EXPECT_EQ(r.error, QStringLiteral("File too large")) << r.error.toStdString();
+        EXPECT_EQ(Read(target), old) << "room " << c.room;
+        EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
+    }
+}
+
+TEST_F(AtomicFileTest, StreamedWritesAfterAFailureKeepTheFirstError)
+{
+    Write(target, old);
+    test::FileSizeLimit full(10);
+    AtomicFileWriter writer(target);
+    ASSERT_TRUE(writer.open());
+    EXPECT_FALSE(writer.write(QByteArray(100, 'a')));
+    EXPECT_FALSE(writer.write("b"));
+    EXPECT_FALSE(writer.commit());
+    EXPECT_EQ(writer.errorString(), QStringLiteral("File too large"));
+    EXPECT_EQ(Read(target), old);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
+}
+
+TEST_F(AtomicFileTest, AnUncommittedWriterLeavesNothing)
+{
+    Write(target, old);
+    {
+        AtomicFileWriter writer(target);
+        ASSERT_TRUE(writer.open());
+        ASSERT_TRUE(writer.write("half"));
+    }
+    EXPECT_EQ(Read(target), old);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
+}
+
+TEST_F(AtomicFileTest, ALinkIsFollowedAndKept)
+{
+    Write(target, old);
+    const QString link = dir.filePath(QStringLiteral("current.pdb"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(WriteFileAtomically(link, "new").ok);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(target), "new");
+}
+
+TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFile)
+{
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/null")}) {
+        const FileWriteResult r = WriteFileAtomically(path, "x");
+        EXPECT_FALSE(r.ok) << path.toStdString();
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("fifo")});
+}
+
+TEST_F(AtomicFileTest, AMissingFolderIsReported)
+{
+    const FileWriteResult r = WriteFileAtomically(dir.filePath(QStringLiteral("no/city.pdb")), "x");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, QStringLiteral("No such file or directory"));
+}
+
+}  // namespace
+}  // namespace pavex
