@@ -1,9 +1,10 @@
 // pavex-cli build: turns a readable network source (JSON) into a network file.
 #include "cli/command.h"
+#include "fileio/atomic_file.h"
+#include "fileio/regular_file.h"
 #include "netbuild/network_builder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace pavex::cli {
 
@@ -17,9 +18,15 @@ int RunBuild(const QStringList& args, Streams& io)
     }
     const QString& sourcePath = args[0];
     const QString& outPath = args[1];
-    QFile source(sourcePath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        io.err << sourcePath << ": " << source.errorString() << '\n';
+    // Writing over the source would lose it if anything went wrong, and is never meant.
+    if (IsSameFile(sourcePath, outPath)) {
+        io.err << outPath << ": the output is the source file itself\n";
+        return 1;
+    }
+    QFile source;
+    QString openError;
+    if (!OpenRegularFile(source, sourcePath, &openError)) {
+        io.err << sourcePath << ": " << openError << '\n';
         return 1;
     }
     const QByteArray json = source.readAll();
@@ -29,10 +36,8 @@ int RunBuild(const QStringList& args, Streams& io)
         io.err << sourcePath << ": " << error << '\n';
         return 1;
     }
-    // Written beside the target and renamed over it, so a failed write leaves no half file.
-    QSaveFile out(outPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(*file) != file->size() || !out.commit()) {
-        io.err << outPath << ": " << out.errorString() << '\n';
+    if (const FileWriteResult written = WriteFileAtomically(outPath, *file); !written) {
+        io.err << outPath << ": " << written.error << '\n';
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 
 #include "i18n/error_box.h"
 #include "network/byte_order.h"
+#include "fileio/regular_file.h"
 #include "network/code_page.h"
 
 #include <QDate>
@@ -93,8 +94,9 @@ std::optional<NetworkImage> NetworkImageFromBytes(const QByteArray& fileBytes)
 
 std::optional<NetworkImage> ReadNetworkImage(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO or a device under a network's name would block the open or the read for ever.
+    QFile file;
+    if (!OpenRegularFile(file, path)) {
         ReportError(0, QStringLiteral("Could not open the file [%s]"), path);
         return std::nullopt;
     }

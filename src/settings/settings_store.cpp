@@ -1,6 +1,8 @@
 #include "settings/settings_store.h"
 
+#include "fileio/regular_file.h"
 #include "i18n/error_box.h"
+#include "settings/staged_store.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -32,15 +34,40 @@ constexpr int kReadLimit = 2000;
 
 enum class StoreState { Readable, Unreadable, Damaged };
 
+// The file of QSettings("paveX", "paveX"), found without opening that store: QSettings reads
+// its files (and the organisation-wide ones) as it is made, and a FIFO there would block it.
+QString StorePath()
+{
+    const QString probeFolder = QStringLiteral("pavex-settings-probe");
+    const QString probeTail = probeFolder + QLatin1String("/p.conf");
+    QString path =
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, probeFolder, QStringLiteral("p"))
+            .fileName();
+    if (path.endsWith(probeTail)) {
+        path.chop(probeTail.size());
+        path += QLatin1String("paveX/paveX.conf");
+    }
+    return path;
+}
+
+// The store on its one file (system-wide or organisation-wide files must not leak into the
+// values), or nothing when something else than a regular file stands in its place.
 std::unique_ptr<QSettings> OpenStore()
 {
-    auto store = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                             QStringLiteral("paveX"), QStringLiteral("paveX"));
-    // One store only: system-wide or organisation-wide files must not leak into the values.
-    store->setFallbacksEnabled(false);
+    const QString path = StorePath();
+    if (QFileInfo::exists(path) && !IsRegularFile(path)) {
+        return nullptr;
+    }
+    auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);
     // Qt then writes beside the file and renames over it, or refuses to write at all.
     store->setAtomicSyncRequired(true);
     return store;
+}
+
+QByteArray StoredFileBytes(const QString& path)
+{
+    QFile file;
+    return OpenRegularFile(file, path) ? file.readAll() : QByteArray();
 }
 
 // Qt keeps a parsed file in a process-wide cache and reports FormatError only to the QSettings
@@ -65,21 +92,29 @@ std::optional<FileSignature>& DamagedFile()
     return damaged;
 }
 
-StoreState StateOf(const QSettings& store)
+StoreState StateOf(const QSettings* store)
 {
-    switch (store.status()) {
+    if (store == nullptr) {
+        return StoreState::Unreadable;
+    }
+    switch (store->status()) {
     case QSettings::NoError: {
         auto& damaged = DamagedFile();
-        if (damaged && damaged->path == store.fileName()) {
-            if (*damaged == SignatureOf(store.fileName())) {
+        if (damaged && damaged->path == store->fileName()) {
+            if (*damaged == SignatureOf(store->fileName())) {
                 return StoreState::Damaged;
             }
             damaged.reset();
         }
+        // Qt parses nearly anything; binary junk would be read as odd values and then lost.
+        if (LooksLikeBinaryJunk(StoredFileBytes(store->fileName()))) {
+            DamagedFile() = SignatureOf(store->fileName());
+            return StoreState::Damaged;
+        }
         return StoreState::Readable;
     }
     case QSettings::FormatError:
-        DamagedFile() = SignatureOf(store.fileName());
+        DamagedFile() = SignatureOf(store->fileName());
         return StoreState::Damaged;
     default:
         return StoreState::Unreadable;
@@ -244,16 +279,16 @@ void ReadValues(const QSettings& store, Settings& settings, StationHistory& hist
 StoreState ReadStore(Settings& settings, StationHistory& history)
 {
     const auto store = OpenStore();
-    const StoreState state = StateOf(*store);
+    const StoreState state = StateOf(store.get());
     if (state == StoreState::Readable) {
         ReadValues(*store, settings, history);
     }
     return state;
 }
 
-// Keeps a file that Qt could not parse under a name of its own, so that writing a sound file
-// does not silently throw away what the user may still want to repair.
-bool SetAsideDamagedFile(const QString& path)
+// Where a file that Qt could not parse is kept, so that writing a sound file does not silently
+// throw away what the user may still want to repair.
+QString DamagedFileName(const QString& path)
 {
     const QString stem = path + QLatin1String(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
@@ -261,7 +296,7 @@ bool SetAsideDamagedFile(const QString& path)
     for (int n = 2; QFile::exists(target); ++n) {
         target = stem + QLatin1Char('-') + QString::number(n);
     }
-    return QFile::rename(path, target);
+    return target;
 }
 
 QByteArray ToBytes(const uint8_t* data, int count)
@@ -284,22 +319,19 @@ bool ReadSettings(Settings& settings, StationHistory& history)
 
 bool WriteSettings(const Settings& settings, const Network& network, const QStringList& history)
 {
-    auto store = OpenStore();
-    if (StateOf(*store) == StoreState::Damaged) {
-        // Qt would merge into whatever it half understood and rewrite the file; start afresh
-        // beside the damaged one instead.
-        const QString path = store->fileName();
-        store.reset();
-        if (!SetAsideDamagedFile(path)) {
-            ReportStoreError();
-            return false;
-        }
-        store = OpenStore();
-    }
-    if (StateOf(*store) != StoreState::Readable) {
+    const StoreState state = StateOf(OpenStore().get());
+    if (state == StoreState::Unreadable) {
         ReportStoreError();
         return false;
     }
+    // Qt would merge into whatever it half understood of a damaged file; start afresh instead.
+    const QString path = StorePath();
+    StagedSettingsFile staged(path);
+    if (!staged.open(state == StoreState::Readable ? StoredFileBytes(path) : QByteArray())) {
+        ReportStoreError();
+        return false;
+    }
+    QSettings* const store = &staged.store();
 
     const auto setText = [&store](const char* name, const QString& text) {
         store->setValue(QLatin1String(name), text);
@@ -340,8 +372,7 @@ bool WriteSettings(const Settings& settings, const Network& network, const QStri
         store->setValue(key::HistoryKey(i), history[i]);
     }
 
-    store->sync();
-    if (store->status() != QSettings::NoError) {
+    if (!staged.commit(state == StoreState::Damaged ? DamagedFileName(path) : QString())) {
         ReportStoreError();
         return false;
     }
@@ -360,7 +391,7 @@ Settings LoadSettingsForCli(QString* problem)
 
 QString SettingsFilePath()
 {
-    return OpenStore()->fileName();
+    return StorePath();
 }
 
 }  // namespace pavex

@@ -1,4 +1,5 @@
 // Loading network files into the model: what each record becomes, and which files are refused.
+#include "common/fifo_watchdog.h"
 #include "fixture.h"
 #include "network/byte_order.h"
 
@@ -384,15 +385,28 @@ TEST(LoadNetworkTest, ShortFilesAreRefusedSilently)
     EXPECT_TRUE(errors.boxes.empty());
 }
 
-TEST(LoadNetworkTest, MissingFileIsReported)
+// Only regular files are opened: a FIFO would block the open and a device the read, for ever.
+TEST(LoadNetworkTest, MissingAndNonRegularFilesAreReported)
 {
     ErrorCollector errors;
     FileFolder folder;
     auto n = std::make_unique<Network>();
-    const QString path = folder.Path(QStringLiteral("absent.pdb"));
-    EXPECT_EQ(LoadNetwork(*n, path), 1);
-    ASSERT_EQ(errors.boxes.size(), 1u);
-    EXPECT_EQ(errors.boxes[0], QStringLiteral("Error\r\nCould not open the file [") + path + "]");
+    ASSERT_EQ(LoadNetwork(*n, folder.Write(QStringLiteral("small.pdb"), SmallNetwork().Bytes())),
+              0);
+    const QString fifo = folder.Path(QStringLiteral("fifo.pdb"));
+    const QString link = folder.Path(QStringLiteral("link.pdb"));
+    ASSERT_TRUE(test::MakeFifo(fifo));
+    ASSERT_TRUE(QFile::link(fifo, link));
+    test::FifoWatchdog watchdog({fifo});
+    for (const QString& path : {folder.Path(QStringLiteral("absent.pdb")), fifo, link,
+                                QStringLiteral("/dev/zero"), folder.Path(QString())}) {
+        errors.boxes.clear();
+        EXPECT_EQ(LoadNetwork(*n, path), 1) << path.toStdString();
+        ASSERT_EQ(errors.boxes.size(), 1u) << path.toStdString();
+        EXPECT_EQ(errors.boxes[0],
+                  QStringLiteral("Error\r\nCould not open the file [") + path + "]");
+        EXPECT_EQ(n->name, QStringLiteral("Valmont test"));
+    }
 }
 
 TEST(LoadNetworkTest, HeaderReaderOutValues)

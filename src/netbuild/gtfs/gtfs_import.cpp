@@ -1,5 +1,6 @@
 #include "netbuild/gtfs/gtfs_import.h"
 
+#include "fileio/atomic_file.h"
 #include "netbuild/gtfs/stations.h"
 #include "netbuild/gtfs/stop_times.h"
 #include "netbuild/network_builder.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <memory>
 #include <new>
@@ -140,9 +140,8 @@ QString ImportAndWrite(const QString& feedPath, const QString& outPath,
     if (!image || LoadNetworkImage(*check, *image, outPath, {}, &damage) != 0) {
         return QStringLiteral("the network built from the feed does not load: %1").arg(damage);
     }
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        return QStringLiteral("%1: cannot be written (%2)").arg(outPath, file.errorString());
+    if (const FileWriteResult written = WriteFileAtomically(outPath, *bytes); !written) {
+        return QStringLiteral("%1: cannot be written (%2)").arg(outPath, written.error);
     }
     return {};
 }

@@ -1,0 +1,158 @@
+#include "settings/staged_store.h"
+
+#include "fileio/atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace pavex {
+
+namespace {
+
+// Values compared in the form the file gives them: a number written is a text read back.
+QString Comparable(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray) {
+        return QLatin1String("bytes:") + QString::fromLatin1(value.toByteArray().toHex());
+    }
+    if (value.canConvert<QString>()) {
+        return QLatin1String("text:") + value.toString();
+    }
+    return QLatin1String("other:") + QString::fromLatin1(value.typeName());
+}
+
+bool SameValues(const QSettings& written, const QSettings& read)
+{
+    QStringList keys = written.allKeys();
+    QStringList readKeys = read.allKeys();
+    keys.sort();
+    readKeys.sort();
+    if (keys != readKeys) {
+        return false;
+    }
+    for (const QString& key : keys) {
+        if (Comparable(written.value(key)) != Comparable(read.value(key))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SyncFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+StagedSettingsFile::StagedSettingsFile(QString path) : path_(std::move(path)) {}
+
+StagedSettingsFile::~StagedSettingsFile()
+{
+    store_.reset();
+    for (const QString& leftOver : {staged_, checked_}) {
+        if (!leftOver.isEmpty()) {
+            QFile::remove(leftOver);
+        }
+    }
+}
+
+bool StagedSettingsFile::fail(const QString& error)
+{
+    error_ = error;
+    return false;
+}
+
+QString StagedSettingsFile::uniqueName(const char* kind) const
+{
+    const QFileInfo info(path_);
+    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.') +
+           QString::number(QRandomGenerator::global()->generate64(), 16) + QLatin1Char('.') +
+           QLatin1String(kind);
+}
+
+bool StagedSettingsFile::open(const QByteArray& contents)
+{
+    if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
+        return fail(QStringLiteral("the settings folder cannot be made"));
+    }
+    staged_ = uniqueName("new");
+    if (const FileWriteResult written = WriteFileAtomically(staged_, contents); !written) {
+        staged_.clear();
+        return fail(written.error);
+    }
+    store_ = std::make_unique<QSettings>(staged_, QSettings::IniFormat);
+    store_->setAtomicSyncRequired(true);
+    if (store_->status() != QSettings::NoError) {
+        return fail(QStringLiteral("the copy of the settings cannot be read"));
+    }
+    return true;
+}
+
+bool StagedSettingsFile::commit(const QString& setAside)
+{
+    if (!store_) {
+        return fail(QStringLiteral("the settings are not open"));
+    }
+    store_->sync();
+    if (store_->status() != QSettings::NoError) {
+        return fail(QStringLiteral("the settings cannot be written"));
+    }
+    checked_ = uniqueName("check");
+    if (!QFile::rename(staged_, checked_)) {
+        checked_.clear();
+        return fail(QStringLiteral("the settings cannot be written"));
+    }
+    staged_.clear();
+    {
+        const QSettings readBack(checked_, QSettings::IniFormat);
+        if (readBack.status() != QSettings::NoError || !SameValues(*store_, readBack)) {
+            return fail(QStringLiteral("the settings could not be written whole"));
+        }
+    }
+    store_.reset();
+    if (!SyncFile(checked_)) {
+        return fail(qt_error_string(errno));
+    }
+    const QFileInfo old(path_);
+    if (old.exists() && !QFile::setPermissions(checked_, old.permissions())) {
+        return fail(QStringLiteral("the settings' permissions cannot be kept"));
+    }
+    if (!setAside.isEmpty() && old.exists() && !QFile::rename(path_, setAside)) {
+        return fail(QStringLiteral("the damaged settings cannot be kept aside"));
+    }
+    if (::rename(QFile::encodeName(checked_).constData(), QFile::encodeName(path_).constData()) !=
+        0) {
+        return fail(qt_error_string(errno));
+    }
+    checked_.clear();
+    return true;
+}
+
+bool LooksLikeBinaryJunk(const QByteArray& contents)
+{
+    for (const char c : contents) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F) {
+            return true;
+        }
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    [[maybe_unused]] const QString text = utf8(contents);
+    return utf8.hasError();
+}
+
+}  // namespace pavex
