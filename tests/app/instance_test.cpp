@@ -106,5 +106,28 @@ TEST_F(TwoCopiesTest, TheToolkitsOwnOptionsAreLeftInTheCommandLine)
     program.waitForFinished(10000);
 }
 
+// A lock file that no live copy holds is stale whatever it says: empty or garbled (a crash between
+// creating and filling it), or naming a process that is gone. One held by a live copy is not.
+TEST(SingleInstanceLock, AStaleLockIsTakenOverWhateverItHolds)
+{
+    QTemporaryDir folder;
+    for (const QByteArray& content : {QByteArray(), QByteArray("\x01\xff garbage\n\n\n"),
+                                      QByteArray("999999\npavex\nhost\n")}) {
+        {
+            QFile lock(SingleInstance(folder.path()).LockPath());
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(content);
+        }
+        SingleInstance instance(folder.path());
+        EXPECT_EQ(instance.Acquire(), InstanceRole::First) << content.toHex().toStdString();
+    }
+
+    SingleInstance holder(folder.path());
+    ASSERT_EQ(holder.Acquire(), InstanceRole::First);
+    SingleInstance second(folder.path());
+    EXPECT_EQ(second.Acquire(), InstanceRole::Raised);
+    EXPECT_TRUE(QFile::exists(holder.LockPath()));
+}
+
 }  // namespace
 }  // namespace pavex

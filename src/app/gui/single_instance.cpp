@@ -1,10 +1,16 @@
 #include "app/gui/single_instance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pavex {
 
@@ -13,6 +19,23 @@ Q_LOGGING_CATEGORY(instanceLog, "pavex.instance", QtWarningMsg)
 
 constexpr int kRaiseTimeoutMs = 2000;
 const QByteArray kRaiseMessage = QByteArrayLiteral("raise\n");
+
+// QLockFile holds a flock() on its file for as long as the lock is held, and the kernel drops it
+// when the holder ends, however it ends. So a lock file that can be flocked is held by nobody.
+bool HeldByALiveProcess(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;  // gone meanwhile: free
+    }
+    struct stat info {};
+    bool held = true;  // anything odd in its place is not ours to remove
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        held = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+    }
+    ::close(fd);
+    return held;
+}
 }  // namespace
 
 SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder))
@@ -52,6 +75,15 @@ InstanceRole SingleInstance::Acquire()
     lock_->setStaleLockTime(0);
     if (lock_->tryLock(0)) {
         return InstanceRole::First;
+    }
+    // An empty or garbled lock (a crash between creating the file and filling it) names no
+    // process, and Qt would keep it for good; if no live copy holds it, it is taken over.
+    if (lock_->error() == QLockFile::LockFailedError && !HeldByALiveProcess(LockPath())) {
+        qCDebug(instanceLog) << "taking over a stale lock" << LockPath();
+        lock_->removeStaleLockFile();
+        if (lock_->tryLock(0)) {
+            return InstanceRole::First;
+        }
     }
     if (lock_->error() != QLockFile::LockFailedError) {
         qCWarning(instanceLog) << "cannot create the lock" << LockPath();
