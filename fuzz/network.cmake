@@ -1,9 +1,7 @@
 # The network reader: whatever the bytes, a clear refusal or a sound model, never a read outside
-# the image. Seeds: the sample city and the test networks, collected at build time.
+# the image. Seeds: the small files in seeds/network and the sample city, collected at build time.
 set(pavex_network_seeds ${CMAKE_CURRENT_BINARY_DIR}/network_reader.seeds)
-pavex_fuzz_target(fuzz_network_reader ${CMAKE_CURRENT_SOURCE_DIR}/fuzz_network_reader.cpp
-  CORPUS ${pavex_network_seeds}
-  LIBS pavex_network)
+pavex_fuzz_target(fuzz_network_reader LIBS pavex_network CORPUS ${pavex_network_seeds})
 file(GLOB pavex_network_seed_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/seeds/network/*)
 add_custom_target(network_reader_seeds ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pavex_network_seeds}
