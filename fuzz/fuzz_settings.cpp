@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         pavex::SetErrorSink([](const QString&) {});
         // Memory-backed where there is one: a file is written and read on every run.
         const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                        : QDir::tempPath();
+                                                                       : QDir::tempPath();
         static QTemporaryDir root(base + QStringLiteral("/pavex-fuzz-XXXXXX"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path());
         QDir().mkpath(root.path() + QLatin1String("/paveX"));

@@ -1,5 +1,6 @@
 // Start-up: which network is opened, when, what the settings bring back, and Exit.
 #include "app_fixture.h"
+#include "common/fifo_watchdog.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -111,6 +112,23 @@ TEST_F(StartUpTest, AFailedFirstLoadOpensTheFilesDialog)
     });
     ASSERT_EQ(errors_.size(), 1);
     EXPECT_TRUE(errors_[0].contains(missing)) << errors_[0].toStdString();
+}
+
+// FIFOs as the network path and as the settings file would block the start before any window.
+TEST_F(StartUpTest, FifosAsTheNetworkAndTheSettingsAreRefusedWithoutWaiting)
+{
+    const QString fifo = dir_.path() + QLatin1String("/city.pdb");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(SettingsFilePath()).path()));
+    ASSERT_TRUE(MakeFifo(fifo));
+    ASSERT_TRUE(MakeFifo(SettingsFilePath()));
+    FifoWatchdog watchdog({fifo, SettingsFilePath()});
+    Run(fifo, [this](MainDialog& window) {
+        EXPECT_TRUE(DialogHarness::WaitUntil([this] { return log_.filesDialogs == 1; }));
+        EXPECT_EQ(window.ItemText(kNetworkTitleId), QString());
+    });
+    EXPECT_EQ(errors_, QStringList({QStringLiteral("Error\r\nCould not open registry"),
+                                    QStringLiteral("Error\r\nCould not open the file [") + fifo +
+                                        QLatin1Char(']')}));
 }
 
 TEST_F(StartUpTest, SavedFiltersComeBackOnlyForTheSameVersion)
