@@ -22,6 +22,9 @@ QString Comparable(const QVariant& value)
     if (value.typeId() == QMetaType::QByteArray) {
         return QLatin1String("bytes:") + QString::fromLatin1(value.toByteArray().toHex());
     }
+    if (value.typeId() == QMetaType::QStringList) {
+        return QLatin1String("list:") + value.toStringList().join(QChar(0x1F));
+    }
     if (value.canConvert<QString>()) {
         return QLatin1String("text:") + value.toString();
     }
