@@ -13,7 +13,6 @@ namespace pavex {
 
 namespace {
 
-constexpr int kMaxPositions = 255;
 constexpr int kMaxTableEntries = 32767;
 constexpr int kMaxOffset = 0xFFFF;
 constexpr int kHeaderNameBytes = 27;  // the 28-byte field keeps its terminator

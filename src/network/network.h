@@ -1,6 +1,7 @@
 #pragma once
 // The one loaded transit network: every table of the network file, converted to native order,
 // with the fixed capacities of the data model.
+#include "network/limits.h"
 #include "network/network_file.h"
 
 #include <QByteArray>
@@ -14,10 +15,6 @@
 
 namespace pavex {
 
-inline constexpr int kMaxLines = 256;
-inline constexpr int kMaxStations = 3000;
-inline constexpr int kMaxGroups = 50;
-inline constexpr int kLineBlockPositions = 300;  // room in a line block; a file holds at most 255
 inline constexpr int kLineHeadSize = 46;
 inline constexpr int kConnectionSize = 5;
 
@@ -44,6 +41,17 @@ struct LineRecord {
     int16_t endConnection = 0;
     std::array<int16_t, kLineBlockPositions> positions{};
 };
+
+inline bool IsOneWay(const LineRecord& line)
+{
+    return IsOneWayType(line.type);
+}
+// A plain line whose first and last positions are the same station.
+inline bool IsCircular(const LineRecord& line)
+{
+    return line.type == kPlainLineType && line.positionCount >= 1 &&
+           line.positions[line.positionCount - 1] == line.positions[0];
+}
 
 // A record 2 entry as in the file.
 struct Connection {
@@ -153,8 +161,8 @@ int LoadNetwork(Network& network, const QString& path, const LabelSink& labels =
 // The same for a file image already in memory; `path` is recorded and named in messages.
 int LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,
                      const LabelSink& labels = {}, QString* damage = nullptr);
-// Completes a load: description, info text, line states, site flags, lines view buffers.
-// `selectedHourChanged` lets the period selection derive its hour again.
+// Completes a load: description, info text, line states, site flags, lines view buffers. The
+// selected hour lives with the period selection: the caller derives it again (SyncHour).
 void FinishNetworkLoad(Network& network);
 void ReleaseNetwork(Network& network);
 

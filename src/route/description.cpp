@@ -9,9 +9,6 @@ namespace pavex {
 
 namespace {
 
-constexpr uint8_t kNeverTerminus = '}';
-constexpr uint8_t kOneWayAbove = 'z';
-
 int StationAt(const Network& net, int line, int position)
 {
     const LineRecord& record = net.lines[line];
@@ -23,12 +20,6 @@ int StationAt(const Network& net, int line, int position)
 bool EndsWithStar(const QString& name)
 {
     return name.endsWith(QLatin1Char('*'));
-}
-
-bool IsCircular(const LineRecord& line)
-{
-    return line.type == ' ' && line.positionCount >= 1 &&
-           line.positions[line.positionCount - 1] == line.positions[0];
 }
 
 // Positions 0 and positionCount - 1 of a ring are the same station, so the ring has
@@ -90,21 +81,21 @@ QString BranchDirection(const Network& net, const PeriodSelection& period, int l
             continue;
         const uint8_t tp = net.lines[prev].type;
         const uint8_t tj = net.lines[j].type;
-        if (tp != kNeverTerminus && (tp > kOneWayAbove || (tp >= tj && tp >= t))) {
+        if (tp != kNeverTerminusLineType && (IsOneWayType(tp) || (tp >= tj && tp >= t))) {
             text += sep + QLatin1Char(' ') + terminus(prev);
             sep = QStringLiteral("/");
         }
         if (tj <= t)
             t = '{';
-        if (tj == ' ') {
+        if (tj == kPlainLineType) {
             sep.clear();
             text.clear();
-            t = ' ';
+            t = kPlainLineType;
         }
         prev = j;
     }
     const uint8_t tp = net.lines[prev].type;
-    if (tp != kNeverTerminus && (tp >= t || tp > kOneWayAbove))
+    if (tp != kNeverTerminusLineType && (tp >= t || IsOneWayType(tp)))
         text += sep + QLatin1Char(' ') + terminus(prev);
     return text;
 }
@@ -161,7 +152,8 @@ QString DirectionText(const Network& net, const Route& route, int i, const Perio
     if (IsCircular(line))
         text = CircularDirection(net, route, i);
     else
-        text = BranchDirection(net, period, step.line, a > b && line.type != kNeverTerminus);
+        text =
+            BranchDirection(net, period, step.line, a > b && line.type != kNeverTerminusLineType);
     if (line.forwardNameOffset != 0 && a > b)
         text += QStringLiteral(" (") + PoolText(net, line.forwardNameOffset) + QLatin1Char(')');
     if (line.backwardNameOffset != 0 && a <= b)

@@ -1,5 +1,6 @@
 #pragma once
 // The input and output records of one route request.
+#include "network/limits.h"
 #include "settings/settings.h"  // OptionFlags and its bits
 
 #include <array>
@@ -9,8 +10,6 @@ namespace pavex {
 
 inline constexpr int16_t kNoRouteCost = 32767;
 inline constexpr uint8_t kNoRouteConnections = 127;
-inline constexpr int kRouteEndCandidates = 5;
-inline constexpr int kMaxRouteSteps = 9;
 
 // RouteEnd kinds: one station, a typed list, or 10 + k for the contact in row k.
 inline constexpr int16_t ROUTE_END_STATION = -1;

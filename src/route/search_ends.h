@@ -13,15 +13,6 @@
 namespace pavex {
 
 inline constexpr uint8_t kEmptySlot = 255;
-// Access (or egress) time of an end given as a list of stations or a contact: 5 minutes.
-inline constexpr uint8_t kListEndWalk = 30;
-// The connection table's count is a signed 16-bit field.
-inline constexpr int kMaxConnectionRecords = 32767;
-
-inline bool IsOneWay(const LineRecord& line)
-{
-    return line.type > 'z';
-}
 
 struct EndsReached {
     bool departure = false;

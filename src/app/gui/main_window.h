@@ -4,6 +4,7 @@
 // and summary, and the command table of its menu. It owns the start-up sequence and the load of
 // a network into the window.
 #include "app/gui/command_line.h"
+#include "network/limits.h"
 #include "platform/dialog.h"
 #include "resources/main_window_ids.h"
 #include "settings/settings.h"
@@ -138,7 +139,7 @@ private:
     // Set while a window over this one runs and closes: the focus that moves meanwhile is the
     // platform's, not the user's, and does not change the current field or the pane.
     bool returning_ = false;
-    std::array<platform::TreeItem, 3000> stationItems_{};
+    std::array<platform::TreeItem, kMaxStations> stationItems_{};
 };
 
 }  // namespace pavex

@@ -12,14 +12,8 @@ namespace {
 // A group's state byte once the user excluded it; any other value means included.
 constexpr uint8_t kGroupExcluded = ICON_EXCLUDED;
 
-constexpr uint8_t kLastPlainType = 'z';  // above: a one-way record
 constexpr uint8_t kPairOut = '{';
 constexpr uint8_t kPairBack = '}';
-
-bool IsOneWayType(uint8_t type)
-{
-    return type > kLastPlainType;
-}
 
 // Appends to the lines view buffers; entries past their capacity are dropped.
 struct StopWriter {
