@@ -5,6 +5,7 @@
 #include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
+#include "pim/contact_lookup.h"
 #include "route/period.h"
 #include "settings/settings_store.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kRouteUsage =
     "route NETWORK FROM TO [--day DAY] [--hour HOUR] [--options N] [--language NAME] [--exclude "
-    "LINENUMBER]... [--time-limit SECONDS]";
+    "LINENUMBER]... [--time-limit SECONDS] [--contacts PATH]";
 
 QString Plain(QString text)
 {
@@ -119,6 +120,7 @@ int RunRoute(const QStringList& args, Streams& io)
     QStringList positional;
     std::optional<int> day, hour, options;
     std::optional<QString> language;
+    std::optional<QString> contactsPath;
     std::vector<int> excluded;
     std::optional<double> timeLimit;
     for (int i = 0; i < args.size(); ++i) {
@@ -126,7 +128,8 @@ int RunRoute(const QStringList& args, Streams& io)
         const bool isOption =
             arg == QLatin1String("--day") || arg == QLatin1String("--hour") ||
             arg == QLatin1String("--options") || arg == QLatin1String("--language") ||
-            arg == QLatin1String("--exclude") || arg == QLatin1String("--time-limit");
+            arg == QLatin1String("--exclude") || arg == QLatin1String("--time-limit") ||
+            arg == QLatin1String("--contacts");
         if (!isOption) {
             if (arg.startsWith(QLatin1String("--")))
                 return WrongUsage(io, QStringLiteral("unknown option %1").arg(arg));
@@ -160,6 +163,8 @@ int RunRoute(const QStringList& args, Streams& io)
                                           .arg(kLongestTimeLimit)
                                           .arg(value));
             timeLimit = seconds;
+        } else if (arg == QLatin1String("--contacts")) {
+            contactsPath = value;
         } else {
             const std::optional<int> number = ParseInRange(value, 0, 255);
             if (!number)
@@ -223,8 +228,17 @@ int RunRoute(const QStringList& args, Streams& io)
         limit.emplace(*timeLimit, stop);
     }
     RouteAnswer answer;
-    RouteRequest request{search, answer, optionFlags, {}, false};
+    // "@" ends are the contacts of the address book tagged for this network's city.
+    ContactBook contacts;
+    const ContactSource source{contactsPath.value_or(settings.contactsPath), network->name};
+    RouteRequest request{search, answer, optionFlags,
+                         MakeContactLookup(contacts, [&source] { return source; }), false};
     const int found = RunRouteRequest(request, positional[1], positional[2]);
+    for (const QString& problem : contacts.problems)
+        io.err << "skipped a damaged card: " << problem << '\n';
+    if (!contacts.readError.isEmpty())
+        io.err << "contacts: " << contacts.readError << '\n';
+    io.err.flush();
     limit.reset();
     if (search.stopped()) {
         io.err << "pavex-cli route: the search took longer than " << *timeLimit

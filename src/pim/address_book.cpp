@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -73,12 +72,6 @@ std::optional<std::vector<QFileInfo>> CardFiles(const QString& path, int64_t& st
 }
 
 }  // namespace
-
-QString DefaultContactsPath()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QStringLiteral("/contacts");
-}
 
 std::optional<int64_t> AddressBookStamp(const QString& path)
 {

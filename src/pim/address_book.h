@@ -12,9 +12,6 @@
 
 namespace pavex {
 
-// $XDG_DATA_HOME/contacts.
-QString DefaultContactsPath();
-
 struct AddressBook {
     int64_t stamp = 0;                   // see AddressBookStamp
     std::vector<ContactRecord> records;  // files in name order, cards in file order

@@ -7,6 +7,8 @@ namespace pavex {
 QDateTime NextSelectedStart(const QDateTime& now, int day, int hour)
 {
     const int today = now.date().dayOfWeek() - 1;  // 0 Monday
+    if (day < 0 || day > 6)                        // public holidays: the next time at that hour
+        day = now.time().hour() < hour ? today : (today + 1) % 7;
     int ahead = ((day - today) % 7 + 7) % 7;
     if (ahead == 0 && now.time().hour() >= hour)
         ahead = 7;

@@ -14,7 +14,8 @@ struct CalendarEvent {
 };
 
 // The next time at `hour` o'clock on `day` (0 Monday ... 6 Sunday) from `now` on: today when
-// that hour has not begun yet, otherwise within the coming seven days.
+// that hour has not begun yet, otherwise within the coming seven days. Another day value (public
+// holidays) gives the next time at that hour.
 QDateTime NextSelectedStart(const QDateTime& now, int day, int hour);
 
 // "From – To" of the two field texts, without their trailing ";".

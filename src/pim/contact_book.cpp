@@ -9,10 +9,11 @@ namespace pavex {
 
 bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source)
 {
+    book.readError.clear();
     const std::optional<int64_t> stamp = AddressBookStamp(source.path);
-    if (!stamp || *stamp <= book.contactsStamp)
+    if (stamp && *stamp <= book.contactsStamp)
         return false;
-    const std::optional<AddressBook> address = ReadAddressBook(source.path);
+    const std::optional<AddressBook> address = ReadAddressBook(source.path, &book.readError);
     if (!address)
         return false;
 

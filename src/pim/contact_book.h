@@ -17,6 +17,7 @@ struct ContactBook {
     // The address book's modification time when the lists were last built; 0 forces a rebuild.
     int64_t contactsStamp = 0;
     QStringList problems;  // cards skipped at the last rebuild
+    QString readError;     // why the last read found no address book, empty when it did
 };
 
 // Where the cards are and which city's tags count.

@@ -5,9 +5,6 @@
 
 namespace pavex {
 
-inline constexpr const char* kDefaultCommentsAddress = "comments@pavex.example.org";
-inline constexpr const char* kDefaultSubscribeAddress = "subscribe@pavex.example.org";
-
 // Email (40003): to the comments address, subject "Comments on Pavex for PocketPC".
 QUrl CommentsMailUrl(const QString& address);
 // Subscribe (40004): to the list's subscription address with empty copy and blind-copy

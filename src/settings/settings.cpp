@@ -37,6 +37,12 @@ QString DefaultDeviceRoot()
            QLatin1String("/pavex/networks");
 }
 
+QString DefaultContactsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1String("/contacts");
+}
+
 std::array<uint8_t, kMaxGroups> Settings::DefaultGroupFilter()
 {
     std::array<uint8_t, kMaxGroups> filter;

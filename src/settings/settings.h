@@ -49,6 +49,10 @@ struct OptionBlock {
 };
 
 QString DefaultDeviceRoot();
+// The user's address book: $XDG_DATA_HOME/contacts, where desktop address books keep their cards.
+QString DefaultContactsPath();
+inline constexpr const char* kDefaultCommentsAddress = "comments@pavex.example.org";
+inline constexpr const char* kDefaultSubscribeAddress = "subscribe@pavex.example.org";
 inline constexpr const char* kDefaultSiteFilter = "No entry fee";
 // The distribution server's servlet, on a host of ours.
 inline constexpr const char* kDefaultUpdateAddress =
@@ -72,7 +76,10 @@ struct Settings {
     QString exchangeProgram;  // empty: the built-in program
     QString projectAddress = QLatin1String(kDefaultProjectAddress);
     QString updateAddress = QLatin1String(kDefaultUpdateAddress);
-    int zoom = 0;  // 0: automatic
+    int zoom = 0;                                  // 0: automatic
+    QString contactsPath = DefaultContactsPath();  // a vCard file or a folder of them
+    QString commentsAddress = QLatin1String(kDefaultCommentsAddress);
+    QString subscribeAddress = QLatin1String(kDefaultSubscribeAddress);
 
     static std::array<uint8_t, kMaxGroups> DefaultGroupFilter();
     friend bool operator==(const Settings&, const Settings&) = default;

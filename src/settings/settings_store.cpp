@@ -259,6 +259,15 @@ void ReadValues(const QSettings& store, Settings& settings, StationHistory& hist
     settings.zoom = StoredCount(store, key::kZoom).value_or(0);
     settings.updateAddress =
         StoredText(store, key::kUpdateAddress).value_or(QLatin1String(kDefaultUpdateAddress));
+    auto textOr = [&](const char* name, const QString& fallback) {
+        const QString text = StoredText(store, name).value_or(QString());
+        return text.isEmpty() ? fallback : text;
+    };
+    settings.contactsPath = textOr(key::kContacts, DefaultContactsPath());
+    settings.commentsAddress =
+        textOr(key::kCommentsAddress, QLatin1String(kDefaultCommentsAddress));
+    settings.subscribeAddress =
+        textOr(key::kSubscribeAddress, QLatin1String(kDefaultSubscribeAddress));
 
     // Every position is looked at: a lost entry must not hide the ones after it.
     history = StationHistory{};
@@ -365,6 +374,9 @@ bool WriteSettings(const Settings& settings, const Network& network, const QStri
     setText(key::kProjectAddress, settings.projectAddress);
     store->setValue(QLatin1String(key::kZoom), settings.zoom);
     setText(key::kUpdateAddress, settings.updateAddress);
+    setText(key::kContacts, settings.contactsPath);
+    setText(key::kCommentsAddress, settings.commentsAddress);
+    setText(key::kSubscribeAddress, settings.subscribeAddress);
 
     // Entries past the end of the list stay as stored.
     const int entries = std::min<int>(int(history.size()), kMaxHistoryEntries);

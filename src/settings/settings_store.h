@@ -25,6 +25,9 @@ inline constexpr const char* kExchangeProgram = "Exchange Program";
 inline constexpr const char* kProjectAddress = "Project Address";
 inline constexpr const char* kZoom = "Zoom";
 inline constexpr const char* kUpdateAddress = "Update Address";
+inline constexpr const char* kContacts = "Contacts";
+inline constexpr const char* kCommentsAddress = "Comments Address";
+inline constexpr const char* kSubscribeAddress = "Subscribe Address";
 QString HistoryKey(int index);  // "F0" .. "F9"
 }  // namespace settings_key
 

@@ -30,6 +30,7 @@ TEST(CalendarStart, ComingSelectedDayAndHour)
         {"2026-12-16T10:00:00", 0, 9, "2026-12-21T09:00:00"},   // Monday after
         {"2026-12-27T10:00:00", 6, 23, "2026-12-27T23:00:00"},  // Sunday, across the year end
         {"2026-12-31T10:00:00", 4, 9, "2027-01-01T09:00:00"},
+        {"2026-12-16T10:00:00", 7, 9, "2026-12-17T09:00:00"},  // public holidays: the next 9:00
     };
     for (const Case& c : cases) {
         EXPECT_EQ(NextSelectedStart(At(c.now), c.day, c.hour), At(c.start)) << c.now;
@@ -95,12 +96,12 @@ TEST(CalendarFile, EmptyTranscriptStillMakesAnEvent)
 TEST(MailUrls, SubjectsPercentEncodedAndTheAddressKeptWhole)
 {
     EXPECT_EQ(
-        CommentsMailUrl(QLatin1String(kDefaultCommentsAddress))
+        CommentsMailUrl(QStringLiteral("comments@pavex.example.org"))
             .toString(QUrl::FullyEncoded)
             .toStdString(),
         std::string(
             "mailto:comments@pavex.example.org?subject=Comments%20on%20Pavex%20for%20PocketPC"));
-    EXPECT_EQ(SubscribeMailUrl(QLatin1String(kDefaultSubscribeAddress))
+    EXPECT_EQ(SubscribeMailUrl(QStringLiteral("subscribe@pavex.example.org"))
                   .toString(QUrl::FullyEncoded)
                   .toStdString(),
               std::string("mailto:subscribe@pavex.example.org?cc=&bcc=&subject=Just%20send%20"

@@ -155,6 +155,7 @@ TEST_F(AddressBookFolder, RebuildsOnlyWhenTheAddressBookChanged)
     ASSERT_TRUE(QDir(Path()).removeRecursively());
     EXPECT_FALSE(ReadContacts(book, book.contactList, source));
     EXPECT_EQ(book.contactList.rows.size(), 2u);
+    EXPECT_EQ(book.readError, Path() + QStringLiteral(": no such file or folder"));
 }
 
 TEST_F(AddressBookFolder, FolderReadsCardFilesInNameOrderAndNothingElse)

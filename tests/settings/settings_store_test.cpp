@@ -45,6 +45,9 @@ TEST_F(SettingsStoreTest, FirstStartGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(read.zoom, 0);
     EXPECT_EQ(read.updateAddress,
               QStringLiteral("https://pavex.example.org/servlet/lumenbox.pavex.downfile"));
+    EXPECT_EQ(read.contactsPath, qEnvironmentVariable("XDG_DATA_HOME") + "/contacts");
+    EXPECT_EQ(read.commentsAddress, QStringLiteral("comments@pavex.example.org"));
+    EXPECT_EQ(read.subscribeAddress, QStringLiteral("subscribe@pavex.example.org"));
     EXPECT_TRUE(history.entries.isEmpty());
     EXPECT_TRUE(history.departureText.isEmpty());
     EXPECT_TRUE(history.arrivalText.isEmpty());
@@ -224,6 +227,9 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
     written.zoom = 3;
     written.updateAddress =
         QStringLiteral("http://maps.example.net:8080/servlet/lumenbox.pavex.downfile");
+    written.contactsPath = QStringLiteral("/home/ann/.contacts/family.vcf");
+    written.commentsAddress = QStringLiteral("ideas@example.net");
+    written.subscribeAddress = QStringLiteral("list-join@example.net");
 
     auto network = MakeNetwork(5, 0x01020304);
     const QStringList history = {"Gare du Nord;", "Châtelet;Les Halles;", "", "A=B, C"};
@@ -252,6 +258,9 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
     EXPECT_EQ(read.projectAddress, expected.projectAddress);
     EXPECT_EQ(read.zoom, expected.zoom);
     EXPECT_EQ(read.updateAddress, expected.updateAddress);
+    EXPECT_EQ(read.contactsPath, expected.contactsPath);
+    EXPECT_EQ(read.commentsAddress, expected.commentsAddress);
+    EXPECT_EQ(read.subscribeAddress, expected.subscribeAddress);
     EXPECT_EQ(read.options.bytes(), expected.options.bytes());
     EXPECT_EQ(read.languageName, expected.languageName);
     EXPECT_EQ(read.siteFilter, expected.siteFilter);

@@ -4,6 +4,8 @@
 #include "app/gui/info_boxes.h"
 #include "app/gui/item_text.h"
 #include "app/gui/sample_networks.h"
+#include "pim/contact_lookup.h"
+#include "pim/dialog/contact_rows.h"
 #include "views/gui/list_rows.h"
 #include "request/matching.h"
 #include "request/route_request.h"
@@ -375,6 +377,8 @@ int MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFields)
     FinishNetworkLoad(network);
     SyncHour(ThePeriod());
     settings_.currentNetworkPath = path;
+    // Tags are read for the new network's city at the next use.
+    contactBook_.contactsStamp = 0;
     ResetWindow(clearFields);
     BuildViewIcons(network);
     if (path != previousPath) {
@@ -462,6 +466,16 @@ void MainDialog::RelabelMainWindow()
 
 // ---------------------------------------------------------------- the views' host
 
+ContactSource MainDialog::CurrentContactSource() const
+{
+    return {settings_.contactsPath, TheNetwork().name};
+}
+
+void MainDialog::ShowContactList()
+{
+    ShowContactRows(List(kContactListId), contactBook_.contactList);
+}
+
 RouteViewHost MainDialog::MakeRouteViewHost()
 {
     RouteViewHost host;
@@ -481,6 +495,9 @@ RouteViewHost MainDialog::MakeRouteViewHost()
     };
     host.transcript = [this] { return ItemText(kTranscriptEditId); };
     host.stationListMode = stationListMode_;
+    host.contacts = MakeContactLookup(
+        contactBook_, [this] { return CurrentContactSource(); },
+        {platform::PushWaitCursor, platform::PopWaitCursor, [this] { ShowContactList(); }});
     host.currentFieldHistory = [this] {
         QStringList items;
         const platform::ComboBox combo = Combo(currentField_);

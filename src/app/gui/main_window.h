@@ -5,6 +5,7 @@
 // a network into the window.
 #include "app/gui/command_line.h"
 #include "network/limits.h"
+#include "pim/contact_book.h"
 #include "platform/dialog.h"
 #include "resources/main_window_ids.h"
 #include "settings/settings.h"
@@ -58,6 +59,13 @@ public:
     // The zoom was given on the command line: the stored one is not applied at start-up.
     void SetZoomGiven(bool given) { zoomGiven_ = given; }
     QString CurrentNetworkPath() const { return settings_.currentNetworkPath; }
+
+    // The tagged contacts; the contact list is the one "@" texts and contact route ends name.
+    ContactBook& Contacts() { return contactBook_; }
+    // Where the address book is and which city's tags count, as they are now.
+    ContactSource CurrentContactSource() const;
+    // Draws the contact list again in the hidden list 1002 after it was rebuilt.
+    void ShowContactList();
 
     // ---- operations other windows use
 
@@ -126,6 +134,7 @@ private:
     QString commandLine_;
     MainWindowHooks hooks_;
     Settings settings_;
+    ContactBook contactBook_;
     bool quiet_ = false;
     bool zoomGiven_ = false;
     bool closesWithDevice_ = false;  // the device window's close handler is this window's

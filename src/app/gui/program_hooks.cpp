@@ -2,6 +2,10 @@
 
 #include "app/gui/item_text.h"
 #include "platform/resources.h"
+#include "pim/dialog/contacts_dialog.h"
+#include "pim/dialog/hand_over.h"
+#include "pim/dialog/pim_resources.h"
+#include "pim/mail.h"
 #include "resources/app_resources.h"
 #include "settings/dialog/preferences_dialog.h"
 #include "views/icons/pictures.h"
@@ -26,6 +30,7 @@ void RegisterProgramResources()
     if (platform::LoadBitmap(kPreferencesPicture).isNull()) {
         platform::RegisterBitmap(kPreferencesPicture, LoadPicture(kPreferencesPicture));
     }
+    EnsureContactsDialogResources();
 #ifdef PAVEX_HAVE_FILES_DIALOG
     EnsureFilesDialogResources();
 #endif
@@ -47,6 +52,23 @@ MainWindowHooks ProgramHooks()
         };
         PreferencesDialog dialog(setup);
         dialog.RunModal();
+    };
+    hooks.openContacts = [](MainDialog& main) {
+        ContactsDialogSetup setup;
+        setup.book = &main.Contacts();
+        setup.source = main.CurrentContactSource();
+        setup.writeLabel = [&main](const QString& label) {
+            SetItemText(main, main.CurrentField(), label);
+        };
+        setup.showHomePane = [&main] { main.ShowPane(0); };
+        setup.contactsRebuilt = [&main] { main.ShowContactList(); };
+        ContactsDialog dialog(setup);
+        dialog.RunModal();
+    };
+    hooks.startMail = [](MainDialog& main, int command) {
+        const Settings& settings = main.SettingsRecord();
+        LaunchMail(command == kCmdSubscribe ? SubscribeMailUrl(settings.subscribeAddress)
+                                            : CommentsMailUrl(settings.commentsAddress));
     };
 #ifdef PAVEX_HAVE_FILES_DIALOG
     hooks.openNetworkFiles = [](MainDialog& main) {

@@ -3,6 +3,7 @@
 #include "request/route_request.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
+#include "pim/dialog/hand_over.h"
 #include "platform/clipboard.h"
 #include "platform/fonts.h"
 #include "platform/wait_cursor.h"
@@ -176,6 +177,24 @@ void RouteResultView::OnMenuOpen(int buttonCommand, platform::Menu menu)
     }
 }
 
+void RouteResultView::HandToCalendar()
+{
+    const Network& network = NetworkOf(host_);
+    const PeriodSelection& period = host_.period != nullptr ? *host_.period : ThePeriod();
+    const QString departure = host_.fieldText ? host_.fieldText(kDepartureFieldId) : QString();
+    const QString arrival = host_.fieldText ? host_.fieldText(kArrivalFieldId) : QString();
+    const bool forward = direction_ == ROUTE_FORWARD;
+    // The route listed first is the one the event lasts for.
+    const Route& first = LastRoutes()[(host_.options & OPT_FEWEST_CONNECTIONS) ? 1 : 0];
+    CalendarEvent event;
+    event.summary = RouteEventSummary(forward ? departure : arrival, forward ? arrival : departure);
+    event.start =
+        NextSelectedStart(QDateTime::currentDateTime(), period.selectedDay, period.selectedHour);
+    event.durationMinutes = MinutesOf(ComputeRouteTotals(network, first).time);
+    event.description = host_.transcript ? host_.transcript() : QString();
+    OpenCalendarWithRoute(event.description, event);
+}
+
 void RouteResultView::Recompute(int direction)
 {
     direction_ = direction;
@@ -255,8 +274,10 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
     case kCommandViewCancel:
         End(id);
         break;
+    case kCommandCalendar:
+        HandToCalendar();
+        break;
     default:
-        // Calendar arrives with the calendar hand-over.
         break;
     }
 }

@@ -32,6 +32,8 @@ private:
     // listed, 0 when the request failed (a message has been shown).
     int RunRouteRequest();
     void Recompute(int direction);
+    // The transcript to the clipboard and the route to the desktop's calendar as an event.
+    void HandToCalendar();
 
     const RouteViewHost& host_;
     int direction_;
