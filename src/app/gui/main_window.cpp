@@ -498,6 +498,37 @@ RouteViewHost MainDialog::MakeRouteViewHost()
     host.contacts = MakeContactLookup(
         contactBook_, [this] { return CurrentContactSource(); },
         {platform::PushWaitCursor, platform::PopWaitCursor, [this] { ShowContactList(); }});
+    // The details view reads the contact list as the last resolution left it.
+    const auto entryAt = [this](int row) -> const ContactEntry* {
+        const auto& rows = contactBook_.contactList.rows;
+        return row >= 0 && size_t(row) < rows.size() ? rows[size_t(row)].get() : nullptr;
+    };
+    host.contactLabel = [entryAt](int row) {
+        const ContactEntry* entry = entryAt(row);
+        return entry != nullptr ? ContactLabel(*entry) : QString();
+    };
+    host.contactDetails = [entryAt](int row) -> std::optional<ContactDetails> {
+        const ContactEntry* entry = entryAt(row);
+        StationCandidates candidates;
+        if (entry == nullptr ||
+            ResolveStationEntry(TheNetwork(), entry->stationText, candidates) == kStationUnknown)
+            return std::nullopt;
+        return ContactDetails{entry->address, ContactLabel(*entry)};
+    };
+    host.contactRowsNaming = [this](int station) {
+        std::vector<int> rows;
+        const auto& entries = contactBook_.contactList.rows;
+        for (size_t k = 0; k < entries.size(); ++k) {
+            for (const QString& piece : entries[k]->stationText.split(QLatin1Char(';'))) {
+                StationCandidates candidates;
+                if (ResolveStationEntry(TheNetwork(), piece, candidates) == station) {
+                    rows.push_back(int(k));
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
     host.currentFieldHistory = [this] {
         QStringList items;
         const platform::ComboBox combo = Combo(currentField_);
