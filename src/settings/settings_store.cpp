@@ -50,20 +50,6 @@ QString StorePath()
     return path;
 }
 
-// The store on its one file (system-wide or organisation-wide files must not leak into the
-// values), or nothing when something else than a regular file stands in its place.
-std::unique_ptr<QSettings> OpenStore()
-{
-    const QString path = StorePath();
-    if (QFileInfo::exists(path) && !IsRegularFile(path)) {
-        return nullptr;
-    }
-    auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);
-    // Qt then writes beside the file and renames over it, or refuses to write at all.
-    store->setAtomicSyncRequired(true);
-    return store;
-}
-
 QByteArray StoredFileBytes(const QString& path)
 {
     QFile file;
@@ -92,33 +78,53 @@ std::optional<FileSignature>& DamagedFile()
     return damaged;
 }
 
-StoreState StateOf(const QSettings* store)
+StoreState StateOf(const QSettings& store)
 {
-    if (store == nullptr) {
-        return StoreState::Unreadable;
-    }
-    switch (store->status()) {
+    switch (store.status()) {
     case QSettings::NoError: {
         auto& damaged = DamagedFile();
-        if (damaged && damaged->path == store->fileName()) {
-            if (*damaged == SignatureOf(store->fileName())) {
+        if (damaged && damaged->path == store.fileName()) {
+            if (*damaged == SignatureOf(store.fileName())) {
                 return StoreState::Damaged;
             }
             damaged.reset();
         }
-        // Qt parses nearly anything; binary junk would be read as odd values and then lost.
-        if (LooksLikeBinaryJunk(StoredFileBytes(store->fileName()))) {
-            DamagedFile() = SignatureOf(store->fileName());
-            return StoreState::Damaged;
-        }
         return StoreState::Readable;
     }
     case QSettings::FormatError:
-        DamagedFile() = SignatureOf(store->fileName());
+        DamagedFile() = SignatureOf(store.fileName());
         return StoreState::Damaged;
     default:
         return StoreState::Unreadable;
     }
+}
+
+// The store on its one file (system-wide or organisation-wide files must not leak into the
+// values). Nothing is parsed when something else than a regular file stands in its place, or
+// when the file holds what no writer of settings makes: Qt would read binary junk as odd values
+// that are then lost, and a streamed value can make it abort while it parses.
+struct OpenedStore {
+    StoreState state = StoreState::Unreadable;
+    std::unique_ptr<QSettings> store;  // only when Qt may parse the file
+};
+
+OpenedStore OpenStore()
+{
+    const QString path = StorePath();
+    if (QFileInfo::exists(path)) {
+        if (!IsRegularFile(path)) {
+            return {};
+        }
+        const QByteArray contents = StoredFileBytes(path);
+        if (LooksLikeBinaryJunk(contents) || HoldsStreamedValues(contents)) {
+            return {StoreState::Damaged, nullptr};
+        }
+    }
+    auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    // Qt then writes beside the file and renames over it, or refuses to write at all.
+    store->setAtomicSyncRequired(true);
+    const StoreState state = StateOf(*store);
+    return {state, std::move(store)};
 }
 
 void ReportStoreError()
@@ -287,12 +293,11 @@ void ReadValues(const QSettings& store, Settings& settings, StationHistory& hist
 
 StoreState ReadStore(Settings& settings, StationHistory& history)
 {
-    const auto store = OpenStore();
-    const StoreState state = StateOf(store.get());
-    if (state == StoreState::Readable) {
-        ReadValues(*store, settings, history);
+    const OpenedStore opened = OpenStore();
+    if (opened.state == StoreState::Readable) {
+        ReadValues(*opened.store, settings, history);
     }
-    return state;
+    return opened.state;
 }
 
 // Where a file that Qt could not parse is kept, so that writing a sound file does not silently
@@ -328,7 +333,7 @@ bool ReadSettings(Settings& settings, StationHistory& history)
 
 bool WriteSettings(const Settings& settings, const Network& network, const QStringList& history)
 {
-    const StoreState state = StateOf(OpenStore().get());
+    const StoreState state = OpenStore().state;
     if (state == StoreState::Unreadable) {
         ReportStoreError();
         return false;

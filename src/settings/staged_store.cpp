@@ -158,4 +158,96 @@ bool LooksLikeBinaryJunk(const QByteArray& contents)
     return utf8.hasError();
 }
 
+namespace {
+
+// Decodes one escape of a settings value the way Qt's file reader does, from just after the
+// backslash; `i` ends on the last character used. Like Qt, a hexadecimal or octal escape takes
+// every digit that follows and keeps the low 16 bits.
+QChar UnescapedAt(const QString& text, qsizetype& i)
+{
+    const QChar c = text.at(i);
+    const auto digitsFrom = [&](qsizetype start, int base) {
+        uint value = 0;
+        qsizetype j = start;
+        for (; j < text.size(); ++j) {
+            bool ok = false;
+            const uint digit = QString(text.at(j)).toUInt(&ok, base);
+            if (!ok) {
+                break;
+            }
+            value = value * uint(base) + digit;
+        }
+        i = j - 1;
+        return QChar(char16_t(value & 0xFFFF));
+    };
+    switch (c.unicode()) {
+    case 'a':
+        return QChar(u'\a');
+    case 'b':
+        return QChar(u'\b');
+    case 'f':
+        return QChar(u'\f');
+    case 'n':
+        return QChar(u'\n');
+    case 'r':
+        return QChar(u'\r');
+    case 't':
+        return QChar(u'\t');
+    case 'v':
+        return QChar(u'\v');
+    case 'x':
+        return digitsFrom(i + 1, 16);
+    default:
+        if (c >= u'0' && c <= u'7') {
+            return digitsFrom(i, 8);
+        }
+        return c;  // \\ \" \' \? and anything else stand for themselves
+    }
+}
+
+bool StartsAStreamedValue(const QString& element)
+{
+    return element.startsWith(QLatin1String("@Variant(")) ||
+           element.startsWith(QLatin1String("@DateTime("));
+}
+
+}  // namespace
+
+bool HoldsStreamedValues(const QByteArray& contents)
+{
+    // Lines continued with a backslash are one value to Qt.
+    QString text = QString::fromUtf8(contents);
+    text.replace(QLatin1String("\\\r\n"), QString()).replace(QLatin1String("\\\n"), QString());
+    for (const QString& line : text.split(u'\n')) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0) {
+            continue;
+        }
+        // Each element of a comma-separated list is read as a value of its own; quotes and
+        // escapes are undone before the kind is recognised.
+        QString element;
+        bool quoted = false;
+        for (qsizetype i = equals + 1; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c == u'"') {
+                quoted = !quoted;
+            } else if (c == u'\\' && i + 1 < line.size()) {
+                ++i;
+                element += UnescapedAt(line, i);
+            } else if (c == u',' && !quoted) {
+                if (StartsAStreamedValue(element.trimmed())) {
+                    return true;
+                }
+                element.clear();
+            } else {
+                element += c;
+            }
+        }
+        if (StartsAStreamedValue(element.trimmed())) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace pavex

@@ -43,4 +43,10 @@ private:
 // bytes or text that is not UTF-8, as left by a disk error or a crash that zero-filled the end.
 bool LooksLikeBinaryJunk(const QByteArray& contents);
 
+// A file holding a value that Qt would rebuild from its binary stream format ("@Variant(...)" or
+// "@DateTime(...)", however it is quoted or escaped). No writer of settings makes one, and a
+// count inside it can make Qt reserve gigabytes while it parses the file and abort the program,
+// so such a file must never reach QSettings.
+bool HoldsStreamedValues(const QByteArray& contents);
+
 }  // namespace pavex

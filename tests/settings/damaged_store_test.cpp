@@ -72,8 +72,8 @@ TEST_F(SettingsStoreTest, ValuesOfTheWrongKindTakeTheirDefaultsAndSpareTheOthers
         "Font=Liberation Sans, Bold\n"                         // read back as a list
         "Filtre1=@Rect(1 2 3 4)\n"                             // neither text nor bytes
         "Option=@Size(3 4)\n"
-        "Zoom=@ByteArray(\\x1)\n"  // bytes where a number belongs
-        "Device%20Root=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5QFont\\0)\n"  // unknown type
+        "Zoom=@ByteArray(\\x1)\n"     // bytes where a number belongs
+        "Device%20Root=@Invalid()\n"  // no kind at all
         "F0=@Point(1 1)\n"
         "F1=\"Nation;\"\n");
     Settings start;

@@ -74,9 +74,11 @@ TEST_F(SettingsStoreTest, AFifoInPlaceOfTheFileIsUnreadableAndNeverWaitedOn)
     EXPECT_EQ(FolderEntries(dir_.path() + "/paveX"), QStringList{"paveX.conf"});
 }
 
-// Files that Qt parses without an error although no writer made them: random bytes, and a sound
-// file whose end a crash filled with zeros. Each is reported, read as defaults, and kept aside
-// whole at quit.
+// Files that Qt parses without an error although no writer made them: random bytes, a sound
+// file whose end a crash filled with zeros, text that is not UTF-8, and values in Qt's binary
+// stream format (whose counts made Qt reserve gigabytes and abort while it parsed the file),
+// however they are escaped or quoted. Each is reported, read as defaults, and kept aside whole
+// at quit.
 TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
 {
     QByteArray random;
@@ -91,7 +93,13 @@ TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
         "[General]\nLanguage=Fran\xE7"
         "\xE7"
         "ais\n");
-    for (const QByteArray& junk : {random, zeroTail, badUtf8}) {
+    const QByteArray streamed =
+        "[General]\nLanguage=French\nFont=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n";
+    const QByteArray escaped = "[General]\nLanguage=French\nF0=\\x40Variant(\\0\\0\\0\\t)\n";
+    const QByteArray listed = "[General]\nLanguage=French\nF1=Nation, \"@DateTime(\\0\\0)\"\n";
+    const QByteArray continued = "[General]\nLanguage=French\nF2=@Vari\\\nant(\\0)\n";
+    for (const QByteArray& junk :
+         {random, zeroTail, badUtf8, streamed, escaped, listed, continued}) {
         for (const QString& name : FolderEntries(dir_.path() + "/paveX")) {
             QFile::remove(dir_.path() + "/paveX/" + name);
         }
@@ -112,6 +120,19 @@ TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
         EXPECT_EQ(kept.readAll(), junk);
         EXPECT_EQ(Read().fontFaceName, QStringLiteral("Liberation Serif"));
     }
+}
+
+// The program's own texts that begin like a streamed value are escaped by Qt when written, so
+// they read back as they were.
+TEST_F(SettingsStoreTest, TextsThatLookLikeStreamedValuesReadBack)
+{
+    const QStringList history{QStringLiteral("@Variant(1)"), QStringLiteral("a, @DateTime(2)")};
+    ASSERT_TRUE(WriteSettings(SomeSettings(), *MakeNetwork(1, 1), history));
+    Settings start;
+    StationHistory read;
+    ASSERT_TRUE(ReadSettings(start, read));
+    EXPECT_EQ(read.entries, history);
+    EXPECT_TRUE(errors_.isEmpty());
 }
 
 }  // namespace
