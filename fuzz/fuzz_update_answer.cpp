@@ -48,17 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint32_t localDate = pavex::ReadU32BE(data + 3);
     answer.body = QByteArray(reinterpret_cast<const char*>(data + 7), qsizetype(size - 7));
 
-    const pavex::UpdateDecision decision =
+    const auto verdict =
         pavex::ApplyUpdateAnswer(answer, path, QStringLiteral("all/fuzz.pdb"), localDate);
+    const bool replaced = verdict && verdict->outcome == pavex::UpdateOutcome::Replaced;
     const QByteArray now = Contents(path);
     if (now == kLocal) {
-        if (decision.kind == pavex::UpdateDecision::Kind::Replace) {
+        if (replaced) {
             std::abort();  // said replaced, but nothing was written
         }
         return 0;
     }
-    if (decision.kind != pavex::UpdateDecision::Kind::Replace || now != answer.body ||
-        decision.newDate <= localDate) {
+    if (!replaced || now != answer.body || verdict->serverDate <= localDate) {
         std::abort();
     }
     static auto network = std::make_unique<pavex::Network>();

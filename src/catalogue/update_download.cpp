@@ -1,29 +1,21 @@
 #include "catalogue/update_download.h"
 
-#include "i18n/error_box.h"
+#include "fileio/atomic_file.h"
 #include "network/network_file.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTemporaryFile>
 #include <QTimer>
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace pavex {
 
 namespace {
 
 using Transfer = UpdateAnswer::Transfer;
-using Kind = UpdateDecision::Kind;
 
 // An HTTP status the server answered with a page of its own, as opposed to a transfer that
 // broke down: the body of such an answer is read like any other.
@@ -37,15 +29,6 @@ bool ClientHandles(const QNetworkAccessManager& manager, const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return (scheme == u"http" || scheme == u"https") && manager.supportedSchemes().contains(scheme);
-}
-
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 }  // namespace
@@ -143,120 +126,61 @@ UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options)
     return answer;
 }
 
-bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, QString* problem)
+Result<UpdateVerdict, UpdateError> ApplyUpdateAnswer(const UpdateAnswer& answer,
+                                                     const QString& path,
+                                                     const QString& fileParameter, uint32_t date)
 {
-    const auto fail = [problem](const QString& why) {
-        if (problem) {
-            *problem = why;
-        }
-        return false;
-    };
-    // A link is followed, so that the file it names is replaced and the link stays.
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty() || !QFileInfo(target).isFile()) {
-        return fail(QStringLiteral("the file %1 does not exist").arg(path));
-    }
-    {
-        QFile existing(target);
-        if (!existing.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            return fail(QStringLiteral("the file %1 cannot be written: %2")
-                            .arg(path, existing.errorString()));
+    Result<UpdateVerdict, UpdateError> verdict = DecideUpdate(answer, date, fileParameter);
+    if (verdict && verdict->outcome == UpdateOutcome::Replaced) {
+        const FileWriteResult written =
+            WriteFileAtomically(path, answer.body, AtomicTarget::ExistingWritable);
+        if (!written) {
+            return Fail(UpdateError::NotSaved,
+                        QStringLiteral("%1 cannot be replaced: %2").arg(path, written.error));
         }
     }
-    const QFileInfo info(target);
-    QTemporaryFile replacement(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                               QStringLiteral(".update-XXXXXX"));
-    if (!replacement.open()) {
-        return fail(
-            QStringLiteral("cannot write beside %1: %2").arg(path, replacement.errorString()));
-    }
-    if (replacement.write(bytes) != bytes.size() || !replacement.flush() ||
-        ::fsync(replacement.handle()) != 0) {
-        return fail(QStringLiteral("cannot write the new copy of %1: %2")
-                        .arg(path, replacement.errorString()));
-    }
-    if (!replacement.setPermissions(QFile::permissions(target))) {
-        return fail(QStringLiteral("cannot give the new copy of %1 its permissions").arg(path));
-    }
-    replacement.close();
-    if (::rename(QFile::encodeName(replacement.fileName()).constData(),
-                 QFile::encodeName(target).constData()) != 0) {
-        return fail(QStringLiteral("cannot put the new copy in place of %1").arg(path));
-    }
-    replacement.setAutoRemove(false);
-    SyncFolder(info.absolutePath());
-    return true;
+    return verdict;
 }
 
-UpdateDecision ApplyUpdateAnswer(const UpdateAnswer& answer, const QString& path,
-                                 const QString& fileParameter, uint32_t date)
+UpdateResult DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& date,
+                             const UpdateOptions& options)
 {
-    UpdateDecision decision = DecideUpdate(answer, date, fileParameter);
-    QString problem;
-    if (decision.kind == Kind::Replace && !ReplaceFileAtomically(path, answer.body, &problem)) {
-        decision.kind = Kind::NotSaved;
-        decision.textId = kCouldNotSaveText;
-        decision.argument.clear();
-        decision.detail = problem;
-    }
-    return decision;
-}
-
-int DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& date,
-                    const UpdateOptions& options, UpdateReport* report)
-{
-    UpdateReport local;
-    UpdateReport& r = report ? *report : local;
     const std::optional<QString> parameter = UpdateFileParameter(path, typeIndex);
     if (!parameter) {
-        r.kind = Kind::NoFileName;
-        r.detail = QStringLiteral("the path %1 names no file").arg(path);
-        return 0;
+        return Fail(UpdateError::NoFileName, QStringLiteral("the path %1 names no file").arg(path));
     }
-    r.fileParameter = *parameter;
-    r.url = UpdateRequestUrl(options.baseAddress, *parameter, date);
-    if (!r.url.isValid()) {
-        r.kind = Kind::BadAddress;
-        r.detail =
-            QStringLiteral("the update address \"%1\" cannot be parsed").arg(options.baseAddress);
-        return 0;
+    const QUrl url = UpdateRequestUrl(options.baseAddress, *parameter, date);
+    if (!url.isValid()) {
+        return Fail(
+            UpdateError::BadAddress,
+            QStringLiteral("the update address \"%1\" cannot be parsed").arg(options.baseAddress));
     }
-
-    const UpdateDecision decision =
-        ApplyUpdateAnswer(FetchUpdate(r.url, options), path, *parameter, date);
-    if (decision.kind == Kind::Replace) {
-        date = decision.newDate;
+    const Result<UpdateVerdict, UpdateError> verdict =
+        ApplyUpdateAnswer(FetchUpdate(url, options), path, *parameter, date);
+    if (!verdict) {
+        return verdict.failure();
     }
-    r.kind = decision.kind;
-    r.detail = decision.detail;
-    if (decision.textId != 0) {
-        ReportError(0, LookupText(decision.textId), decision.argument);
+    if (verdict->outcome == UpdateOutcome::Replaced) {
+        date = verdict->serverDate;
     }
-    switch (decision.kind) {
-    case Kind::Replace:
-    case Kind::NotNewer:
-    case Kind::NothingAvailable:
-        return 1;
-    default:
-        return 0;
-    }
+    return verdict->outcome;
 }
 
-int UpdateNetworkFile(CatalogueList* list, const QString& path, int rowIndex,
-                      const UpdateOptions& options, UpdateReport* report)
+UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int rowIndex,
+                               const UpdateOptions& options)
 {
+    // The reader reports what kept it from reading the file; a file that is simply not a network
+    // file goes without a message.
     const std::optional<NetworkImage> image = ReadNetworkImage(path);
-    if (!image) {
-        return 0;
-    }
     NetworkHeader header;
-    if (ReadNetworkHeader(*image, header) == kHeaderNotNetwork) {
-        return 0;
+    if (!image || ReadNetworkHeader(*image, header) == kHeaderNotNetwork) {
+        return Fail(UpdateError::LocalUnreadable,
+                    QStringLiteral("the local file cannot be read as a network file"));
     }
     // An outdated file keeps date 0, so that any copy on the server replaces it.
     uint32_t date = header.creationDate;
-    const int result = DownloadNetwork(path, header.properties[1], date, options, report);
-    if (result == 1 && list != nullptr) {
+    UpdateResult result = DownloadNetwork(path, header.properties[1], date, options);
+    if (result && list != nullptr) {
         RemoveCatalogueRow(*list, rowIndex);
         if (const std::optional<NetworkImage> now = ReadNetworkImage(path)) {
             NetworkHeader fresh;

@@ -25,37 +25,30 @@ struct UpdateOptions {
 // system's proxy settings.
 UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options);
 
-// Writes `bytes` beside `path`, flushes it to the disk and renames it over `path`, keeping the
-// file's permissions. The file must exist and be writable. On any failure the old file stays
-// whole, nothing is left beside it, and `problem` says what went wrong.
-bool ReplaceFileAtomically(const QString& path, const QByteArray& bytes, QString* problem);
-
 // Decides what `answer` means for the file at `path` (asked for with `fileParameter` and the
-// local `date`) and, for a newer copy the reader accepts, replaces the file; a copy that cannot
-// be put in place becomes a NotSaved decision. Reports nothing.
-UpdateDecision ApplyUpdateAnswer(const UpdateAnswer& answer, const QString& path,
-                                 const QString& fileParameter, uint32_t date);
+// local `date`) and, for a newer copy the reader accepts, puts it in place of the file: written
+// beside it, flushed and renamed over it, permissions kept, a link followed. The file must still
+// be there and writable; a copy that cannot be put in place fails with NotSaved and leaves the
+// old file whole. Reports nothing.
+Result<UpdateVerdict, UpdateError> ApplyUpdateAnswer(const UpdateAnswer& answer,
+                                                     const QString& path,
+                                                     const QString& fileParameter, uint32_t date);
 
-// What one download did, for the command line.
-struct UpdateReport {
-    UpdateDecision::Kind kind = UpdateDecision::Kind::NoClient;
-    QString fileParameter;
-    QUrl url;
-    QString detail;
-};
+// A download that worked (the exchange's result 1) says what it did; one that failed (result 0)
+// carries its code. Neither shows anything: the caller reports a failure with
+// ReportUpdateFailure.
+using UpdateResult = Result<UpdateOutcome, UpdateError>;
 
 // Asks for a copy of `path` newer than `date` (in the server folder of `typeIndex`); replaces the
-// file when one comes and sets `date` to its creation date. Returns 1 when done (nothing newer,
-// or replaced), 0 when it failed; failures are reported through ReportError as the exchange
-// defines them.
-int DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& date,
-                    const UpdateOptions& options, UpdateReport* report = nullptr);
+// file when one comes and sets `date` to its creation date.
+UpdateResult DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& date,
+                             const UpdateOptions& options);
 
 // The update of one catalogue file: reads its header, downloads, and on success rebuilds the
 // row at `rowIndex` from the file as it is now (selected), or leaves it out when the file no
-// longer reads as a network file. `list` may be null (pavex-cli). Returns the download's result,
-// or 0 when the local file could not be read.
-int UpdateNetworkFile(CatalogueList* list, const QString& path, int rowIndex,
-                      const UpdateOptions& options, UpdateReport* report = nullptr);
+// longer reads as a network file. `list` may be null (pavex-cli). A local file that cannot be
+// read fails with LocalUnreadable after the reader's own message.
+UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int rowIndex,
+                               const UpdateOptions& options);
 
 }  // namespace pavex

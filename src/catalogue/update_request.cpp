@@ -1,5 +1,6 @@
 #include "catalogue/update_request.h"
 
+#include "i18n/error_box.h"
 #include "network/byte_order.h"
 #include "network/network.h"
 #include "network/network_file.h"
@@ -36,34 +37,24 @@ QString AnswerText(const QByteArray& body)
     return QString::fromLatin1(body.left(end));
 }
 
-UpdateDecision Make(UpdateDecision::Kind kind, TextId textId, const QString& argument,
-                    const QString& detail)
-{
-    UpdateDecision d;
-    d.kind = kind;
-    d.textId = textId;
-    d.argument = argument;
-    d.detail = detail;
-    return d;
-}
-
 // Empty when `bytes` is a current network file that the reader loads; else what is wrong.
 QString NetworkFileProblem(const QByteArray& bytes)
 {
     const std::optional<NetworkImage> image = NetworkImageFromBytes(bytes);
-    if (!image) {
-        return QStringLiteral("not a network file");
-    }
     NetworkHeader header;
     QString damage;
-    const int status = ReadNetworkHeader(*image, header, &damage);
+    const int status = image ? ReadNetworkHeader(*image, header, &damage) : kHeaderNotNetwork;
     if (status == kHeaderOutdated) {
         return QStringLiteral("the server's copy is of an older format version");
     }
-    if (status != kHeaderOk) {
-        return damage.isEmpty() ? QStringLiteral("not a network file") : damage;
+    if (status == kHeaderOk) {
+        damage = ValidateNetworkImage(*image);
+        if (damage.isEmpty()) {
+            return QString();
+        }
     }
-    return ValidateNetworkImage(*image);
+    return QStringLiteral("the server's copy is damaged: ") +
+           (damage.isEmpty() ? QStringLiteral("not a network file") : damage);
 }
 
 }  // namespace
@@ -93,25 +84,23 @@ QUrl UpdateRequestUrl(const QString& baseAddress, const QString& fileParameter, 
     return url;
 }
 
-UpdateDecision DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
-                            const QString& fileParameter)
+Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
+                                                const QString& fileParameter)
 {
-    using Kind = UpdateDecision::Kind;
     using Transfer = UpdateAnswer::Transfer;
     switch (answer.transfer) {
     case Transfer::NoClient:
-        return Make(Kind::NoClient, 0, QString(), answer.problem);
+        return Fail(UpdateError::NoClient, answer.problem);
     case Transfer::NoConnection:
     case Transfer::NoData:
-        return Make(Kind::ConnectionFailed, kConnectionProblemText, QString(), answer.problem);
+        return Fail(UpdateError::ConnectionFailed, answer.problem);
     case Transfer::TooLarge:
-        return Make(Kind::Refused, kNotPavexFileText, fileParameter,
+        return Fail(UpdateError::CopyRefused,
                     QStringLiteral("the answer is larger than %1 bytes and was cut off")
                         .arg(kMaxNetworkFileSize));
     case Transfer::Complete:
         if (answer.body.isEmpty()) {
-            return Make(Kind::NothingAvailable, 0, QString(),
-                        QStringLiteral("the server has nothing newer"));
+            return UpdateVerdict{UpdateOutcome::NothingAvailable, 0};
         }
         break;
     case Transfer::Incomplete:
@@ -121,41 +110,64 @@ UpdateDecision DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
     const QByteArray& body = answer.body;
     if (body.startsWith("PVex")) {
         if (body.size() < kDateOffset + 4) {
-            return Make(Kind::Refused, kNotPavexFileText, fileParameter,
+            return Fail(UpdateError::CopyRefused,
                         QStringLiteral("the server's copy is too short to hold a date"));
         }
         const uint32_t newDate =
             ReadU32BE(reinterpret_cast<const uint8_t*>(body.constData()) + kDateOffset);
         if (newDate <= localDate) {
-            UpdateDecision d = Make(Kind::NotNewer, 0, QString(),
-                                    QStringLiteral("the server's copy is not newer"));
-            d.newDate = newDate;
-            return d;
+            return UpdateVerdict{UpdateOutcome::NotNewer, newDate};
         }
         if (answer.transfer == Transfer::Incomplete) {
-            return Make(Kind::Refused, kNotPavexFileText, fileParameter,
+            return Fail(UpdateError::CopyRefused,
                         QStringLiteral("the transfer broke off after %1 bytes (%2)")
                             .arg(body.size())
                             .arg(answer.problem));
         }
-        if (const QString problem = NetworkFileProblem(body); !problem.isEmpty()) {
-            return Make(Kind::Refused, kNotPavexFileText, fileParameter,
-                        QStringLiteral("the server's copy is damaged: ") + problem);
+        if (QString problem = NetworkFileProblem(body); !problem.isEmpty()) {
+            return Fail(UpdateError::CopyRefused, std::move(problem));
         }
-        UpdateDecision d = Make(Kind::Replace, 0, QString(), QString());
-        d.newDate = newDate;
-        return d;
+        return UpdateVerdict{UpdateOutcome::Replaced, newDate};
     }
     if (StartsWithIgnoringAsciiCase(body, kNotFoundPagePattern)) {
-        return Make(Kind::NotFound, kFileNotFoundText, fileParameter,
-                    QStringLiteral("the server does not have the file"));
+        return Fail(UpdateError::NotFound, fileParameter);
     }
     if (StartsWithIgnoringAsciiCase(body, kServletRunnerPagePattern)) {
-        return Make(Kind::ServerBusy, kServerBusyText, QString(),
+        return Fail(UpdateError::ServerBusy,
                     QStringLiteral("the server cannot reach its servlet runner"));
     }
-    return Make(Kind::Refused, kNotPavexFileText, AnswerText(body),
-                QStringLiteral("the answer is not a network file"));
+    return Fail(UpdateError::NotANetworkFile, AnswerText(body));
+}
+
+std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QString& message)
+{
+    switch (code) {
+    case UpdateError::None:
+    case UpdateError::LocalUnreadable:
+    case UpdateError::NoFileName:
+    case UpdateError::BadAddress:
+    case UpdateError::NoClient:
+        return std::nullopt;
+    case UpdateError::ConnectionFailed:
+        return UpdateMessage{kConnectionProblemText, QString()};
+    case UpdateError::NotFound:
+        return UpdateMessage{kFileNotFoundText, message};
+    case UpdateError::ServerBusy:
+        return UpdateMessage{kServerBusyText, QString()};
+    case UpdateError::NotANetworkFile:
+    case UpdateError::CopyRefused:
+        return UpdateMessage{kNotPavexFileText, message};
+    case UpdateError::NotSaved:
+        return UpdateMessage{kCouldNotSaveText, QString()};
+    }
+    return std::nullopt;
+}
+
+void ReportUpdateFailure(UpdateError code, const QString& message)
+{
+    if (const std::optional<UpdateMessage> box = UpdateFailureMessage(code, message)) {
+        ReportError(0, LookupText(box->textId), box->argument);
+    }
 }
 
 }  // namespace pavex

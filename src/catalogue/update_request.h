@@ -2,6 +2,7 @@
 // The update exchange without the network: what the client asks for, and what it makes of the
 // answer. The HTTP transfer (update_download.h) only moves bytes; every decision lives here so
 // that it can be tested and fuzzed on its own.
+#include "base/result.h"
 #include "i18n/text_id.h"
 
 #include <QByteArray>
@@ -55,32 +56,50 @@ struct UpdateAnswer {
     QString problem;  // what the transfer reported, for the command line
 };
 
-// What to do with an answer.
-struct UpdateDecision {
-    enum class Kind {
-        NoFileName,        // 0, no message: the path has no separator
-        BadAddress,        // 0, no message: the address cannot be parsed
-        NoClient,          // 0, no message
-        ConnectionFailed,  // 0, text 43
-        NothingAvailable,  // 1, nothing written
-        NotNewer,          // 1, nothing written
-        Replace,           // write `body` over the local file; the new date is `newDate`
-        NotFound,          // 0, text 50 with the file parameter
-        ServerBusy,        // 0, text 51
-        Refused,           // 0, text 44: not a network file, or a copy the reader refuses
-        NotSaved,          // 0, text 42: the local file could not be replaced
-    };
-    Kind kind = Kind::ConnectionFailed;
-    uint32_t newDate = 0;
-    TextId textId = 0;  // 0: no message
-    QString argument;   // the message's %s
-    QString detail;     // why, in plain words (pavex-cli prints it)
+// Why an update failed. Each code decides its message at the edges (UpdateFailureMessage).
+enum class UpdateError {
+    None,
+    LocalUnreadable,   // no message of ours: the local file does not read as a network file
+                       // (the network reader has shown its own message where it has one)
+    NoFileName,        // no message: the path has no separator
+    BadAddress,        // no message: the address cannot be parsed
+    NoClient,          // no message: no HTTP client for the address's scheme
+    ConnectionFailed,  // text 43
+    NotFound,          // text 50 with the file parameter (the failure's message)
+    ServerBusy,        // text 51
+    NotANetworkFile,   // text 44 with the answer as text (the failure's message)
+    CopyRefused,       // text 44 with why: a copy cut off, damaged, too large or of an old format
+    NotSaved,          // text 42: the local file could not be replaced
+};
+
+// What a download that worked did; each of these is the exchange's "done".
+enum class UpdateOutcome {
+    NothingAvailable,  // the server sent nothing: nothing written
+    NotNewer,          // the server's copy is not newer: nothing written
+    Replaced,          // the server's copy took the local file's place
+};
+
+// The server's answer, judged: Replaced here means "to be replaced by the body".
+struct UpdateVerdict {
+    UpdateOutcome outcome = UpdateOutcome::NothingAvailable;
+    uint32_t serverDate = 0;  // of a copy that came (NotNewer, Replaced)
 };
 
 // Decides by the answer's body, as the server's pages are recognised by their text and not by
-// their status: a network file newer than `localDate` that the reader accepts whole is
-// replaced; anything else is refused with its message.
-UpdateDecision DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
-                            const QString& fileParameter);
+// their status: a network file newer than `localDate` that the reader accepts whole is to
+// replace the local file; anything else fails with its code. Each failure's message says what
+// is wrong in plain words, except for NotFound (the file parameter) and NotANetworkFile (the
+// answer as single-byte text up to its first zero byte), whose message is what the box names.
+Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
+                                                const QString& fileParameter);
+
+// The error box of a failure: the text and its %s. Nothing for the failures that are silent.
+struct UpdateMessage {
+    TextId textId = 0;
+    QString argument;
+};
+std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QString& message);
+// For the windows and pavex-cli: shows that box through ReportError.
+void ReportUpdateFailure(UpdateError code, const QString& message);
 
 }  // namespace pavex

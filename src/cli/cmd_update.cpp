@@ -11,8 +11,6 @@ namespace pavex::cli {
 
 namespace {
 
-using Kind = UpdateDecision::Kind;
-
 // The header's date text of the file as it is on the disk now.
 QString DateOnDisk(const QString& path)
 {
@@ -54,29 +52,46 @@ int RunUpdate(const QStringList& args, Streams& io)
         QString text = box;
         io.err << text.replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
     });
-    UpdateReport report;
-    report.kind = Kind::Refused;
-    const int result = UpdateNetworkFile(nullptr, path, -1, options, &report);
+    const UpdateResult result = UpdateNetworkFile(nullptr, path, -1, options);
+    if (!result) {
+        ReportUpdateFailure(result.code(), result.message());
+    }
     SetErrorSink(previous);
 
-    if (report.fileParameter.isEmpty() && result == 0) {
-        if (QFileInfo::exists(path)) {
-            io.err << "not a network file: " << path << '\n';
+    if (result) {
+        switch (*result) {
+        case UpdateOutcome::Replaced:
+            io.out << "replaced " << path << " with the server's copy of " << DateOnDisk(path)
+                   << '\n';
+            return 0;
+        case UpdateOutcome::NotNewer:
+        case UpdateOutcome::NothingAvailable:
+            io.out << path << " is up to date (" << DateOnDisk(path) << ")\n";
+            return 0;
         }
-        return 1;
     }
-    switch (report.kind) {
-    case Kind::Replace:
-        io.out << "replaced " << path << " with the server's copy of " << DateOnDisk(path) << '\n';
-        return 0;
-    case Kind::NotNewer:
-    case Kind::NothingAvailable:
-        io.out << path << " is up to date (" << DateOnDisk(path) << ")\n";
-        return 0;
+    QString why = result.message();
+    switch (result.code()) {
+    case UpdateError::NotFound:
+        why = QStringLiteral("the server does not have ") + result.message();
+        break;
+    case UpdateError::NotANetworkFile:
+        why = QStringLiteral("the server's answer is not a network file");
+        break;
+    case UpdateError::BadAddress:
+    case UpdateError::NoClient:
+        // The windows stay silent about an address they cannot use; this is where a broken
+        // setting is seen.
+        if (!haveAddress) {
+            why += QStringLiteral(" (the \"%1\" setting)")
+                       .arg(QLatin1String(settings_key::kUpdateAddress));
+        }
+        break;
     default:
-        io.err << "update of " << report.fileParameter << " failed: " << report.detail << '\n';
-        return 1;
+        break;
     }
+    io.err << "update of " << path << " failed: " << why << '\n';
+    return 1;
 }
 
 const bool registered = RegisterCommand({"update", "update FILE [--address URL]", RunUpdate});

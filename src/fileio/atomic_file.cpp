@@ -31,7 +31,10 @@ void SyncFolder(const QByteArray& folder)
 
 }  // namespace
 
-AtomicFileWriter::AtomicFileWriter(QString path) : path_(std::move(path)) {}
+AtomicFileWriter::AtomicFileWriter(QString path, AtomicTarget accepts)
+    : path_(std::move(path)), accepts_(accepts)
+{
+}
 
 AtomicFileWriter::~AtomicFileWriter()
 {
@@ -59,10 +62,22 @@ bool AtomicFileWriter::open()
     if (target_.isEmpty()) {  // a dangling link
         target_ = info.symLinkTarget();
     }
+    const QByteArray targetName = QFile::encodeName(target_);
     struct stat existing {};
-    if (::stat(QFile::encodeName(target_).constData(), &existing) == 0 &&
-        !S_ISREG(existing.st_mode)) {
+    if (::stat(targetName.constData(), &existing) != 0) {
+        if (accepts_ == AtomicTarget::ExistingWritable) {
+            return fail(ErrnoText(errno));
+        }
+    } else if (!S_ISREG(existing.st_mode)) {
         return fail(QStringLiteral("Not a regular file"));
+    } else if (accepts_ == AtomicTarget::ExistingWritable) {
+        // The rename needs only the folder's permission; whether the file itself may be written
+        // is what the open tells (O_NONBLOCK: the file was regular a moment ago, but never wait).
+        const int probe = ::open(targetName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (probe < 0) {
+            return fail(ErrnoText(errno));
+        }
+        ::close(probe);
     }
 
     const QFileInfo target(target_);
@@ -154,9 +169,10 @@ void AtomicFileWriter::discard()
     }
 }
 
-FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents)
+FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents,
+                                    AtomicTarget accepts)
 {
-    AtomicFileWriter writer(path);
+    AtomicFileWriter writer(path, accepts);
     if (writer.open() && writer.write(contents) && writer.commit()) {
         return {true, QString()};
     }

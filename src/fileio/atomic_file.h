@@ -15,17 +15,26 @@ struct FileWriteResult {
     explicit operator bool() const { return ok; }
 };
 
+// What open() accepts as the file to replace.
+enum class AtomicTarget {
+    AnyFile,           // an existing regular file, or a new one
+    ExistingWritable,  // only an existing regular file that this process may open for writing:
+                       // a file that went away is not created again, and a read-only one is not
+                       // replaced by renaming over it
+};
+
 // Streams a file into place. Writes after a failure do nothing and keep the first error, so a
 // caller may check once, at commit().
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(QString path);
+    explicit AtomicFileWriter(QString path, AtomicTarget accepts = AtomicTarget::AnyFile);
     ~AtomicFileWriter();  // discards the temporary unless committed
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
     // Creates the temporary beside the target (a link is followed to the file it names). An
-    // existing target that is not a regular file is refused.
+    // existing target that is not a regular file is refused, and so is a missing or unwritable
+    // one under AtomicTarget::ExistingWritable.
     bool open();
     bool write(const char* data, qint64 size);
     bool write(const QByteArray& bytes) { return write(bytes.constData(), bytes.size()); }
@@ -43,6 +52,7 @@ private:
     bool fail(const QString& error);
 
     QString path_;
+    AtomicTarget accepts_;
     QString target_;
     QString temporary_;
     int fd_ = -1;
@@ -51,6 +61,7 @@ private:
 };
 
 // The whole file at once.
-FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents);
+FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents,
+                                    AtomicTarget accepts = AtomicTarget::AnyFile);
 
 }  // namespace pavex

@@ -58,9 +58,8 @@ TEST_F(CliUpdateTest, SaysWhatHappenedAndFailsWithTheErrorText)
     r = RunCliCaptured({"update", lyon, "--address", Address()});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, QString());
-    EXPECT_EQ(r.err,
-              "Error\n[all/lyon.pdb]\nis not found !\nupdate of all/lyon.pdb failed: the "
-              "server does not have the file\n");
+    EXPECT_EQ(r.err, "Error\n[all/lyon.pdb]\nis not found !\nupdate of " + lyon +
+                         " failed: the server does not have all/lyon.pdb\n");
 
     // No message box for an address that cannot be used, but the command line says why.
     r = RunCliCaptured({"update", path, "--address", "gopher://127.0.0.1/servlet"});
@@ -70,7 +69,8 @@ TEST_F(CliUpdateTest, SaysWhatHappenedAndFailsWithTheErrorText)
     const QString text = device_.Put("/notes.pdb", "some notes");
     r = RunCliCaptured({"update", text, "--address", Address()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "not a network file: " + text + "\n");
+    EXPECT_EQ(r.err,
+              "update of " + text + " failed: the local file cannot be read as a network file\n");
 
     for (const QStringList& wrong :
          {QStringList{"update"}, QStringList{"update", path, "--address"},
@@ -86,11 +86,25 @@ TEST_F(CliUpdateTest, WithoutAnAddressTheUpdateAddressSettingIsAsked)
     published_.Put("/all/paris.pdb", newer);
     QSettings("paveX", "paveX").setValue("Update Address", Address());
 
-    const auto r = RunCliCaptured({"update", path});
+    auto r = RunCliCaptured({"update", path});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == newer);
+
+    // The windows show no box for an address they cannot use; the command line names the
+    // setting to mend.
+    for (const auto& [address, why] :
+         {std::pair<QString, QString>{"not an address",
+                                      "the update address \"not an address\" cannot be parsed"},
+          {"gopher://127.0.0.1/servlet", "no HTTP client for \"gopher\" addresses"}}) {
+        QSettings("paveX", "paveX").setValue("Update Address", address);
+        r = RunCliCaptured({"update", path});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_EQ(r.err,
+                  "update of " + path + " failed: " + why + " (the \"Update Address\" setting)\n");
+    }
 }
 
 TEST(CliServeTest, ANewUserUpdatesTheSampleCityFromAServedNewerCopy)

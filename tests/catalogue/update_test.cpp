@@ -3,6 +3,7 @@
 // choosing for everything a sound server never sends.
 #include "catalogue/update_download.h"
 #include "catalogue_fixture.h"
+#include "common/file_size_limit.h"
 #include "common/http_servers.h"
 #include "network/byte_order.h"
 #include "server/distribution_server.h"
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pavex {
@@ -38,6 +40,16 @@ QByteArray Contents(const QString& path)
 QString Box(TextId id, const QString& argument = QString())
 {
     return ErrorBoxText(0, LookupText(id), argument);
+}
+
+// What the files dialog and pavex-cli make of a result: the exchange's 1 or 0, and a failure's
+// box.
+int Reported(const UpdateResult& result)
+{
+    if (!result) {
+        ReportUpdateFailure(result.code(), result.message());
+    }
+    return result ? 1 : 0;
 }
 
 class UpdateTest : public ::testing::Test {
@@ -86,7 +98,7 @@ TEST_F(UpdateTest, RequestNamesTheTypeFolderTheEncodedNameAndTheDecimalDate)
         const QByteArray bytes = c.outdated ? testing::OutdatedFile("Old", 400)
                                             : NetworkFile({.typeIndex = c.typeIndex});
         const QString path = device.Put("/" + c.name, bytes);
-        ASSERT_EQ(UpdateNetworkFile(nullptr, path, -1, Options(server.Address())), 1);
+        ASSERT_EQ(Reported(UpdateNetworkFile(nullptr, path, -1, Options(server.Address()))), 1);
         const QByteArray expected = "GET /servlet/lumenbox.pavex.downfile?" + c.query +
                                     (c.outdated ? "" : QByteArray::number(DateOf(bytes))) +
                                     " HTTP/1.1";
@@ -176,7 +188,7 @@ TEST_F(ServedUpdateTest, TheServersCopyReplacesTheFileOnlyWhenNewerAndTheRowIsRe
         ASSERT_EQ(list.rows.size(), 3u);
         ASSERT_EQ(list.rows[1].entry.path, path);
 
-        EXPECT_EQ(UpdateNetworkFile(&list, path, 1, Options(Address())), c.result);
+        EXPECT_EQ(Reported(UpdateNetworkFile(&list, path, 1, Options(Address()))), c.result);
         const QByteArray expected = c.replaced ? *c.served : c.local;
         EXPECT_TRUE(Contents(path) == expected);
         EXPECT_EQ(errors.boxes,
@@ -207,9 +219,9 @@ TEST_F(ServedUpdateTest, AnUnchangedFileIsNotSentAgain)
     Publish("all/paris.pdb", file);
     const QString path = device.Put("/paris.pdb", file);
     uint32_t date = DateOf(file);
-    UpdateReport report;
-    EXPECT_EQ(DownloadNetwork(path, 0, date, Options(Address()), &report), 1);
-    EXPECT_EQ(report.kind, UpdateDecision::Kind::NothingAvailable);
+    const UpdateResult result = DownloadNetwork(path, 0, date, Options(Address()));
+    ASSERT_TRUE(result) << result.message().toStdString();
+    EXPECT_EQ(*result, UpdateOutcome::NothingAvailable);
     EXPECT_EQ(date, DateOf(file));
     ASSERT_EQ(log.size(), 1);
     EXPECT_TRUE(log[0].contains("-> 200 0 bytes")) << log[0].toStdString();
@@ -230,8 +242,8 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
     struct Case {
         const char* what;
         ScriptedHttpServer::Script script;  // null: no server listens at the address
-        int result;
-        QString box;  // empty: no message
+        UpdateError code;                   // None: done
+        QString box;  // empty: no message; for CopyRefused, how the box begins
         bool replaced = false;
         qint64 maxBytes = kMaxNetworkFileSize;
         int timeoutMs = 10000;
@@ -242,51 +254,57 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
         };
     };
     const auto reply = [&](const QByteArray& bytes) { return always(Act::Reply, bytes); };
+    // Our own refusals say why in the box.
+    const auto refused = [](const QString& why) { return Box(44, why).chopped(1); };
+    using enum UpdateError;
     const Case cases[] = {
-        {"no server", nullptr, 0, Box(43)},
-        {"accepts and never answers", always(Act::Silent, {}), 0, Box(43), false,
+        {"no server", nullptr, ConnectionFailed, Box(43)},
+        {"accepts and never answers", always(Act::Silent, {}), ConnectionFailed, Box(43), false,
          kMaxNetworkFileSize, 300},
-        {"closes without answering", always(Act::Close, {}), 0, Box(43)},
-        {"garbage in place of HTTP", reply("garbage\r\n\r\n"), 0, Box(43)},
-        {"headers, then nothing", reply(HttpAnswer(200, "", 5000)), 0, Box(43)},
-        {"empty body", reply(HttpAnswer(200, "")), 1, {}},
+        {"closes without answering", always(Act::Close, {}), ConnectionFailed, Box(43)},
+        {"garbage in place of HTTP", reply("garbage\r\n\r\n"), ConnectionFailed, Box(43)},
+        {"headers, then nothing", reply(HttpAnswer(200, "", 5000)), ConnectionFailed, Box(43)},
+        {"empty body", reply(HttpAnswer(200, "")), None, {}},
         {"404 page in capitals", reply(HttpAnswer(404, "<TITLE>404 NOT FOUND</TITLE>\n<h1>x</h1>")),
-         0, Box(50, param)},
-        {"404 page with status 200", reply(HttpAnswer(200, "<title>404 Not Found</title>")), 0,
-         Box(50, param)},
-        {"404 pattern not at the start", reply(HttpAnswer(404, " <title>404 Not Found</title>")), 0,
-         Box(44, " <title>404 Not Found</title>")},
+         NotFound, Box(50, param)},
+        {"404 page with status 200", reply(HttpAnswer(200, "<title>404 Not Found</title>")),
+         NotFound, Box(50, param)},
+        {"404 pattern not at the start", reply(HttpAnswer(404, " <title>404 Not Found</title>")),
+         NotANetworkFile, Box(44, " <title>404 Not Found</title>")},
         {"servlet runner page",
          reply(HttpAnswer(503,
                           "<HTML><BODY BGCOLOR='WHITE'><H1>Can't contact servlet runner at "
                           "localhost:8007</H1>")),
-         0, Box(51)},
+         ServerBusy, Box(51)},
         {"other body up to its zero byte",
-         reply(HttpAnswer(200, QByteArray("Service moved\0secret", 20))), 0,
+         reply(HttpAnswer(200, QByteArray("Service moved\0secret", 20))), NotANetworkFile,
          Box(44, "Service moved")},
-        {"error status with a body", reply(HttpAnswer(500, "Internal trouble")), 0,
+        {"error status with a body", reply(HttpAnswer(500, "Internal trouble")), NotANetworkFile,
          Box(44, "Internal trouble")},
-        {"same date", reply(HttpAnswer(200, local)), 1, {}},
-        {"newer", reply(HttpAnswer(200, newer)), 1, {}, true},
+        {"same date", reply(HttpAnswer(200, local)), None, {}},
+        {"newer", reply(HttpAnswer(200, newer)), None, {}, true},
         {"newer, cut in the middle",
-         reply(HttpAnswer(200, newer.left(newer.size() / 2), newer.size())), 0, Box(44, param)},
-        {"newer, damaged", reply(HttpAnswer(200, damaged)), 0, Box(44, param)},
-        {"newer, of an older format", reply(HttpAnswer(200, WriteNetworkImage(oldFormat))), 0,
-         Box(44, param)},
-        {"too short for a date", reply(HttpAnswer(200, "PVex")), 0, Box(44, param)},
-        {"newer, over the size limit", reply(HttpAnswer(200, newer)), 0, Box(44, param), false,
-         newer.size() - 1},
-        {"newer, at the size limit", reply(HttpAnswer(200, newer)), 1, {}, true, newer.size()},
+         reply(HttpAnswer(200, newer.left(newer.size() / 2), newer.size())), CopyRefused,
+         refused("the transfer broke off after " + QString::number(newer.size() / 2) + " bytes")},
+        {"newer, damaged", reply(HttpAnswer(200, damaged)), CopyRefused,
+         refused("the server's copy is damaged: ")},
+        {"newer, of an older format", reply(HttpAnswer(200, WriteNetworkImage(oldFormat))),
+         CopyRefused, Box(44, "the server's copy is of an older format version")},
+        {"too short for a date", reply(HttpAnswer(200, "PVex")), CopyRefused,
+         Box(44, "the server's copy is too short to hold a date")},
+        {"newer, over the size limit", reply(HttpAnswer(200, newer)), CopyRefused,
+         refused("the answer is larger than"), false, newer.size() - 1},
+        {"newer, at the size limit", reply(HttpAnswer(200, newer)), None, {}, true, newer.size()},
         {"redirected once",
          [&](int index, const QByteArray&) {
              return ScriptedHttpServer::Answer{
                  Act::Reply, index == 0 ? HttpAnswer(301, "", -1, "Location: /elsewhere\r\n")
                                         : HttpAnswer(200, newer)};
          },
-         1,
+         None,
          {},
          true},
-        {"redirected for ever", reply(redirect), 0, Box(43)},
+        {"redirected for ever", reply(redirect), ConnectionFailed, Box(43)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -301,9 +319,17 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
         UpdateOptions options = Options(address, c.timeoutMs);
         options.maxBytes = c.maxBytes;
         uint32_t date = DateOf(local);
-        EXPECT_EQ(DownloadNetwork(path, 0, date, options), c.result);
-        EXPECT_EQ(errors.boxes,
-                  c.box.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.box});
+        const UpdateResult result = DownloadNetwork(path, 0, date, options);
+        EXPECT_EQ(result.code(), c.code) << result.message().toStdString();
+        EXPECT_EQ(Reported(result), c.code == None ? 1 : 0);
+        if (c.box.isEmpty()) {
+            EXPECT_TRUE(errors.boxes.empty());
+        } else {
+            ASSERT_EQ(errors.boxes.size(), 1u);
+            EXPECT_TRUE(c.code == CopyRefused ? errors.boxes[0].startsWith(c.box)
+                                              : errors.boxes[0] == c.box)
+                << errors.boxes[0].toStdString();
+        }
         EXPECT_TRUE(Contents(path) == (c.replaced ? newer : local));
         EXPECT_EQ(date, c.replaced ? DateOf(newer) : DateOf(local));
         EXPECT_EQ(Entries(), QStringList{"paris.pdb"});
@@ -323,53 +349,120 @@ TEST_F(UpdateTest, AddressesAndPathsTheClientCannotUseFailWithoutAMessageOrARequ
     struct Case {
         QString path;
         QString address;
-        UpdateDecision::Kind kind;
+        UpdateError code;
     };
+    using enum UpdateError;
     const Case cases[] = {
-        {"paris.pdb", server.Address(), UpdateDecision::Kind::NoFileName},
-        {path, "not an address", UpdateDecision::Kind::BadAddress},
-        {path, "http://exa mple.org/servlet", UpdateDecision::Kind::BadAddress},
-        {path, "http://127.0.0.1:" + port + "/servlet?x=1", UpdateDecision::Kind::BadAddress},
-        {path, "", UpdateDecision::Kind::BadAddress},
-        {path, "ftp://127.0.0.1:" + port + "/servlet", UpdateDecision::Kind::NoClient},
-        {path, "file:///etc/passwd", UpdateDecision::Kind::BadAddress},
-        {path, "gopher://127.0.0.1:" + port + "/servlet", UpdateDecision::Kind::NoClient},
+        {"paris.pdb", server.Address(), NoFileName},
+        {path, "not an address", BadAddress},
+        {path, "http://exa mple.org/servlet", BadAddress},
+        {path, "http://127.0.0.1:" + port + "/servlet?x=1", BadAddress},
+        {path, "", BadAddress},
+        {path, "ftp://127.0.0.1:" + port + "/servlet", NoClient},
+        {path, "file:///etc/passwd", BadAddress},
+        {path, "gopher://127.0.0.1:" + port + "/servlet", NoClient},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address.toStdString());
         uint32_t date = 7;
-        UpdateReport report;
-        EXPECT_EQ(DownloadNetwork(c.path, 0, date, Options(c.address), &report), 0);
-        EXPECT_EQ(report.kind, c.kind);
-        EXPECT_FALSE(report.detail.isEmpty());
+        const UpdateResult result = DownloadNetwork(c.path, 0, date, Options(c.address));
+        EXPECT_EQ(result.code(), c.code);
+        EXPECT_FALSE(result.message().isEmpty());
+        EXPECT_EQ(Reported(result), 0);
         EXPECT_EQ(date, 7u);
     }
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(errors.boxes.empty());
 }
 
+// Whoever runs the tests, root included: a file that went away, a folder that is a file, a disk
+// that fills up part-way through the new copy, and (for anyone but root) a read-only file.
 TEST_F(UpdateTest, ALocalFileThatCannotBeReplacedGivesText42AndStaysAsItWas)
 {
-    const QByteArray newer = NetworkFile({.date = QDate(2027, 1, 1)});
-    ScriptedHttpServer server(HttpAnswer(200, newer));
-    uint32_t date = 0;
-    // The file went away after it was listed: it is not created again.
-    EXPECT_EQ(DownloadNetwork(device.Root() + "/gone.pdb", 0, date, Options(server.Address())), 0);
-    EXPECT_EQ(errors.boxes, std::vector<QString>{Box(42)});
-    EXPECT_TRUE(Entries().isEmpty());
-    EXPECT_EQ(date, 0u);
-
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not stop root from writing";
-    }
-    errors.boxes.clear();
     const QByteArray local = NetworkFile();
-    const QString path = device.Put("/paris.pdb", local);
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-    EXPECT_EQ(DownloadNetwork(path, 0, date, Options(server.Address())), 0);
-    EXPECT_EQ(errors.boxes, std::vector<QString>{Box(42)});
-    EXPECT_TRUE(Contents(path) == local);
-    EXPECT_EQ(Entries(), QStringList{"paris.pdb"});
+    const QByteArray newer = NetworkFile({.date = QDate(2027, 1, 1), .places = 3});
+    ScriptedHttpServer server(HttpAnswer(200, newer));
+    const QString plain = device.Put("/plain", "not a folder");
+    struct Case {
+        const char* what;
+        QString path;
+        std::optional<QByteArray> local;  // what the file holds before; nothing: no file
+        rlim_t room = RLIM_INFINITY;      // how much of a file the disk lets this process write
+        QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner;
+    };
+    std::vector<Case> cases = {
+        // Listed, then gone: the update does not create it again.
+        {"gone", device.Root() + "/gone.pdb", std::nullopt},
+        {"under a file", plain + "/paris.pdb", std::nullopt},
+        {"disk full", device.Root() + "/paris.pdb", local, rlim_t(newer.size() / 2)},
+    };
+    if (::geteuid() != 0) {  // permissions do not stop root from writing
+        cases.push_back({"read-only", device.Root() + "/locked.pdb", local, RLIM_INFINITY,
+                         QFile::ReadOwner | QFile::ReadGroup});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        errors.boxes.clear();
+        if (c.local) {
+            device.Put(c.path.mid(device.Root().size()), *c.local);
+            ASSERT_TRUE(QFile::setPermissions(c.path, c.mode));
+        }
+        const QStringList before = Entries();
+        uint32_t date = DateOf(local);
+        std::optional<UpdateResult> result;
+        {
+            test::FileSizeLimit full(c.room);
+            ASSERT_TRUE(full.active());
+            result.emplace(DownloadNetwork(c.path, 0, date, Options(server.Address())));
+        }
+        EXPECT_EQ(result->code(), UpdateError::NotSaved);
+        EXPECT_TRUE(result->message().contains(c.path)) << result->message().toStdString();
+        EXPECT_EQ(Reported(*result), 0);
+        EXPECT_EQ(errors.boxes, std::vector<QString>{Box(42)});
+        EXPECT_EQ(date, DateOf(local));
+        EXPECT_TRUE(c.local ? Contents(c.path) == *c.local : !QFileInfo::exists(c.path));
+        EXPECT_EQ(Entries(), before);
+    }
+}
+
+// A file the network reader cannot open: its message, result 0, no request, and the row stays.
+TEST_F(UpdateTest, ALocalFileThatCannotBeReadFailsWithTheReadersMessage)
+{
+    ScriptedHttpServer server(HttpAnswer(200, NetworkFile({.date = QDate(2027, 1, 1)})));
+    const QString folder = device.Root() + "/folder.pdb";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString fifo = device.Root() + "/fifo.pdb";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString notes = device.Put("/notes.pdb", "some notes");
+    struct Case {
+        QString path;
+        bool readersMessage;  // false: not a network file, which the reader passes over silently
+    };
+    const Case cases[] = {
+        {device.Root() + "/gone.pdb", true},
+        {folder, true},
+        {fifo, true},
+        {notes, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        errors.boxes.clear();
+        CatalogueList list;
+        list.rows.resize(1);
+        list.rows[0].entry.path = c.path;
+        list.selectOnly(0);
+        const UpdateResult result = UpdateNetworkFile(&list, c.path, 0, Options(server.Address()));
+        EXPECT_EQ(result.code(), UpdateError::LocalUnreadable);
+        EXPECT_EQ(Reported(result), 0);
+        EXPECT_EQ(errors.boxes,
+                  c.readersMessage ? std::vector<QString>{ErrorBoxText(
+                                         0, QStringLiteral("Could not open the file [%s]"), c.path)}
+                                   : std::vector<QString>{});
+        ASSERT_EQ(list.rows.size(), 1u);
+        EXPECT_EQ(list.rows[0].entry.path, c.path);
+        EXPECT_EQ(list.selectedRow(), 0);
+    }
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 TEST_F(UpdateTest, TheReplacementKeepsThePermissionsAndReplacesWhatALinkNames)
@@ -384,7 +477,9 @@ TEST_F(UpdateTest, TheReplacementKeepsThePermissionsAndReplacesWhatALinkNames)
     ASSERT_TRUE(QFile::link(target, link));
 
     uint32_t date = DateOf(local);
-    EXPECT_EQ(DownloadNetwork(link, 0, date, Options(server.Address())), 1);
+    const UpdateResult result = DownloadNetwork(link, 0, date, Options(server.Address()));
+    ASSERT_TRUE(result) << result.message().toStdString();
+    EXPECT_EQ(*result, UpdateOutcome::Replaced);
     EXPECT_TRUE(Contents(target) == newer);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     // The owner, group and other bits (the "user" bits say what this process may do).

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -139,6 +140,42 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFile)
     }
     EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("fifo")});
+}
+
+// For a file the program only ever replaces: one that went away is not created again, and one
+// this process may not write is not renamed over (root may write it, so it is replaced).
+TEST_F(AtomicFileTest, AnExistingWritableTargetMustBeThereAndWritable)
+{
+    Write(target, old);
+    const QString locked = dir.filePath(QStringLiteral("locked.pdb"));
+    Write(locked, old);
+    ASSERT_EQ(chmod(QFile::encodeName(locked).constData(), 0444), 0);
+    const QString dangling = dir.filePath(QStringLiteral("dangling.pdb"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.pdb")), dangling));
+    const bool root = geteuid() == 0;
+    struct Case {
+        QString path;
+        QString error;  // empty: replaced
+    };
+    const Case cases[] = {
+        {dir.filePath(QStringLiteral("gone.pdb")), QStringLiteral("No such file or directory")},
+        {dangling, QStringLiteral("No such file or directory")},
+        {target + QStringLiteral("/city.pdb"), QStringLiteral("Not a directory")},
+        {locked, root ? QString() : QStringLiteral("Permission denied")},
+        {target, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const FileWriteResult r =
+            WriteFileAtomically(c.path, "new", AtomicTarget::ExistingWritable);
+        EXPECT_EQ(r.ok, c.error.isEmpty());
+        EXPECT_EQ(r.error, c.error);
+    }
+    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(Read(locked), root ? QByteArray("new") : old);
+    EXPECT_EQ(Mode(locked), 0444u);
+    EXPECT_EQ(Entries(dir.path()), QStringList({"city.pdb", "dangling.pdb", "locked.pdb"}));
+    EXPECT_FALSE(QFileInfo::exists(dangling));
 }
 
 TEST_F(AtomicFileTest, AMissingFolderIsReported)

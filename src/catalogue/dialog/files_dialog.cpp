@@ -222,13 +222,13 @@ void FilesDialog::UpdateChosen()
     ClearMainFields();
     const QString path = catalogue_.rows[size_t(row)].entry.path;
     const size_t rowsBefore = catalogue_.rows.size();
-    int result = 0;
-    {
+    const UpdateResult result = [&] {
         // The transfer keeps the window painting but takes no input until it ends.
         platform::WaitCursor wait;
-        result = UpdateNetworkFile(&catalogue_, path, row, setup_.update);
-    }
-    if (result != 1) {
+        return UpdateNetworkFile(&catalogue_, path, row, setup_.update);
+    }();
+    if (!result) {
+        ReportUpdateFailure(result.code(), result.message());
         return;
     }
     platform::ListView list = List(kFilesListId);
