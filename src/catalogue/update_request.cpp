@@ -145,6 +145,9 @@ std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QStrin
     case UpdateError::None:
     case UpdateError::LocalUnreadable:
     case UpdateError::NoFileName:
+    // An address the program cannot use comes from the "Update Address" setting: pavex-cli
+    // update names it; the windows keep to the exchange's silence, as their Update command is
+    // greyed and a box at every start would be about a command nobody can choose.
     case UpdateError::BadAddress:
     case UpdateError::NoClient:
         return std::nullopt;
