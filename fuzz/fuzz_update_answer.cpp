@@ -8,6 +8,7 @@
 #include "network/network.h"
 
 #include <QFile>
+#include <QDir>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <memory>
@@ -26,7 +27,12 @@ QByteArray Contents(const QString& path)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir folder;
+    // Memory-backed where there is one: every replacement is synced to disk, which a real disk
+    // makes a hundred times slower than the rest of a run.
+    static QTemporaryDir folder((QDir(QStringLiteral("/dev/shm")).exists()
+                                     ? QStringLiteral("/dev/shm")
+                                     : QDir::tempPath()) +
+                                QStringLiteral("/pavex-fuzz-XXXXXX"));
     static const QString path = folder.path() + QStringLiteral("/fuzz.pdb");
     static const bool ready = [] {
         pavex::SetErrorSink([](const QString&) {});

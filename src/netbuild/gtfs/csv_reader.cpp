@@ -1,6 +1,7 @@
 #include "netbuild/gtfs/csv_reader.h"
 
 #include <QDate>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +10,9 @@ namespace pavex::gtfs {
 
 namespace {
 
+// Reads start small, so that a short table costs little, and double up to the largest chunk on a
+// long one.
+constexpr size_t kFirstBufferSize = 16 << 10;
 constexpr size_t kBufferSize = 1 << 20;
 
 std::string_view Trim(std::string_view text)
@@ -39,7 +43,7 @@ QString QuotedField(std::string_view text)
 }
 
 CsvReader::CsvReader(std::unique_ptr<ByteSource> source, std::string fileName)
-    : source_(std::move(source)), fileName_(std::move(fileName)), buffer_(kBufferSize)
+    : source_(std::move(source)), fileName_(std::move(fileName)), buffer_(kFirstBufferSize)
 {
 }
 
@@ -47,6 +51,9 @@ bool CsvReader::fill()
 {
     if (eof_) {
         return false;
+    }
+    if (end_ == buffer_.size() && buffer_.size() < kBufferSize) {
+        buffer_.resize(std::min(kBufferSize, buffer_.size() * 2));
     }
     const int64_t n = source_->read(buffer_.data(), int64_t(buffer_.size()));
     if (n < 0) {
