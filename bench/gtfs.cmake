@@ -1,9 +1,7 @@
-if(TARGET pavex_gtfs AND TARGET benchmark::benchmark)
-  add_library(pavex_gtfs_feed_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator.cpp)
-  target_link_libraries(pavex_gtfs_feed_generator PRIVATE pavex_warnings)
-  add_executable(gtfs_feed_generator ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator_main.cpp)
-  target_link_libraries(gtfs_feed_generator PRIVATE pavex_gtfs_feed_generator pavex_warnings)
-  add_executable(bench_gtfs_import ${CMAKE_CURRENT_LIST_DIR}/gtfs_import_bench.cpp)
-  target_link_libraries(bench_gtfs_import PRIVATE pavex_gtfs pavex_gtfs_feed_generator benchmark::benchmark
-    pavex_warnings)
-endif()
+add_library(pavex_gtfs_feed_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator.cpp)
+target_link_libraries(pavex_gtfs_feed_generator PRIVATE pavex_warnings)
+add_executable(gtfs_feed_generator ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator_main.cpp)
+target_link_libraries(gtfs_feed_generator PRIVATE pavex_gtfs_feed_generator pavex_warnings)
+add_executable(bench_gtfs_import ${CMAKE_CURRENT_LIST_DIR}/gtfs_import_bench.cpp)
+target_link_libraries(bench_gtfs_import PRIVATE pavex_gtfs pavex_gtfs_feed_generator benchmark::benchmark
+  pavex_warnings)

@@ -7,11 +7,9 @@ add_custom_target(network_reader_seeds ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${pavex_network_seeds}
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${pavex_network_seed_files} ${pavex_network_seeds}
   DEPENDS ${pavex_network_seed_files})
-if(TARGET valmont_network)
-  add_dependencies(network_reader_seeds valmont_network)
-  add_custom_command(TARGET network_reader_seeds POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAVEX_NETWORK_DIR}/valmont.pdb ${pavex_network_seeds}/valmont.pdb)
-endif()
+add_dependencies(network_reader_seeds valmont_network)
+add_custom_command(TARGET network_reader_seeds POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PAVEX_NETWORK_DIR}/valmont.pdb ${pavex_network_seeds}/valmont.pdb)
 if(PAVEX_FUZZ)
   add_dependencies(pavex_fuzzers network_reader_seeds)
 endif()

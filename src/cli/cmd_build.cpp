@@ -43,8 +43,8 @@ int RunBuild(const QStringList& args, Streams& io)
     return 0;
 }
 
-const bool registered = RegisterCommand({"build", "build SOURCE.json OUT", RunBuild});
-
 }  // namespace
+
+extern const Command kBuildCommand{"build", "build SOURCE.json OUT", RunBuild};
 
 }  // namespace pavex::cli

@@ -29,8 +29,8 @@ int RunCatalogue(const QStringList& args, Streams& io)
     return 0;
 }
 
-const bool registered = RegisterCommand({"catalogue", "catalogue [ROOT]", RunCatalogue});
-
 }  // namespace
+
+extern const Command kCatalogueCommand{"catalogue", "catalogue [ROOT]", RunCatalogue};
 
 }  // namespace pavex::cli

@@ -202,8 +202,8 @@ int RunImportGtfs(const QStringList& args, Streams& io)
     return 0;
 }
 
-const bool registered = RegisterCommand({"import-gtfs", kUsage, RunImportGtfs});
-
 }  // namespace
+
+extern const Command kImportGtfsCommand{"import-gtfs", kUsage, RunImportGtfs};
 
 }  // namespace pavex::cli

@@ -93,10 +93,10 @@ int RunStations(const QStringList& args, Streams& io)
     return 0;
 }
 
-const bool registered = RegisterCommand({"info", "info FILE", RunInfo}) &&
-                        RegisterCommand({"lines", "lines FILE", RunLines}) &&
-                        RegisterCommand({"stations", "stations FILE", RunStations});
-
 }  // namespace
+
+extern const Command kInfoCommand{"info", "info FILE", RunInfo};
+extern const Command kLinesCommand{"lines", "lines FILE", RunLines};
+extern const Command kStationsCommand{"stations", "stations FILE", RunStations};
 
 }  // namespace pavex::cli

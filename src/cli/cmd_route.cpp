@@ -253,8 +253,8 @@ int RunRoute(const QStringList& args, Streams& io)
     return 0;
 }
 
-const bool registered = RegisterCommand({"route", kRouteUsage, RunRoute});
-
 }  // namespace
+
+extern const Command kRouteCommand{"route", kRouteUsage, RunRoute};
 
 }  // namespace pavex::cli

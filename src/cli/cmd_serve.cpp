@@ -63,9 +63,8 @@ int RunServe(const QStringList& args, Streams& io)
     return QCoreApplication::exec() == 0 ? 0 : 1;
 }
 
-const bool registered =
-    RegisterCommand({"serve", "serve FOLDER [--port N] [--address A]", RunServe});
-
 }  // namespace
+
+extern const Command kServeCommand{"serve", "serve FOLDER [--port N] [--address A]", RunServe};
 
 }  // namespace pavex::cli

@@ -28,6 +28,8 @@ int RunTexts(const QStringList& args, pavex::cli::Streams& io)
     return 0;
 }
 
-const bool registered = pavex::cli::RegisterCommand({"texts", "texts [LANGUAGE]", RunTexts});
-
 }  // namespace
+
+namespace pavex::cli {
+extern const Command kTextsCommand{"texts", "texts [LANGUAGE]", RunTexts};
+}  // namespace pavex::cli

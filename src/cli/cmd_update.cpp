@@ -4,6 +4,7 @@
 #include "i18n/error_box.h"
 #include "network/network_file.h"
 #include "settings/settings_store.h"
+#include "settings/settings_values.h"
 
 #include <QFileInfo>
 
@@ -94,8 +95,8 @@ int RunUpdate(const QStringList& args, Streams& io)
     return 1;
 }
 
-const bool registered = RegisterCommand({"update", "update FILE [--address URL]", RunUpdate});
-
 }  // namespace
+
+extern const Command kUpdateCommand{"update", "update FILE [--address URL]", RunUpdate};
 
 }  // namespace pavex::cli

@@ -5,32 +5,16 @@
 
 namespace pavex::cli {
 
-namespace {
-
-std::vector<Command>& Commands()
-{
-    static std::vector<Command> commands;
-    return commands;
-}
-
-}  // namespace
-
-bool RegisterCommand(Command command)
-{
-    Commands().push_back(std::move(command));
-    return true;
-}
-
 QString UsageText()
 {
-    auto commands = Commands();
-    std::sort(commands.begin(), commands.end(), [](const Command& a, const Command& b) {
-        return QString::fromLatin1(a.name) < QString::fromLatin1(b.name);
+    std::vector<const Command*> commands(Commands().begin(), Commands().end());
+    std::sort(commands.begin(), commands.end(), [](const Command* a, const Command* b) {
+        return QString::fromLatin1(a->name) < QString::fromLatin1(b->name);
     });
     QString text = QStringLiteral("usage:\n");
-    for (const Command& command : commands) {
+    for (const Command* command : commands) {
         text +=
-            QStringLiteral("  pavex-cli ") + QString::fromUtf8(command.usage) + QLatin1Char('\n');
+            QStringLiteral("  pavex-cli ") + QString::fromUtf8(command->usage) + QLatin1Char('\n');
     }
     return text;
 }
@@ -38,9 +22,9 @@ QString UsageText()
 int RunCli(const QStringList& args, Streams& io)
 {
     if (!args.isEmpty()) {
-        for (const Command& command : Commands()) {
-            if (args.first() == QLatin1String(command.name)) {
-                return command.run(args.mid(1), io);
+        for (const Command* command : Commands()) {
+            if (args.first() == QLatin1String(command->name)) {
+                return command->run(args.mid(1), io);
             }
         }
     }

@@ -1,9 +1,11 @@
 #pragma once
-// pavex-cli subcommands register themselves; each lives in its own cmd_<name>.cpp.
+// pavex-cli's subcommands. Each lives in its own cmd_<name>.cpp, which defines its Command;
+// the table in command_table.cpp lists them all.
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <span>
 
 namespace pavex::cli {
 
@@ -21,8 +23,8 @@ struct Command {
     CommandFunction run;
 };
 
-// Registers a command at static initialisation; returns true so that it can initialise a flag.
-bool RegisterCommand(Command command);
+// Every command, in the table's order.
+std::span<const Command* const> Commands();
 
 // Runs argv[1..] and returns the exit status; the usage text goes to io.err on a wrong usage.
 int RunCli(const QStringList& args, Streams& io);

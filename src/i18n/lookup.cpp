@@ -1,4 +1,5 @@
 #include "i18n/english_table.h"
+#include "i18n/language_table.h"
 #include "i18n/languages.h"
 #include "i18n/text_id.h"
 
@@ -7,44 +8,11 @@
 
 namespace pavex {
 
-// A table whose file is not part of this build resolves to null, so that the language simply
-// answers in English instead of breaking the link.
-#define PAVEX_OPTIONAL_TABLE __attribute__((weak))
-extern const LanguageTable kBasqueTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kCatalanTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kChineseBig5Table PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kChineseGbTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kCorsicanTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kCroatTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kCzechTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kDanishTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kDutchTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kFinnishTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kFrenchTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kGermanTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kGreekTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kHebrewTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kHungarianTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kItalianTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kJapaneseTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kKoreanTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kNorwegianTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kPolishTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kPortugueseTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kRussianTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kSlovenianTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kSpanishTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kSwedishTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kThaiTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kTurkishTable PAVEX_OPTIONAL_TABLE;
-extern const LanguageTable kVietnameseTable PAVEX_OPTIONAL_TABLE;
-#undef PAVEX_OPTIONAL_TABLE
-
 namespace {
 
 struct Language {
     const char* name;
-    const LanguageTable* table;  // null for English and for a table left out of the build
+    const LanguageTable* table;  // null for English
 };
 
 // In the order of the preferences dialog.

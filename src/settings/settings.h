@@ -1,7 +1,6 @@
 #pragma once
 // The user's preferences and the state that carries over from one run to the next. One record,
 // read once at start and written once at quit; everything in between changes it in memory only.
-#include "i18n/text_id.h"  // kDefaultProjectAddress
 #include "network/network.h"
 
 #include <QString>
@@ -58,28 +57,31 @@ inline constexpr const char* kDefaultSiteFilter = "No entry fee";
 inline constexpr const char* kDefaultUpdateAddress =
     "https://pavex.example.org/servlet/lumenbox.pavex.downfile";
 
+// Texts and numbers start at the defaults of their rows in settings_values.cpp.
 struct Settings {
+    Settings();
+
     QString currentNetworkPath;
     QString rememberedNetworkName;  // only the start city rule looks at it
-    QString languageName = QStringLiteral("English");
+    QString languageName;
     std::array<uint8_t, kMaxGroups> savedGroupFilter = DefaultGroupFilter();
     std::array<uint8_t, kMaxLines> savedLineFilter{};
     int savedLineCount = 0;  // bytes of savedLineFilter that were stored
     uint32_t savedNetworkVersion = 0;
     QString fontFaceName;  // empty: the system font
-    QString siteFilter = QLatin1String(kDefaultSiteFilter);
+    QString siteFilter;
     OptionBlock options;
 
     // Desktop additions.
     QString codePage;  // empty: chosen from the network type
-    QString deviceRoot = DefaultDeviceRoot();
+    QString deviceRoot;
     QString exchangeProgram;  // empty: the built-in program
-    QString projectAddress = QLatin1String(kDefaultProjectAddress);
-    QString updateAddress = QLatin1String(kDefaultUpdateAddress);
-    int zoom = 0;                                  // 0: automatic
-    QString contactsPath = DefaultContactsPath();  // a vCard file or a folder of them
-    QString commentsAddress = QLatin1String(kDefaultCommentsAddress);
-    QString subscribeAddress = QLatin1String(kDefaultSubscribeAddress);
+    QString projectAddress;
+    QString updateAddress;
+    int zoom;                 // 0: automatic
+    QString contactsPath;     // a vCard file or a folder of them
+    QString commentsAddress;  // where Email sends its message
+    QString subscribeAddress;
 
     static std::array<uint8_t, kMaxGroups> DefaultGroupFilter();
     friend bool operator==(const Settings&, const Settings&) = default;

@@ -2,6 +2,7 @@
 
 #include "fileio/regular_file.h"
 #include "i18n/error_box.h"
+#include "settings/settings_values.h"
 #include "settings/staged_store.h"
 
 #include <QDateTime>
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QVariant>
-#include <QtEndian>
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -17,16 +17,12 @@
 
 namespace pavex {
 
-namespace settings_key {
+namespace {
+
 QString HistoryKey(int index)
 {
     return QStringLiteral("F%1").arg(index);
 }
-}  // namespace settings_key
-
-namespace {
-
-namespace key = settings_key;
 
 // Every value is read as if into a buffer of this many bytes; a text takes two bytes a
 // character plus a terminator. Anything larger counts as not stored.
@@ -211,74 +207,62 @@ std::optional<int> StoredCount(const QSettings& store, const char* name)
     return int(number);
 }
 
+void ReadValue(const QSettings& store, const SettingsValue& value, Settings& settings)
+{
+    switch (value.kind) {
+    case ValueKind::Text: {
+        std::optional<QString> text = StoredText(store, value.name);
+        if (text && text->isEmpty() && value.emptyTakesDefault) {
+            text.reset();
+        }
+        if (text) {
+            settings.*value.text = value.maxLength >= 0 ? text->left(value.maxLength) : *text;
+        } else if (value.whenMissing == WhenMissing::TakeDefault) {
+            settings.*value.text = value.DefaultText();
+        }
+        break;
+    }
+    case ValueKind::Count:
+        settings.*value.count = StoredCount(store, value.name).value_or(value.defaultCount);
+        break;
+    case ValueKind::Bytes:
+        value.readBytes(settings, StoredBytes(store, value.name,
+                                              value.readLimit ? value.readLimit : kReadLimit));
+        break;
+    }
+}
+
+void WriteValue(QSettings& store, const SettingsValue& value, const Settings& settings,
+                const Network& network)
+{
+    const QString name = QLatin1String(value.name);
+    switch (value.kind) {
+    case ValueKind::Text: {
+        const QString& text = settings.*(value.writtenFrom ? value.writtenFrom : value.text);
+        if (!(text.isEmpty() && value.emptyKeepsStored)) {
+            store.setValue(name, text);
+        }
+        break;
+    }
+    case ValueKind::Count:
+        store.setValue(name, settings.*value.count);
+        break;
+    case ValueKind::Bytes:
+        store.setValue(name, value.writeBytes(settings, network));
+        break;
+    }
+}
+
 void ReadValues(const QSettings& store, Settings& settings, StationHistory& history)
 {
-    // An empty stored path names no network, so a path from the command line still counts.
-    if (const auto path = StoredText(store, key::kCurrentDatabase); path && !path->isEmpty()) {
-        settings.currentNetworkPath = *path;
+    for (const SettingsValue& value : SettingsValues()) {
+        ReadValue(store, value, settings);
     }
-    if (const auto name = StoredText(store, key::kCurrentDatabaseName)) {
-        settings.rememberedNetworkName = *name;
-    }
-
-    // A short group filter is damaged; the slots it does not cover keep the loader's value.
-    settings.savedGroupFilter = Settings::DefaultGroupFilter();
-    if (const auto groups = StoredBytes(store, key::kGroups)) {
-        std::copy_n(groups->constData(), std::min<qsizetype>(groups->size(), kMaxGroups),
-                    settings.savedGroupFilter.begin());
-    }
-    if (const auto lines = StoredBytes(store, key::kLines)) {
-        settings.savedLineFilter.fill(0);
-        settings.savedLineCount = int(std::min<qsizetype>(lines->size(), kMaxLines));
-        std::copy_n(lines->constData(), settings.savedLineCount, settings.savedLineFilter.begin());
-    }
-    // A stamp of fewer than four bytes cannot be one that a network carries: restore nothing.
-    settings.savedNetworkVersion = 0;
-    if (const auto version = StoredBytes(store, key::kVersion); version && version->size() >= 4) {
-        settings.savedNetworkVersion = qFromLittleEndian<uint32_t>(version->constData());
-    }
-
-    if (const auto language = StoredText(store, key::kLanguage)) {
-        settings.languageName = language->left(kMaxLanguageNameLength);
-    }
-    settings.fontFaceName = StoredText(store, key::kFont).value_or(QString());
-    settings.fontFaceName.truncate(kMaxFontFaceLength);
-    settings.siteFilter =
-        StoredText(store, key::kSiteFilter).value_or(QLatin1String(kDefaultSiteFilter));
-    settings.siteFilter.truncate(kMaxSiteFilterLength);
-
-    if (const auto option = StoredBytes(store, key::kOption, kOptionBlockSize)) {
-        settings.options.replaceLeadingBytes(reinterpret_cast<const uint8_t*>(option->constData()),
-                                             int(option->size()));
-    } else {
-        settings.options = OptionBlock{};
-    }
-
-    settings.codePage = StoredText(store, key::kCodePage).value_or(QString());
-    settings.deviceRoot = StoredText(store, key::kDeviceRoot).value_or(QString());
-    if (settings.deviceRoot.isEmpty()) {
-        settings.deviceRoot = DefaultDeviceRoot();
-    }
-    settings.exchangeProgram = StoredText(store, key::kExchangeProgram).value_or(QString());
-    settings.projectAddress =
-        StoredText(store, key::kProjectAddress).value_or(QLatin1String(kDefaultProjectAddress));
-    settings.zoom = StoredCount(store, key::kZoom).value_or(0);
-    settings.updateAddress =
-        StoredText(store, key::kUpdateAddress).value_or(QLatin1String(kDefaultUpdateAddress));
-    auto textOr = [&](const char* name, const QString& fallback) {
-        const QString text = StoredText(store, name).value_or(QString());
-        return text.isEmpty() ? fallback : text;
-    };
-    settings.contactsPath = textOr(key::kContacts, DefaultContactsPath());
-    settings.commentsAddress =
-        textOr(key::kCommentsAddress, QLatin1String(kDefaultCommentsAddress));
-    settings.subscribeAddress =
-        textOr(key::kSubscribeAddress, QLatin1String(kDefaultSubscribeAddress));
 
     // Every position is looked at: a lost entry must not hide the ones after it.
     history = StationHistory{};
     for (int i = 0; i < kMaxHistoryEntries; ++i) {
-        const auto text = StoredText(store, key::HistoryKey(i));
+        const auto text = StoredText(store, HistoryKey(i));
         if (!text) {
             continue;
         }
@@ -313,11 +297,6 @@ QString DamagedFileName(const QString& path)
     return target;
 }
 
-QByteArray ToBytes(const uint8_t* data, int count)
-{
-    return QByteArray(reinterpret_cast<const char*>(data), count);
-}
-
 }  // namespace
 
 bool ReadSettings(Settings& settings, StationHistory& history)
@@ -347,46 +326,14 @@ bool WriteSettings(const Settings& settings, const Network& network, const QStri
     }
     QSettings* const store = &staged.store();
 
-    const auto setText = [&store](const char* name, const QString& text) {
-        store->setValue(QLatin1String(name), text);
-    };
-    setText(key::kCurrentDatabase, settings.currentNetworkPath);
-    setText(key::kCurrentDatabaseName, settings.currentNetworkPath);
-    setText(key::kLanguage, settings.languageName);
-
-    store->setValue(QLatin1String(key::kGroups),
-                    ToBytes(network.groupState.data(), int(network.groupState.size())));
-    const int lineCount = std::min<int>(network.lineCount, kMaxLines);
-    store->setValue(QLatin1String(key::kLines), ToBytes(network.lineState.data(), lineCount));
-    uint8_t version[4];
-    qToLittleEndian<uint32_t>(network.creationDate, version);
-    store->setValue(QLatin1String(key::kVersion), ToBytes(version, 4));
-
-    // An empty font name or filter leaves the stored one in place, so the old value returns at
-    // the next start.
-    if (!settings.fontFaceName.isEmpty()) {
-        setText(key::kFont, settings.fontFaceName);
+    for (const SettingsValue& value : SettingsValues()) {
+        WriteValue(*store, value, settings, network);
     }
-    if (!settings.siteFilter.isEmpty()) {
-        setText(key::kSiteFilter, settings.siteFilter);
-    }
-    const auto option = settings.options.bytes();
-    store->setValue(QLatin1String(key::kOption), ToBytes(option.data(), int(option.size())));
-
-    setText(key::kCodePage, settings.codePage);
-    setText(key::kDeviceRoot, settings.deviceRoot);
-    setText(key::kExchangeProgram, settings.exchangeProgram);
-    setText(key::kProjectAddress, settings.projectAddress);
-    store->setValue(QLatin1String(key::kZoom), settings.zoom);
-    setText(key::kUpdateAddress, settings.updateAddress);
-    setText(key::kContacts, settings.contactsPath);
-    setText(key::kCommentsAddress, settings.commentsAddress);
-    setText(key::kSubscribeAddress, settings.subscribeAddress);
 
     // Entries past the end of the list stay as stored.
     const int entries = std::min<int>(int(history.size()), kMaxHistoryEntries);
     for (int i = 0; i < entries; ++i) {
-        store->setValue(key::HistoryKey(i), history[i]);
+        store->setValue(HistoryKey(i), history[i]);
     }
 
     if (!staged.commit(state == StoreState::Damaged ? DamagedFileName(path) : QString())) {

@@ -8,28 +8,8 @@
 
 namespace pavex {
 
-// Value names in the store.
-namespace settings_key {
-inline constexpr const char* kCurrentDatabase = "Current Database";
-inline constexpr const char* kCurrentDatabaseName = "Current Database Name";
-inline constexpr const char* kLanguage = "Language";
-inline constexpr const char* kGroups = "Current Database Groups";
-inline constexpr const char* kLines = "Current Database Lines";
-inline constexpr const char* kVersion = "Current Database Version";
-inline constexpr const char* kFont = "Font";
-inline constexpr const char* kSiteFilter = "Filtre1";
-inline constexpr const char* kOption = "Option";
-inline constexpr const char* kCodePage = "Code Page";
-inline constexpr const char* kDeviceRoot = "Device Root";
-inline constexpr const char* kExchangeProgram = "Exchange Program";
-inline constexpr const char* kProjectAddress = "Project Address";
-inline constexpr const char* kZoom = "Zoom";
-inline constexpr const char* kUpdateAddress = "Update Address";
-inline constexpr const char* kContacts = "Contacts";
-inline constexpr const char* kCommentsAddress = "Comments Address";
-inline constexpr const char* kSubscribeAddress = "Subscribe Address";
-QString HistoryKey(int index);  // "F0" .. "F9"
-}  // namespace settings_key
+// The names, kinds and defaults of the stored values are the rows of settings_values.h; the
+// station history is stored as "F0" to "F9".
 
 // Reads every stored value into `settings` and the station history into `history`, then puts
 // the language, code page and project address into force. Values that are missing or unreadable

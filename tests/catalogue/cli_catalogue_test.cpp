@@ -59,7 +59,7 @@ TEST_F(CliCatalogueTest, WithoutARootUsesTheDeviceRootSetting)
     device.Put("/nice.pdb", NetworkFile({.name = "Nice"}));
     {
         QSettings store(QStringLiteral("paveX"), QStringLiteral("paveX"));
-        store.setValue(QLatin1String(settings_key::kDeviceRoot), device.Root());
+        store.setValue(QStringLiteral("Device Root"), device.Root());
     }
     r = RunCliCaptured({"catalogue"});
     EXPECT_EQ(r.status, 0);

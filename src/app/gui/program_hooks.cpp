@@ -1,25 +1,20 @@
 #include "app/gui/program_hooks.h"
 
 #include "app/gui/item_text.h"
-#include "platform/resources.h"
+#include "catalogue/dialog/files_dialog.h"
+#include "catalogue/dialog/files_resources.h"
 #include "pim/dialog/contacts_dialog.h"
 #include "pim/dialog/hand_over.h"
 #include "pim/dialog/pim_resources.h"
 #include "pim/mail.h"
+#include "platform/resources.h"
 #include "resources/app_resources.h"
 #include "settings/dialog/preferences_dialog.h"
-#include "views/icons/pictures.h"
-
-#ifdef PAVEX_HAVE_FILES_DIALOG
-#include "catalogue/dialog/files_dialog.h"
-#include "catalogue/dialog/files_resources.h"
-#endif
-#ifdef PAVEX_HAVE_VIEWS
 #include "views/gui/route_result_view.h"
 #include "views/gui/station_picker_view.h"
 #include "views/gui/view_chain.h"
 #include "views/gui/view_resources.h"
-#endif
+#include "views/icons/pictures.h"
 
 namespace pavex {
 
@@ -31,12 +26,8 @@ void RegisterProgramResources()
         platform::RegisterBitmap(kPreferencesPicture, LoadPicture(kPreferencesPicture));
     }
     EnsureContactsDialogResources();
-#ifdef PAVEX_HAVE_FILES_DIALOG
     EnsureFilesDialogResources();
-#endif
-#ifdef PAVEX_HAVE_VIEWS
     RegisterViewResources();
-#endif
 }
 
 MainWindowHooks ProgramHooks()
@@ -70,7 +61,6 @@ MainWindowHooks ProgramHooks()
         LaunchMail(command == kCmdSubscribe ? SubscribeMailUrl(settings.subscribeAddress)
                                             : CommentsMailUrl(settings.commentsAddress));
     };
-#ifdef PAVEX_HAVE_FILES_DIALOG
     hooks.openNetworkFiles = [](MainDialog& main) {
         FilesDialogSetup setup;
         setup.deviceRoot = main.SettingsRecord().deviceRoot;
@@ -83,8 +73,6 @@ MainWindowHooks ProgramHooks()
         FilesDialog dialog(setup);
         dialog.RunModal();
     };
-#endif
-#ifdef PAVEX_HAVE_VIEWS
     hooks.openRoute = [](MainDialog& main, int direction) {
         const RouteViewHost host = main.MakeRouteViewHost();
         RunRouteResultView(host, direction);
@@ -106,7 +94,6 @@ MainWindowHooks ProgramHooks()
         TheViewHandOver().detailsStationName = name;
         RunViewChain(host, ViewKind::Details);
     };
-#endif
     return hooks;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The windows of the other parts of the program, given to the main window. Which of them exist
-// depends on what this build holds; the main window works without any of them.
+// The windows of the other parts of the program, given to the main window (which works without
+// any of them, as its tests show).
 #include "app/gui/main_window.h"
 
 namespace pavex {
