@@ -271,8 +271,7 @@ CheckNetwork GeneratedNetwork(int index, int largeQueries)
     NetworkSource source = MakeSource(shape, random);
     std::optional<QByteArray> file;
     for (;;) {
-        QString error;
-        std::optional<ImageContents> image = BuildNetworkImage(source, &error);
+        auto image = BuildNetworkImage(source);
         if (image) {
             if (shape.perturb) {
                 // The walking links follow the last record's range; keep them there.
@@ -304,7 +303,7 @@ CheckNetwork GeneratedNetwork(int index, int largeQueries)
                     shortened = true;
                 }
             if (!shortened)
-                Die(shape.name, error);
+                Die(shape.name, image.message());
         }
     }
 

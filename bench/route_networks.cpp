@@ -33,10 +33,9 @@ std::unique_ptr<Network> Load(const QByteArray& file, const QString& label)
 
 std::unique_ptr<Network> Build(const NetworkSource& source, const QString& label)
 {
-    QString error;
-    const std::optional<QByteArray> file = BuildNetworkFile(source, &error);
+    const auto file = BuildNetworkFile(source);
     if (!file)
-        Die(label + QStringLiteral(": ") + error);
+        Die(label + QStringLiteral(": ") + file.message());
     return Load(*file, label);
 }
 
@@ -148,14 +147,14 @@ BenchNetwork LimitNetwork(int queryCount)
     source.changes.defaultTime = 18;
     // The builder refuses anything beyond 32767 connections; drop walks until it fits.
     for (;;) {
-        QString error;
-        if (const std::optional<QByteArray> file = BuildNetworkFile(source, &error)) {
+        const auto file = BuildNetworkFile(source);
+        if (file) {
             BenchNetwork b{QStringLiteral("limits"), Load(*file, QStringLiteral("limits")), {}};
             b.queries = RandomPairs(*b.network, queryCount, 7);
             return b;
         }
         if (source.walks.empty())
-            Die(QStringLiteral("limits: ") + error);
+            Die(QStringLiteral("limits: ") + file.message());
         source.walks.resize(source.walks.size() * 9 / 10);
     }
 }
@@ -165,10 +164,9 @@ BenchNetwork TiledCity(int queryCount)
     QFile file(QStringLiteral(PAVEX_SOURCE_DIR "/data/networks/valmont.json"));
     if (!file.open(QIODevice::ReadOnly))
         Die(QStringLiteral("no sample source at %1").arg(file.fileName()));
-    QString error;
-    const std::optional<NetworkSource> city = ParseNetworkSource(file.readAll(), &error);
+    const auto city = ParseNetworkSource(file.readAll());
     if (!city)
-        Die(error);
+        Die(city.message());
     constexpr int kCopies = 25;
     NetworkSource tiled;
     tiled.properties = city->properties;

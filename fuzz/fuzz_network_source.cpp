@@ -18,10 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)silenced;
 
     const QByteArray json(reinterpret_cast<const char*>(data), qsizetype(size));
-    QString error;
-    const std::optional<QByteArray> file = pavex::BuildNetworkFromJson(json, &error);
+    const auto file = pavex::BuildNetworkFromJson(json);
     if (!file) {
-        if (error.isEmpty()) {
+        if (file.code() == pavex::BuildError::None || file.message().isEmpty()) {
             std::abort();  // a refusal always says why
         }
         return 0;

@@ -40,7 +40,7 @@ struct Failure {
 };
 
 template <typename Code>
-Failure<Code> Fail(Code code, QString message = QString())
+requires std::is_enum_v<Code> Failure<Code> Fail(Code code, QString message = QString())
 {
     return {code, std::move(message)};
 }

@@ -30,10 +30,9 @@ int RunBuild(const QStringList& args, Streams& io)
         return 1;
     }
     const QByteArray json = source.readAll();
-    QString error;
-    const auto file = BuildNetworkFromJson(json, &error);
+    const auto file = BuildNetworkFromJson(json);
     if (!file) {
-        io.err << sourcePath << ": " << error << '\n';
+        io.err << sourcePath << ": " << file.message() << '\n';
         return 1;
     }
     if (const FileWriteResult written = WriteFileAtomically(outPath, *file); !written) {

@@ -2,6 +2,7 @@
 
 #include "network/byte_order.h"
 #include "network/code_page.h"
+#include "network/limits.h"
 
 #include <QHash>
 #include <algorithm>
@@ -13,17 +14,20 @@ namespace pavex {
 
 namespace {
 
-constexpr int kMaxTableEntries = 32767;
 constexpr int kMaxOffset = 0xFFFF;
 constexpr int kHeaderNameBytes = 27;  // the 28-byte field keeps its terminator
 
-struct BuildError {
+// A refusal unwinds the checks, however deep, to BuildNetworkImage, the one place that catches
+// it; no exception leaves this file.
+struct Refusal {
+    BuildError code;
     QString message;
 };
 
-[[noreturn]] void Fail(const QString& path, const QString& what)
+[[noreturn]] void Refuse(const QString& path, const QString& what,
+                         BuildError code = BuildError::Refused)
 {
-    throw BuildError{path + QStringLiteral(": ") + what};
+    throw Refusal{code, path + QStringLiteral(": ") + what};
 }
 
 QString At(const char* list, size_t index)
@@ -72,9 +76,9 @@ private:
         form_ = StringFormFor(p.encoding);
         if (p.codePage) {
             if (!IsKnownCodePage(QString::fromLatin1(*p.codePage))) {
-                Fail(QStringLiteral("properties.codePage"),
-                     QStringLiteral("unknown code page %1")
-                         .arg(Quoted(QString::fromLatin1(*p.codePage))));
+                Refuse(QStringLiteral("properties.codePage"),
+                       QStringLiteral("unknown code page %1")
+                           .arg(Quoted(QString::fromLatin1(*p.codePage))));
             }
             codePage_ = *p.codePage;
         } else {
@@ -82,28 +86,28 @@ private:
         }
         pool_ = std::make_unique<TextPoolBuilder>(form_, codePage_);
         if (!pool_->SetName(p.name)) {
-            FailEncoding(QStringLiteral("properties.name"), p.name);
+            RefuseEncoding(QStringLiteral("properties.name"), p.name);
         }
         CheckLength(QStringLiteral("properties.name"), pool_->bytes());
     }
 
-    [[noreturn]] void FailEncoding(const QString& path, const QString& text) const
+    [[noreturn]] void RefuseEncoding(const QString& path, const QString& text) const
     {
         if (text.contains(QChar(0))) {
-            Fail(path, QStringLiteral("contains a zero character"));
+            Refuse(path, QStringLiteral("contains a zero character"));
         }
-        Fail(path,
-             QStringLiteral("%1 cannot be written in the code page %2; use the encoding \"U\" "
-                            "or another code page")
-                 .arg(Quoted(text), QString::fromLatin1(codePage_)));
+        Refuse(path,
+               QStringLiteral("%1 cannot be written in the code page %2; use the encoding \"U\" "
+                              "or another code page")
+                   .arg(Quoted(text), QString::fromLatin1(codePage_)));
     }
 
     static void CheckLength(const QString& path, const QByteArray& encoded)
     {
         if (encoded.size() > kMaxStringBytes) {
-            Fail(path, QStringLiteral("takes %1 bytes with its terminator, more than %2")
-                           .arg(encoded.size())
-                           .arg(kMaxStringBytes));
+            Refuse(path, QStringLiteral("takes %1 bytes with its terminator, more than %2")
+                             .arg(encoded.size())
+                             .arg(kMaxStringBytes));
         }
     }
 
@@ -111,7 +115,7 @@ private:
     {
         auto encoded = EncodeNetworkString(text, form_, codePage_.constData());
         if (!encoded) {
-            FailEncoding(path, text);
+            RefuseEncoding(path, text);
         }
         CheckLength(path, *encoded);
         return *encoded;
@@ -120,10 +124,11 @@ private:
     static uint16_t CheckOffset(int offset, int extent, const QString& path)
     {
         if (offset + extent > kMaxOffset) {
-            Fail(path,
-                 QStringLiteral("the text pool is full: this text would start at byte %1, past "
-                                "the 65535 that 16-bit offsets reach")
-                     .arg(offset + extent));
+            Refuse(path,
+                   QStringLiteral("the text pool is full: this text would start at byte %1, past "
+                                  "the 65535 that 16-bit offsets reach")
+                       .arg(offset + extent),
+                   BuildError::TextPoolFull);
         }
         return uint16_t(offset);
     }
@@ -144,7 +149,7 @@ private:
     {
         const auto& stations = src_.stations;
         if (stations.size() > size_t(kMaxStations)) {
-            Fail(
+            Refuse(
                 QStringLiteral("stations"),
                 QStringLiteral("%1 stations, more than %2").arg(stations.size()).arg(kMaxStations));
         }
@@ -152,15 +157,16 @@ private:
             const SourceStation& s = stations[i];
             const QString path = At("stations", i);
             if (s.name.isEmpty()) {
-                Fail(path, QStringLiteral("a station needs a name"));
+                Refuse(path, QStringLiteral("a station needs a name"));
             }
             out_.stationNames.push_back(Encode(s.name, path));
             const QString ref = s.key.isEmpty() ? s.name : s.key;
             if (auto it = stationByRef_.find(ref); it != stationByRef_.end()) {
-                Fail(path, QStringLiteral("%1 is already stations[%2]; give one of them a \"key\" "
-                                          "to tell them apart")
-                               .arg(Quoted(ref))
-                               .arg(it.value()));
+                Refuse(path,
+                       QStringLiteral("%1 is already stations[%2]; give one of them a \"key\" "
+                                      "to tell them apart")
+                           .arg(Quoted(ref))
+                           .arg(it.value()));
             }
             stationByRef_.insert(ref, int(i));
         }
@@ -171,7 +177,7 @@ private:
     {
         auto it = stationByRef_.find(ref);
         if (it == stationByRef_.end()) {
-            Fail(path, QStringLiteral("unknown station %1").arg(Quoted(ref)));
+            Refuse(path, QStringLiteral("unknown station %1").arg(Quoted(ref)));
         }
         return it.value();
     }
@@ -182,8 +188,9 @@ private:
     {
         const auto& lines = src_.lines;
         if (lines.size() > size_t(kMaxLines)) {
-            Fail(QStringLiteral("lines"),
-                 QStringLiteral("%1 line records, more than %2").arg(lines.size()).arg(kMaxLines));
+            Refuse(
+                QStringLiteral("lines"),
+                QStringLiteral("%1 line records, more than %2").arg(lines.size()).arg(kMaxLines));
         }
         QHash<QString, uint16_t> groupOffsets;
         int previousNumber = -1;
@@ -212,14 +219,14 @@ private:
             if (l.lineNumber) {
                 if (*l.lineNumber != previousNumber + 1 &&
                     (i == 0 || *l.lineNumber != previousNumber)) {
-                    Fail(path + QStringLiteral(".lineNumber"),
-                         i == 0 ? QStringLiteral("the first line record has line number 0")
-                                : QStringLiteral(
-                                      "expected %1 (the line before) or %2 (the next): line "
-                                      "numbers run from 0 without gaps, with the records "
-                                      "of one line next to each other")
-                                      .arg(previousNumber)
-                                      .arg(previousNumber + 1));
+                    Refuse(path + QStringLiteral(".lineNumber"),
+                           i == 0 ? QStringLiteral("the first line record has line number 0")
+                                  : QStringLiteral(
+                                        "expected %1 (the line before) or %2 (the next): line "
+                                        "numbers run from 0 without gaps, with the records "
+                                        "of one line next to each other")
+                                        .arg(previousNumber)
+                                        .arg(previousNumber + 1));
                 }
                 number = *l.lineNumber;
             }
@@ -228,17 +235,18 @@ private:
 
             if (!l.group.isEmpty()) {
                 if (lines[0].group.isEmpty()) {
-                    Fail(path + QStringLiteral(".group"),
-                         QStringLiteral("lines[0] has no group, and the first line decides whether "
-                                        "the network has groups; give lines[0] a group too"));
+                    Refuse(
+                        path + QStringLiteral(".group"),
+                        QStringLiteral("lines[0] has no group, and the first line decides whether "
+                                       "the network has groups; give lines[0] a group too"));
                 }
                 auto it = groupOffsets.find(l.group);
                 if (it == groupOffsets.end()) {
                     rec.groupOffset = AddGroup(l.group, path + QStringLiteral(".group"));
                     groupOffsets.insert(l.group, rec.groupOffset);
                     if (groupOffsets.size() > kMaxGroups) {
-                        Fail(path + QStringLiteral(".group"),
-                             QStringLiteral("more than %1 groups").arg(kMaxGroups));
+                        Refuse(path + QStringLiteral(".group"),
+                               QStringLiteral("more than %1 groups").arg(kMaxGroups));
                     }
                 } else {
                     rec.groupOffset = it.value();
@@ -246,9 +254,9 @@ private:
             }
 
             if (l.stops.size() > size_t(kMaxPositions)) {
-                Fail(path + QStringLiteral(".stops"), QStringLiteral("%1 positions, more than %2")
-                                                          .arg(l.stops.size())
-                                                          .arg(kMaxPositions));
+                Refuse(path + QStringLiteral(".stops"), QStringLiteral("%1 positions, more than %2")
+                                                            .arg(l.stops.size())
+                                                            .arg(kMaxPositions));
             }
             for (size_t j = 0; j < l.stops.size(); ++j) {
                 // A position without a station keeps its travel time but is never named.
@@ -261,10 +269,10 @@ private:
 
             if (!l.id.isEmpty()) {
                 if (lineById_.contains(l.id)) {
-                    Fail(path + QStringLiteral(".id"),
-                         QStringLiteral("%1 is already the id of lines[%2]")
-                             .arg(Quoted(l.id))
-                             .arg(lineById_[l.id]));
+                    Refuse(path + QStringLiteral(".id"),
+                           QStringLiteral("%1 is already the id of lines[%2]")
+                               .arg(Quoted(l.id))
+                               .arg(lineById_[l.id]));
                 }
                 lineById_.insert(l.id, int(i));
             }
@@ -284,7 +292,7 @@ private:
                 return CheckOffset(pool_->AddEncoded(encoded), 1, path);
             }
         }
-        Fail(path, QStringLiteral("unknown group %1").arg(Quoted(id)));
+        Refuse(path, QStringLiteral("unknown group %1").arg(Quoted(id)));
     }
 
     int Line(const QString& ref, const QString& path) const
@@ -294,12 +302,13 @@ private:
         }
         auto it = linesByName_.find(ref);
         if (it == linesByName_.end()) {
-            Fail(path, QStringLiteral("unknown line %1").arg(Quoted(ref)));
+            Refuse(path, QStringLiteral("unknown line %1").arg(Quoted(ref)));
         }
         if (it.value().size() > 1) {
-            Fail(path, QStringLiteral("%1 names %2 line records; give them ids to tell them apart")
-                           .arg(Quoted(ref))
-                           .arg(it.value().size()));
+            Refuse(path,
+                   QStringLiteral("%1 names %2 line records; give them ids to tell them apart")
+                       .arg(Quoted(ref))
+                       .arg(it.value().size()));
         }
         return it.value().front();
     }
@@ -339,7 +348,7 @@ private:
             const QString path = QStringLiteral("changes.stations.") + ref;
             const int s = Station(ref, path);
             if (timeGiven[size_t(s)]) {
-                Fail(path, QStringLiteral("the change time of this station is given twice"));
+                Refuse(path, QStringLiteral("the change time of this station is given twice"));
             }
             timeGiven[size_t(s)] = true;
             changeTime[size_t(s)] = time;
@@ -377,11 +386,12 @@ private:
             const int a = Station(link.first, path + QStringLiteral("[0]"));
             const int b = Station(link.second, path + QStringLiteral("[1]"));
             if (a == b) {
-                Fail(path, QStringLiteral("a change on foot joins two different stations"));
+                Refuse(path, QStringLiteral("a change on foot joins two different stations"));
             }
             if (auto [it, fresh] = linkPairs.emplace(std::minmax(a, b), i); !fresh) {
-                Fail(path, QStringLiteral("these stations are already linked by changes.links[%1]")
-                               .arg(it->second));
+                Refuse(path,
+                       QStringLiteral("these stations are already linked by changes.links[%1]")
+                           .arg(it->second));
             }
             for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
                 for (int l = 0; l < lineCount; ++l) {
@@ -406,7 +416,7 @@ private:
         for (int l = 0; l < lineCount; ++l) {
             ImageLine& rec = out_.lines[size_t(l)];
             rec.firstConnection =
-                int16_t(std::min<size_t>(out_.connections.size(), kMaxTableEntries));
+                int16_t(std::min<size_t>(out_.connections.size(), kMaxConnectionRecords));
             for (const auto& [key, k] : owned[size_t(l)]) {
                 Append(k);
             }
@@ -426,27 +436,28 @@ private:
             const auto& stops = out_.lines[size_t(line)].positions;
             if (given) {
                 if (*given >= int(stops.size())) {
-                    Fail(path + u'.' + field,
-                         QStringLiteral("%1 has no position %2").arg(LineLabel(line)).arg(*given));
+                    Refuse(
+                        path + u'.' + field,
+                        QStringLiteral("%1 has no position %2").arg(LineLabel(line)).arg(*given));
                 }
                 const int s = stops[size_t(*given)];
                 if (station >= 0 && s != station) {
-                    Fail(path + u'.' + field, QStringLiteral("position %1 of %2 is not %3")
-                                                  .arg(*given)
-                                                  .arg(LineLabel(line), Quoted(th.station)));
+                    Refuse(path + u'.' + field, QStringLiteral("position %1 of %2 is not %3")
+                                                    .arg(*given)
+                                                    .arg(LineLabel(line), Quoted(th.station)));
                 }
                 if (s >= stationCount_) {
-                    Fail(path + u'.' + field, QStringLiteral("position %1 of %2 has no station")
-                                                  .arg(*given)
-                                                  .arg(LineLabel(line)));
+                    Refuse(path + u'.' + field, QStringLiteral("position %1 of %2 has no station")
+                                                    .arg(*given)
+                                                    .arg(LineLabel(line)));
                 }
                 return std::vector<int>{*given};
             }
             auto found = PositionsOf(line, station);
             if (found.empty()) {
-                Fail(path + QStringLiteral(".station"),
-                     QStringLiteral("%1 does not stop at %2")
-                         .arg(LineLabel(line), Quoted(th.station)));
+                Refuse(path + QStringLiteral(".station"),
+                       QStringLiteral("%1 does not stop at %2")
+                           .arg(LineLabel(line), Quoted(th.station)));
             }
             return found;
         };
@@ -464,7 +475,7 @@ private:
             }
         }
         if (!any) {
-            Fail(path, QStringLiteral("leads from a position to itself"));
+            Refuse(path, QStringLiteral("leads from a position to itself"));
         }
     }
 
@@ -477,9 +488,11 @@ private:
 
     void CheckTableSize(const QString& path) const
     {
-        if (out_.connections.size() > size_t(kMaxTableEntries)) {
-            Fail(path, QStringLiteral("the connection table would hold more than %1 entries")
-                           .arg(kMaxTableEntries));
+        if (out_.connections.size() > size_t(kMaxConnectionRecords)) {
+            Refuse(path,
+                   QStringLiteral("the connection table would hold more than %1 entries")
+                       .arg(kMaxConnectionRecords),
+                   BuildError::ConnectionTableFull);
         }
     }
 
@@ -494,8 +507,8 @@ private:
             const int from = Station(w.from, path + QStringLiteral(".from"));
             const int to = Station(w.to, path + QStringLiteral(".to"));
             if (from == to) {
-                Fail(path + QStringLiteral(".to"),
-                     QStringLiteral("a walking link leads to another station"));
+                Refuse(path + QStringLiteral(".to"),
+                       QStringLiteral("a walking link leads to another station"));
             }
             std::vector<int> targets;
             if (!w.line.isEmpty()) {
@@ -507,8 +520,8 @@ private:
                     }
                 }
                 if (targets.empty()) {
-                    Fail(path + QStringLiteral(".to"),
-                         QStringLiteral("no line stops at %1").arg(Quoted(w.to)));
+                    Refuse(path + QStringLiteral(".to"),
+                           QStringLiteral("no line stops at %1").arg(Quoted(w.to)));
                 }
             }
             for (int t : targets) {
@@ -516,17 +529,18 @@ private:
                 if (w.position) {
                     const auto& stops = out_.lines[size_t(t)].positions;
                     if (*w.position >= int(stops.size()) || stops[size_t(*w.position)] != to) {
-                        Fail(path + QStringLiteral(".position"),
-                             QStringLiteral("position %1 of %2 is not %3")
-                                 .arg(*w.position)
-                                 .arg(LineLabel(t), Quoted(w.to)));
+                        Refuse(path + QStringLiteral(".position"),
+                               QStringLiteral("position %1 of %2 is not %3")
+                                   .arg(*w.position)
+                                   .arg(LineLabel(t), Quoted(w.to)));
                     }
                     positions.push_back(*w.position);
                 } else {
                     positions = PositionsOf(t, to);
                     if (positions.empty()) {
-                        Fail(path + QStringLiteral(".to"), QStringLiteral("%1 does not stop at %2")
-                                                               .arg(LineLabel(t), Quoted(w.to)));
+                        Refuse(path + QStringLiteral(".to"),
+                               QStringLiteral("%1 does not stop at %2")
+                                   .arg(LineLabel(t), Quoted(w.to)));
                     }
                 }
                 // The station details skip a link whose position field is 0xFF.
@@ -554,10 +568,11 @@ private:
             const QString path = At("places", i);
             const int s = Station(src_.places[i].station, path + QStringLiteral(".station"));
             if (seen[size_t(s)] >= 0) {
-                Fail(path + QStringLiteral(".station"),
-                     QStringLiteral("%1 already has its places in places[%2]; put them in one text")
-                         .arg(Quoted(src_.places[i].station))
-                         .arg(seen[size_t(s)]));
+                Refuse(
+                    path + QStringLiteral(".station"),
+                    QStringLiteral("%1 already has its places in places[%2]; put them in one text")
+                        .arg(Quoted(src_.places[i].station))
+                        .arg(seen[size_t(s)]));
             }
             seen[size_t(s)] = int(i);
             sites.emplace_back(s, i);
@@ -577,8 +592,8 @@ private:
             const QString path = At("places", index) + QStringLiteral(".text");
             const QByteArray encoded = Encode(*text, path);
             if (texts.area.size() >= 0xFFFF) {
-                Fail(path, QStringLiteral("the place texts fill more than the 65535 bytes that "
-                                          "16-bit offsets reach"));
+                Refuse(path, QStringLiteral("the place texts fill more than the 65535 bytes that "
+                                            "16-bit offsets reach"));
             }
             texts.offsets.push_back(uint16_t(texts.area.size()));
             texts.area += encoded;
@@ -607,20 +622,20 @@ private:
 
         if (p.headerName) {
             if (p.headerName->size() > kHeaderNameBytes) {
-                Fail(QStringLiteral("properties.headerName"),
-                     QStringLiteral("%1 bytes, more than the %2 that the header holds")
-                         .arg(p.headerName->size())
-                         .arg(kHeaderNameBytes));
+                Refuse(QStringLiteral("properties.headerName"),
+                       QStringLiteral("%1 bytes, more than the %2 that the header holds")
+                           .arg(p.headerName->size())
+                           .arg(kHeaderNameBytes));
             }
             out_.name = *p.headerName;
         } else {
             QByteArray name;
             if (!EncodeCodePage(p.name, "windows-1252", name) || name.size() > kHeaderNameBytes ||
                 name.contains('\0')) {
-                Fail(QStringLiteral("properties.headerName"),
-                     QStringLiteral("the name does not fit the header (at most %1 single-byte "
-                                    "characters); give a headerName")
-                         .arg(kHeaderNameBytes));
+                Refuse(QStringLiteral("properties.headerName"),
+                       QStringLiteral("the name does not fit the header (at most %1 single-byte "
+                                      "characters); give a headerName")
+                           .arg(kHeaderNameBytes));
             }
             out_.name = name;
         }
@@ -628,8 +643,8 @@ private:
         if (const auto* date = std::get_if<QDate>(&p.creationDate)) {
             const auto seconds = PalmSecondsFromDate(*date);
             if (!seconds) {
-                Fail(QStringLiteral("properties.creationDate"),
-                     QStringLiteral("expected a date from 1904-01-01 to 2040-02-06"));
+                Refuse(QStringLiteral("properties.creationDate"),
+                       QStringLiteral("expected a date from 1904-01-01 to 2040-02-06"));
             }
             out_.creationDate = *seconds;
         } else {
@@ -645,15 +660,15 @@ private:
         QString text = src_.properties.description;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         if (text.contains(QChar(0))) {
-            Fail(path, QStringLiteral("contains a zero character"));
+            Refuse(path, QStringLiteral("contains a zero character"));
         }
         uint8_t* d = &out_.properties[size_t(kDescriptionOffset)];
         const int room = kPropertiesSize - kDescriptionOffset;  // terminator included
         if (form_ == StringForm::Utf16) {
             if (text.size() > room / 2 - 1) {
-                Fail(path, QStringLiteral("%1 characters, more than the %2 that fit")
-                               .arg(text.size())
-                               .arg(room / 2 - 1));
+                Refuse(path, QStringLiteral("%1 characters, more than the %2 that fit")
+                                 .arg(text.size())
+                                 .arg(room / 2 - 1));
             }
             for (qsizetype i = 0; i < text.size(); ++i) {
                 d[2 * i] = uint8_t(text[i].unicode() & 0xFF);
@@ -662,15 +677,15 @@ private:
             return;
         }
         if (text.size() > room - 1) {
-            Fail(path, QStringLiteral("%1 characters, more than the %2 that fit")
-                           .arg(text.size())
-                           .arg(room - 1));
+            Refuse(path, QStringLiteral("%1 characters, more than the %2 that fit")
+                             .arg(text.size())
+                             .arg(room - 1));
         }
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (text[i].unicode() > 0xFF) {
-                Fail(path, QStringLiteral("the character %1 cannot be stored: a single-byte "
-                                          "description holds Latin-1 characters only")
-                               .arg(Quoted(QString(text[i]))));
+                Refuse(path, QStringLiteral("the character %1 cannot be stored: a single-byte "
+                                            "description holds Latin-1 characters only")
+                                 .arg(Quoted(QString(text[i]))));
             }
             d[i] = uint8_t(text[i].unicode());
         }
@@ -689,34 +704,31 @@ private:
 
 }  // namespace
 
-std::optional<ImageContents> BuildNetworkImage(const NetworkSource& source, QString* error)
+Result<ImageContents, BuildError> BuildNetworkImage(const NetworkSource& source)
 {
     try {
         return Builder(source).Build();
-    } catch (const BuildError& e) {
-        if (error) {
-            *error = e.message;
-        }
-        return std::nullopt;
+    } catch (const Refusal& refusal) {
+        return Fail(refusal.code, refusal.message);
     }
 }
 
-std::optional<QByteArray> BuildNetworkFile(const NetworkSource& source, QString* error)
+Result<QByteArray, BuildError> BuildNetworkFile(const NetworkSource& source)
 {
-    const auto contents = BuildNetworkImage(source, error);
+    const auto contents = BuildNetworkImage(source);
     if (!contents) {
-        return std::nullopt;
+        return contents.failure();
     }
     return WriteNetworkImage(*contents);
 }
 
-std::optional<QByteArray> BuildNetworkFromJson(const QByteArray& json, QString* error)
+Result<QByteArray, BuildError> BuildNetworkFromJson(const QByteArray& json)
 {
-    const auto source = ParseNetworkSource(json, error);
+    const auto source = ParseNetworkSource(json);
     if (!source) {
-        return std::nullopt;
+        return source.failure();
     }
-    return BuildNetworkFile(*source, error);
+    return BuildNetworkFile(*source);
 }
 
 }  // namespace pavex

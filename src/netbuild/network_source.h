@@ -2,6 +2,8 @@
 // A readable description of a network, as written in a network source (JSON, see
 // docs/network-source.md). It mirrors the source's structure so that the builder can name the
 // field it refuses ("lines[3].stops[5]"). Importers may fill it directly.
+#include "base/result.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -105,8 +107,19 @@ struct NetworkSource {
     std::vector<SourcePlace> places;
 };
 
+// Why a source does not become a network file. The message names the field
+// ("lines[3].stops[5]: unknown station \"Opera\""); the code is what a caller can act on.
+enum class BuildError {
+    None,
+    NotJson,              // not a JSON object ("line 2: unterminated object")
+    BadField,             // a key, type or value that the source format does not have
+    Refused,              // breaks a rule of the network file: a name unknown or given twice...
+    TextPoolFull,         // the texts reach past the 16-bit offsets of the text pool
+    ConnectionTableFull,  // changes and walking links beyond the connection table's count
+};
+
 // Reads a JSON network source. Refuses unknown keys, wrong types and values out of range with a
 // message that starts with the path of the field ("lines[2].stopTime: ...").
-std::optional<NetworkSource> ParseNetworkSource(const QByteArray& json, QString* error);
+Result<NetworkSource, BuildError> ParseNetworkSource(const QByteArray& json);
 
 }  // namespace pavex

@@ -15,11 +15,13 @@ namespace pavex {
 
 namespace {
 
+// A refusal unwinds the reading to ParseNetworkSource, the one place that catches it; no
+// exception leaves this file.
 struct SourceError {
     QString message;
 };
 
-[[noreturn]] void Fail(const QString& path, const QString& what)
+[[noreturn]] void Refuse(const QString& path, const QString& what)
 {
     throw SourceError{path.isEmpty() ? what : path + QStringLiteral(": ") + what};
 }
@@ -41,7 +43,7 @@ public:
     Fields(const QJsonValue& value, QString path) : path_(std::move(path))
     {
         if (!value.isObject()) {
-            Fail(path_, QStringLiteral("expected an object"));
+            Refuse(path_, QStringLiteral("expected an object"));
         }
         object_ = value.toObject();
     }
@@ -54,7 +56,7 @@ public:
         }
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             if (!known.contains(it.key())) {
-                Fail(Member(path_, it.key()), QStringLiteral("unknown key"));
+                Refuse(Member(path_, it.key()), QStringLiteral("unknown key"));
             }
         }
     }
@@ -68,7 +70,7 @@ public:
     QJsonValue Required(const char* key) const
     {
         if (!Has(key)) {
-            Fail(PathOf(key), QStringLiteral("missing"));
+            Refuse(PathOf(key), QStringLiteral("missing"));
         }
         return Value(key);
     }
@@ -81,7 +83,7 @@ private:
 QString String(const QJsonValue& v, const QString& path)
 {
     if (!v.isString()) {
-        Fail(path, QStringLiteral("expected a string"));
+        Refuse(path, QStringLiteral("expected a string"));
     }
     return v.toString();
 }
@@ -91,11 +93,11 @@ qint64 Integer(const QJsonValue& v, const QString& path, qint64 low, qint64 high
     const QString range =
         QStringLiteral("expected a whole number from %1 to %2").arg(low).arg(high);
     if (!v.isDouble()) {
-        Fail(path, range);
+        Refuse(path, range);
     }
     const double d = v.toDouble();
     if (d != std::floor(d) || d < double(low) || d > double(high)) {
-        Fail(path, range);
+        Refuse(path, range);
     }
     return qint64(d);
 }
@@ -107,7 +109,7 @@ uint8_t FlagByte(const QJsonValue& v, const QString& path)
         return v.toBool() ? 1 : 0;
     }
     if (!v.isDouble()) {
-        Fail(path, QStringLiteral("expected true, false or a byte value from 0 to 255"));
+        Refuse(path, QStringLiteral("expected true, false or a byte value from 0 to 255"));
     }
     return uint8_t(Integer(v, path, 0, 255));
 }
@@ -115,7 +117,7 @@ uint8_t FlagByte(const QJsonValue& v, const QString& path)
 QJsonArray Array(const QJsonValue& v, const QString& path)
 {
     if (!v.isArray()) {
-        Fail(path, QStringLiteral("expected an array"));
+        Refuse(path, QStringLiteral("expected an array"));
     }
     return v.toArray();
 }
@@ -137,8 +139,8 @@ uint8_t EncodingByte(const QString& text, const QString& path)
     if (text.size() == 1 && text[0].unicode() > 0 && text[0].unicode() < 0x80) {
         return uint8_t(text[0].unicode());
     }
-    Fail(path, QStringLiteral(
-                   "expected \"U\", \"0\", \"nul\", \"padded\" or one ASCII character (padded)"));
+    Refuse(path, QStringLiteral(
+                     "expected \"U\", \"0\", \"nul\", \"padded\" or one ASCII character (padded)"));
 }
 
 SourceProperties ReadProperties(const QJsonValue& value, const QString& path)
@@ -153,7 +155,7 @@ SourceProperties ReadProperties(const QJsonValue& value, const QString& path)
         const QString h = String(f.Value("headerName"), f.PathOf("headerName"));
         for (QChar c : h) {
             if (c.unicode() < 0x20 || c.unicode() > 0x7E) {
-                Fail(f.PathOf("headerName"), QStringLiteral("use printable ASCII characters"));
+                Refuse(f.PathOf("headerName"), QStringLiteral("use printable ASCII characters"));
             }
         }
         p.headerName = h.toLatin1();
@@ -194,14 +196,15 @@ SourceProperties ReadProperties(const QJsonValue& value, const QString& path)
         if (d.isString()) {
             const QDate date = QDate::fromString(d.toString(), Qt::ISODate);
             if (!date.isValid() || d.toString().size() != 10) {
-                Fail(f.PathOf("creationDate"), QStringLiteral("expected a date as YYYY-MM-DD"));
+                Refuse(f.PathOf("creationDate"), QStringLiteral("expected a date as YYYY-MM-DD"));
             }
             p.creationDate = date;
         } else if (d.isDouble()) {
             p.creationDate = uint32_t(Integer(d, f.PathOf("creationDate"), 0, 0xFFFFFFFFLL));
         } else {
-            Fail(f.PathOf("creationDate"),
-                 QStringLiteral("expected a date as YYYY-MM-DD or a count of seconds since 1904"));
+            Refuse(
+                f.PathOf("creationDate"),
+                QStringLiteral("expected a date as YYYY-MM-DD or a count of seconds since 1904"));
         }
     }
     return p;
@@ -238,7 +241,7 @@ std::vector<SourceStation> ReadStations(const QJsonValue& value, const QString& 
             s.name = String(f.Required("name"), f.PathOf("name"));
             if (f.Has("limitedHours")) {
                 if (!f.Value("limitedHours").isBool()) {
-                    Fail(f.PathOf("limitedHours"), QStringLiteral("expected true or false"));
+                    Refuse(f.PathOf("limitedHours"), QStringLiteral("expected true or false"));
                 }
                 if (f.Value("limitedHours").toBool() && !s.name.endsWith(u'*')) {
                     s.name += u'*';
@@ -247,7 +250,7 @@ std::vector<SourceStation> ReadStations(const QJsonValue& value, const QString& 
             if (f.Has("key")) {
                 s.key = String(f.Value("key"), f.PathOf("key"));
                 if (s.key.isEmpty()) {
-                    Fail(f.PathOf("key"), QStringLiteral("must not be empty"));
+                    Refuse(f.PathOf("key"), QStringLiteral("must not be empty"));
                 }
             }
         }
@@ -283,8 +286,8 @@ uint8_t DayMask(const QString& days, const QString& path)
             const int from = DayIndex(part.left(dash));
             const int to = DayIndex(part.mid(dash + 1));
             if (from < 0 || to < 0 || to < from) {
-                Fail(path,
-                     QStringLiteral("\"%1\" is not a range of days such as mon-fri").arg(part));
+                Refuse(path,
+                       QStringLiteral("\"%1\" is not a range of days such as mon-fri").arg(part));
             }
             for (int d = from; d <= to; ++d) {
                 mask |= uint8_t(1u << d);
@@ -292,7 +295,7 @@ uint8_t DayMask(const QString& days, const QString& path)
         } else if (const int d = DayIndex(part); d >= 0) {
             mask |= uint8_t(1u << d);
         } else {
-            Fail(
+            Refuse(
                 path,
                 QStringLiteral("\"%1\" is not a day (mon ... sun, daily, special, all)").arg(part));
         }
@@ -317,14 +320,14 @@ std::array<bool, 24> HourSet(const QString& hourText, const QString& path)
     for (const QString& rawPart : s.split(u',')) {
         const auto m = kRange.match(rawPart.trimmed());
         if (!m.hasMatch()) {
-            Fail(path, QStringLiteral("\"%1\" is not an hour or a range of hours such as 5-24")
-                           .arg(rawPart.trimmed()));
+            Refuse(path, QStringLiteral("\"%1\" is not an hour or a range of hours such as 5-24")
+                             .arg(rawPart.trimmed()));
         }
         const int from = m.captured(1).toInt();
         const int to = m.captured(2).isEmpty() ? from + 1 : m.captured(2).toInt();
         if (from > 23 || to > 24 || to == from) {
-            Fail(path, QStringLiteral("\"%1\" is not an hour or a range of hours such as 5-24")
-                           .arg(rawPart.trimmed()));
+            Refuse(path, QStringLiteral("\"%1\" is not an hour or a range of hours such as 5-24")
+                             .arg(rawPart.trimmed()));
         }
         for (int h = from; h != to; h = (h + 1) % 24) {
             hours[size_t(h)] = true;
@@ -348,7 +351,7 @@ std::array<uint8_t, 24> ReadHours(const QJsonValue& value, const QString& path)
         const QString at = Member(path, it.key());
         const uint8_t days = DayMask(it.key(), at);
         if (days & given) {
-            Fail(at, QStringLiteral("a day is given twice"));
+            Refuse(at, QStringLiteral("a day is given twice"));
         }
         given |= days;
         const auto hours = HourSet(String(it.value(), at), at);
@@ -380,8 +383,8 @@ SourceLine ReadLine(const QJsonValue& value, const QString& path)
     if (f.Has("type")) {
         const QString t = String(f.Value("type"), f.PathOf("type"));
         if (t.size() != 1 || t[0].unicode() == 0 || t[0].unicode() > 0xFF) {
-            Fail(f.PathOf("type"),
-                 QStringLiteral("expected one character, such as \" \", \"{\" or \"}\""));
+            Refuse(f.PathOf("type"),
+                   QStringLiteral("expected one character, such as \" \", \"{\" or \"}\""));
         }
         l.type = uint8_t(t[0].unicode());
     }
@@ -393,7 +396,7 @@ SourceLine ReadLine(const QJsonValue& value, const QString& path)
         static const QRegularExpression kColour(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
         const QString c = String(f.Value("colour"), f.PathOf("colour"));
         if (!kColour.match(c).hasMatch()) {
-            Fail(f.PathOf("colour"), QStringLiteral("expected a colour as \"#rrggbb\""));
+            Refuse(f.PathOf("colour"), QStringLiteral("expected a colour as \"#rrggbb\""));
         }
         for (int k = 0; k < 3; ++k) {
             l.colour[size_t(k)] = uint8_t(c.mid(1 + 2 * k, 2).toUInt(nullptr, 16));
@@ -404,7 +407,7 @@ SourceLine ReadLine(const QJsonValue& value, const QString& path)
     l.backwardLabel = StringOrEmpty(f, "backwardLabel");
     l.forwardLabel = StringOrEmpty(f, "forwardLabel");
     if (f.Has("hours") && f.Has("hourDays")) {
-        Fail(f.PathOf("hourDays"), QStringLiteral("give either hours or hourDays, not both"));
+        Refuse(f.PathOf("hourDays"), QStringLiteral("give either hours or hourDays, not both"));
     }
     if (f.Has("hours")) {
         l.hourDays = ReadHours(f.Value("hours"), f.PathOf("hours"));
@@ -412,7 +415,7 @@ SourceLine ReadLine(const QJsonValue& value, const QString& path)
     if (f.Has("hourDays")) {
         const QJsonArray a = Array(f.Value("hourDays"), f.PathOf("hourDays"));
         if (a.size() != 24) {
-            Fail(f.PathOf("hourDays"), QStringLiteral("expected 24 day masks, one per hour"));
+            Refuse(f.PathOf("hourDays"), QStringLiteral("expected 24 day masks, one per hour"));
         }
         for (qsizetype h = 0; h < 24; ++h) {
             l.hourDays[size_t(h)] = uint8_t(Integer(a[h], Item(f.PathOf("hourDays"), h), 0, 255));
@@ -467,8 +470,8 @@ SourceChanges ReadChanges(const QJsonValue& value, const QString& path)
             th.fromPosition = OptionalPosition(t, "fromPosition");
             th.toPosition = OptionalPosition(t, "toPosition");
             if (th.station.isEmpty() && !(th.fromPosition && th.toPosition)) {
-                Fail(t.path(),
-                     QStringLiteral("give the station, or both fromPosition and toPosition"));
+                Refuse(t.path(),
+                       QStringLiteral("give the station, or both fromPosition and toPosition"));
             }
             c.through.push_back(th);
         }
@@ -480,7 +483,7 @@ SourceChanges ReadChanges(const QJsonValue& value, const QString& path)
             k.Allow({"stations", "time"});
             const QJsonArray pair = Array(k.Required("stations"), k.PathOf("stations"));
             if (pair.size() != 2) {
-                Fail(k.PathOf("stations"), QStringLiteral("expected two stations"));
+                Refuse(k.PathOf("stations"), QStringLiteral("expected two stations"));
             }
             SourceChangeLink link;
             link.first = String(pair[0], Item(k.PathOf("stations"), 0));
@@ -505,12 +508,12 @@ std::vector<SourceWalk> ReadWalks(const QJsonValue& value, const QString& path)
         w.line = StringOrEmpty(f, "line");
         w.position = OptionalPosition(f, "position");
         if (w.position && w.line.isEmpty()) {
-            Fail(f.PathOf("position"), QStringLiteral("a position needs the line it is on"));
+            Refuse(f.PathOf("position"), QStringLiteral("a position needs the line it is on"));
         }
         w.time = uint8_t(Integer(f.Required("time"), f.PathOf("time"), 0, 255));
         if (f.Has("listed")) {
             if (!f.Value("listed").isBool()) {
-                Fail(f.PathOf("listed"), QStringLiteral("expected true or false"));
+                Refuse(f.PathOf("listed"), QStringLiteral("expected true or false"));
             }
             w.listed = f.Value("listed").toBool();
         }
@@ -538,23 +541,18 @@ std::vector<SourcePlace> ReadPlaces(const QJsonValue& value, const QString& path
 
 }  // namespace
 
-std::optional<NetworkSource> ParseNetworkSource(const QByteArray& json, QString* error)
+Result<NetworkSource, BuildError> ParseNetworkSource(const QByteArray& json)
 {
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        if (error) {
-            // The line helps more than the byte offset when the source is edited by hand.
-            const int line = int(json.left(parseError.offset).count('\n')) + 1;
-            *error = QStringLiteral("line %1: %2").arg(line).arg(parseError.errorString());
-        }
-        return std::nullopt;
+        // The line helps more than the byte offset when the source is edited by hand.
+        const int line = int(json.left(parseError.offset).count('\n')) + 1;
+        return Fail(BuildError::NotJson,
+                    QStringLiteral("line %1: %2").arg(line).arg(parseError.errorString()));
     }
     if (!doc.isObject()) {
-        if (error) {
-            *error = QStringLiteral("the source is not a JSON object");
-        }
-        return std::nullopt;
+        return Fail(BuildError::NotJson, QStringLiteral("the source is not a JSON object"));
     }
     try {
         const Fields top(QJsonValue(doc.object()), QString());
@@ -581,10 +579,7 @@ std::optional<NetworkSource> ParseNetworkSource(const QByteArray& json, QString*
         }
         return source;
     } catch (const SourceError& e) {
-        if (error) {
-            *error = e.message;
-        }
-        return std::nullopt;
+        return Fail(BuildError::BadField, e.message);
     }
 }
 

@@ -50,9 +50,8 @@ inline void BuildNetwork(const QString& source, const QString& path,
     if (edit) {
         edit(json);
     }
-    QString error;
-    const std::optional<QByteArray> bytes = BuildNetworkFromJson(json, &error);
-    ASSERT_TRUE(bytes.has_value()) << error.toStdString();
+    const auto bytes = BuildNetworkFromJson(json);
+    ASSERT_TRUE(bytes) << bytes.message().toStdString();
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -58,10 +58,9 @@ inline ImageContents NetworkContents(const NetworkFacts& facts)
     for (int i = 0; i < facts.places; ++i) {
         source.places.push_back(SourcePlace{source.stations[size_t(i % 3)].name, std::nullopt});
     }
-    QString error;
-    std::optional<ImageContents> contents = BuildNetworkImage(source, &error);
-    EXPECT_TRUE(contents) << error.toStdString();
-    return contents.value_or(ImageContents{});
+    auto contents = BuildNetworkImage(source);
+    EXPECT_TRUE(contents) << contents.message().toStdString();
+    return contents ? *std::move(contents) : ImageContents{};
 }
 
 inline QByteArray NetworkFile(const NetworkFacts& facts = {})

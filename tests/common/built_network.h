@@ -15,9 +15,8 @@ namespace pavex::test {
 inline std::unique_ptr<Network> LoadBuiltNetwork(
     const QByteArray& json, const QString& path = QStringLiteral("fixture.pdb"))
 {
-    QString error;
-    const std::optional<QByteArray> file = BuildNetworkFromJson(json, &error);
-    EXPECT_TRUE(file.has_value()) << error.toStdString();
+    const auto file = BuildNetworkFromJson(json);
+    EXPECT_TRUE(file) << file.message().toStdString();
     if (!file) {
         return nullptr;
     }

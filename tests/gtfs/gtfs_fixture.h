@@ -66,9 +66,8 @@ inline QStringList StopNames(const NetworkSource& source, const SourceLine& line
 // Builds and loads the source as the application would.
 inline std::unique_ptr<Network> LoadSource(const NetworkSource& source)
 {
-    QString error;
-    const auto bytes = BuildNetworkFile(source, &error);
-    EXPECT_TRUE(bytes.has_value()) << error.toStdString();
+    const auto bytes = BuildNetworkFile(source);
+    EXPECT_TRUE(bytes) << bytes.message().toStdString();
     if (!bytes) {
         return nullptr;
     }

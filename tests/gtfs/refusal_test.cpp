@@ -281,5 +281,24 @@ TEST(GtfsRefusalTest, InformationTextsGiveWayWhenTheTextPoolIsFull)
     EXPECT_FALSE(network->lineInfo[0].has_value());
 }
 
+TEST(GtfsRefusalTest, AFullConnectionTableNamesTheOptionsThatHelpAndWritesNothing)
+{
+    // 200 routes from one hub: 200 x 199 changes there, past the table's 32767 entries.
+    std::vector<std::vector<int>> routes;
+    for (int r = 0; r < 200; ++r) {
+        routes.push_back({0, r + 1});
+    }
+    FeedCopy feed;
+    WriteRoutes(feed, routes);
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("n.pdb"));
+    ImportSummary summary;
+    EXPECT_EQ(ImportGtfsToFile(feed.path(), path, testing::FixedDate(), summary).toStdString(),
+              "changes: the connection table would hold more than 32767 entries; lower "
+              "--walk-distance, or keep part of the feed with --route-types, --agencies, --routes "
+              "or --skip-routes");
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 }  // namespace
 }  // namespace pavex::gtfs

@@ -94,10 +94,13 @@ QByteArray Json(const QJsonObject& o)
     return QJsonDocument(o).toJson();
 }
 
-std::optional<ImageContents> BuildContents(const QByteArray& json, QString* error)
+Result<ImageContents, BuildError> BuildContents(const QByteArray& json)
 {
-    const auto source = ParseNetworkSource(json, error);
-    return source ? BuildNetworkImage(*source, error) : std::nullopt;
+    const auto source = ParseNetworkSource(json);
+    if (!source) {
+        return source.failure();
+    }
+    return BuildNetworkImage(*source);
 }
 
 std::unique_ptr<Network> Load(const QByteArray& file)
@@ -129,9 +132,8 @@ std::vector<Row> Rows(const ImageContents& c, int begin, int end)
 
 TEST(BuildConnections, SharedStationsInOwningLineOrderThenWalkingLinksByTarget)
 {
-    QString error;
-    const auto c = BuildContents(kTown, &error);
-    ASSERT_TRUE(c) << error.toStdString();
+    const auto c = BuildContents(kTown);
+    ASSERT_TRUE(c) << c.message().toStdString();
     ASSERT_EQ(c->lines.size(), 3u);
     EXPECT_EQ(c->lines[0].firstConnection, 0);
     EXPECT_EQ(c->lines[0].endConnection, 3);
@@ -176,9 +178,8 @@ TEST(BuildConnections, ThroughConnectionReplacesTheChangeBetweenTheSamePositions
     SetAt(v, u"changes.through",
           QJsonArray{QJsonObject{{"from", "red"}, {"to", "red-branch"}, {"station", "Cedar"}}});
     SetAt(v, u"walks", QJsonArray{});
-    QString error;
-    const auto c = BuildContents(Json(v.toObject()), &error);
-    ASSERT_TRUE(c) << error.toStdString();
+    const auto c = BuildContents(Json(v.toObject()));
+    ASSERT_TRUE(c) << c.message().toStdString();
     EXPECT_EQ(c->lines[1].lineNumber, 0);  // same name as the record before: one line
     EXPECT_EQ(c->lines[2].lineNumber, 1);
     EXPECT_EQ(Rows(*c, c->lines[0].firstConnection, c->lines[0].endConnection),
@@ -193,9 +194,8 @@ TEST(BuildConnections, ChangeOnFootJoinsTwoStationsBothWays)
     QJsonValue v = TownObject();
     SetAt(v, u"changes.links",
           QJsonArray{QJsonObject{{"stations", QJsonArray{"Dogwood", "Elm"}}, {"time", 30}}});
-    QString error;
-    const auto c = BuildContents(Json(v.toObject()), &error);
-    ASSERT_TRUE(c) << error.toStdString();
+    const auto c = BuildContents(Json(v.toObject()));
+    ASSERT_TRUE(c) << c.message().toStdString();
     const auto red = Rows(*c, c->lines[0].firstConnection, c->lines[0].endConnection);
     EXPECT_EQ(red.back(), Row(1, 3, 0, 30, 3, 4));
     const auto blue = Rows(*c, c->lines[1].firstConnection, c->lines[1].endConnection);
@@ -204,9 +204,8 @@ TEST(BuildConnections, ChangeOnFootJoinsTwoStationsBothWays)
 
 TEST(BuildNetwork, LoaderReadsBackEveryField)
 {
-    QString error;
-    const auto file = BuildNetworkFromJson(kTown, &error);
-    ASSERT_TRUE(file) << error.toStdString();
+    const auto file = BuildNetworkFromJson(kTown);
+    ASSERT_TRUE(file) << file.message().toStdString();
     const auto net = Load(*file);
     ASSERT_TRUE(net);
     EXPECT_EQ(net->name, QStringLiteral("Town"));
@@ -270,9 +269,8 @@ TEST(BuildNetwork, PositionWithoutStationAndPlacesWithoutTexts)
     SetAt(v, u"lines[0].stops[2]", QJsonValue::Null);
     SetAt(v, u"places", QJsonArray{QJsonObject{{"station", "Elm"}}});
     SetAt(v, u"properties.shownLineCount", 12);
-    QString error;
-    const auto file = BuildNetworkFromJson(Json(v.toObject()), &error);
-    ASSERT_TRUE(file) << error.toStdString();
+    const auto file = BuildNetworkFromJson(Json(v.toObject()));
+    ASSERT_TRUE(file) << file.message().toStdString();
     const auto net = Load(*file);
     ASSERT_TRUE(net);
     EXPECT_EQ(net->lines[0].positions[2], 8);  // the station count: timed, never named
@@ -295,9 +293,8 @@ TEST(BuildNetwork, ThreeEncodingsReadTheSame)
         SCOPED_TRACE(k.encoding);
         QJsonValue v = TownObject();
         SetAt(v, u"properties.encoding", k.encoding);
-        QString error;
-        const auto c = BuildContents(Json(v.toObject()), &error);
-        ASSERT_TRUE(c) << error.toStdString();
+        const auto c = BuildContents(Json(v.toObject()));
+        ASSERT_TRUE(c) << c.message().toStdString();
         EXPECT_EQ(c->properties[0], k.byte);
         const bool wide = k.byte == 'U';
         EXPECT_EQ(c->stationNames[0].size(), (wide ? 10 : 5) + k.separator);
@@ -322,9 +319,8 @@ TEST(BuildNetwork, SingleByteNamesFollowTheNetworkTypesCodePage)
     SetAt(v, u"stations[7]", QStringLiteral("\u041c\u0438\u0440"));
     SetAt(v, u"walks", QJsonArray{});
     SetAt(v, u"places", QJsonArray{});
-    QString error;
-    const auto c = BuildContents(Json(v.toObject()), &error);
-    ASSERT_TRUE(c) << error.toStdString();
+    const auto c = BuildContents(Json(v.toObject()));
+    ASSERT_TRUE(c) << c.message().toStdString();
     EXPECT_EQ(c->stationNames[7], QByteArray("\xcc\xe8\xf0\0", 4));
     const auto net = Load(WriteNetworkImage(*c));
     ASSERT_TRUE(net);
@@ -341,9 +337,8 @@ TEST(BuildNetwork, HourFormsAndRawMasks)
         masks.append(h);
     }
     SetAt(v, u"lines[2].hourDays", masks);
-    QString error;
-    const auto c = BuildContents(Json(v.toObject()), &error);
-    ASSERT_TRUE(c) << error.toStdString();
+    const auto c = BuildContents(Json(v.toObject()));
+    ASSERT_TRUE(c) << c.message().toStdString();
     const auto& blue = c->lines[1].hourDays;
     EXPECT_EQ(blue[5], 0);
     EXPECT_EQ(blue[6], 0x7F);
@@ -451,9 +446,9 @@ TEST(BuildNetwork, RefusesBadSourcesNamingTheField)
         if (k.path2) {
             SetAt(v, QString::fromLatin1(k.path2), k.value2);
         }
-        QString error;
-        EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-        EXPECT_EQ(error.toStdString(), std::string(k.message));
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_FALSE(built);
+        EXPECT_EQ(built.message().toStdString(), std::string(k.message));
     }
 }
 
@@ -464,15 +459,21 @@ TEST(BuildNetwork, RefusesAmbiguousLineReferencesAndBrokenJson)
     SetAt(v, u"changes.through[0]",
           QJsonObject{{"from", "Blue"}, {"to", "Red"}, {"station", "Birch"}});
     SetAt(v, u"walks", QJsonArray{});
-    QString error;
-    EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-    EXPECT_EQ(error, QStringLiteral("changes.through[0].from: \"Blue\" names 2 line records; give "
-                                    "them ids to tell them apart"));
+    const auto ambiguous = BuildNetworkFromJson(Json(v.toObject()));
+    EXPECT_EQ(ambiguous.code(), BuildError::Refused);
+    EXPECT_EQ(ambiguous.message(),
+              QStringLiteral("changes.through[0].from: \"Blue\" names 2 line records; give "
+                             "them ids to tell them apart"));
 
-    EXPECT_FALSE(BuildNetworkFromJson("{\n\"properties\": {,}\n}", &error));
-    EXPECT_EQ(error, QStringLiteral("line 2: unterminated object"));
-    EXPECT_FALSE(BuildNetworkFromJson("[1]", &error));
-    EXPECT_EQ(error, QStringLiteral("the source is not a JSON object"));
+    const auto broken = BuildNetworkFromJson("{\n\"properties\": {,}\n}");
+    EXPECT_EQ(broken.code(), BuildError::NotJson);
+    EXPECT_EQ(broken.message(), QStringLiteral("line 2: unterminated object"));
+    const auto array = BuildNetworkFromJson("[1]");
+    EXPECT_EQ(array.code(), BuildError::NotJson);
+    EXPECT_EQ(array.message(), QStringLiteral("the source is not a JSON object"));
+    const auto misspelt = BuildNetworkFromJson(Json(QJsonObject{{"propertes", QJsonObject{}}}));
+    EXPECT_EQ(misspelt.code(), BuildError::BadField);
+    EXPECT_EQ(misspelt.message(), QStringLiteral("propertes: unknown key"));
 }
 
 TEST(BuildNetwork, RefusesOverfullTables)
@@ -485,9 +486,9 @@ TEST(BuildNetwork, RefusesOverfullTables)
             stations.append(QStringLiteral("S%1").arg(i));
         }
         SetAt(v, u"stations", stations);
-        QString error;
-        EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-        EXPECT_EQ(error, QStringLiteral("stations: 3001 stations, more than 3000"));
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_EQ(built.code(), BuildError::Refused);
+        EXPECT_EQ(built.message(), QStringLiteral("stations: 3001 stations, more than 3000"));
     }
     // 257 line records.
     {
@@ -499,9 +500,9 @@ TEST(BuildNetwork, RefusesOverfullTables)
                                      {"stops", QJsonArray{"Alder", "Birch"}}});
         }
         SetAt(v, u"lines", lines);
-        QString error;
-        EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-        EXPECT_EQ(error, QStringLiteral("lines: 257 line records, more than 256"));
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_EQ(built.code(), BuildError::Refused);
+        EXPECT_EQ(built.message(), QStringLiteral("lines: 257 line records, more than 256"));
     }
     // 51 groups.
     {
@@ -518,9 +519,27 @@ TEST(BuildNetwork, RefusesOverfullTables)
         SetAt(v, u"lines", lines);
         SetAt(v, u"changes.through", QJsonArray{});
         SetAt(v, u"walks", QJsonArray{});
-        QString error;
-        EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-        EXPECT_EQ(error, QStringLiteral("lines[50].group: more than 50 groups"));
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_EQ(built.code(), BuildError::Refused);
+        EXPECT_EQ(built.message(), QStringLiteral("lines[50].group: more than 50 groups"));
+    }
+    // 200 records that all stop at Alder and Birch: 200 x 199 changes at each, 79 600 in all.
+    {
+        QJsonValue v = TownObject();
+        QJsonArray lines;
+        for (int i = 0; i < 200; ++i) {
+            lines.append(QJsonObject{{"name", QString::number(i)},
+                                     {"stopTime", 9},
+                                     {"stops", QJsonArray{"Alder", "Birch"}}});
+        }
+        SetAt(v, u"lines", lines);
+        SetAt(v, u"changes.through", QJsonArray{});
+        SetAt(v, u"walks", QJsonArray{});
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_EQ(built.code(), BuildError::ConnectionTableFull);
+        EXPECT_EQ(built.message(),
+                  QStringLiteral("changes: the connection table would hold more than 32767 "
+                                 "entries"));
     }
 }
 
@@ -538,10 +557,11 @@ TEST(BuildNetwork, RefusesTextsPastSixteenBitOffsets)
         SetAt(v, u"lines", lines);
         SetAt(v, u"changes.through", QJsonArray{});
         SetAt(v, u"walks", QJsonArray{});
-        QString error;
-        EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-        EXPECT_TRUE(error.startsWith(QStringLiteral("lines[66].name: the text pool is full")))
-            << error.toStdString();
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_EQ(built.code(), BuildError::TextPoolFull);
+        EXPECT_EQ(built.message().toStdString(),
+                  "lines[66].name: the text pool is full: this text would start at byte 66010, "
+                  "past the 65535 that 16-bit offsets reach");
     }
     // Place texts: the 67th text would start past the 16-bit offsets.
     {
@@ -560,10 +580,12 @@ TEST(BuildNetwork, RefusesTextsPastSixteenBitOffsets)
         SetAt(v, u"walks", QJsonArray{});
         SetAt(v, u"places", places);
         SetAt(v, u"changes.stations", QJsonObject{});
-        QString error;
-        EXPECT_FALSE(BuildNetworkFromJson(Json(v.toObject()), &error));
-        EXPECT_EQ(error, QStringLiteral("places[66].text: the place texts fill more than the 65535 "
-                                        "bytes that 16-bit offsets reach"));
+        // A table of its own, not the text pool: leaving out line texts would not help.
+        const auto built = BuildNetworkFromJson(Json(v.toObject()));
+        EXPECT_EQ(built.code(), BuildError::Refused);
+        EXPECT_EQ(built.message(),
+                  QStringLiteral("places[66].text: the place texts fill more than the 65535 "
+                                 "bytes that 16-bit offsets reach"));
     }
 }
 
@@ -572,9 +594,8 @@ TEST(BuildNetwork, DuplicateNamesWithKeys)
     QJsonValue v = TownObject();
     SetAt(v, u"stations[4]", QJsonObject{{"name", "Birch"}, {"key", "Birch (bus)"}});
     SetAt(v, u"lines[1].stops[0]", "Birch (bus)");
-    QString error;
-    const auto file = BuildNetworkFromJson(Json(v.toObject()), &error);
-    ASSERT_TRUE(file) << error.toStdString();
+    const auto file = BuildNetworkFromJson(Json(v.toObject()));
+    ASSERT_TRUE(file) << file.message().toStdString();
     const auto net = Load(*file);
     ASSERT_TRUE(net);
     EXPECT_EQ(net->stationNames[4], QStringLiteral("Birch"));

@@ -19,10 +19,9 @@ std::unique_ptr<Network> LoadValmontSource()
         ADD_FAILURE() << "cannot read valmont.json";
         return nullptr;
     }
-    QString error;
-    const auto file = BuildNetworkFromJson(f.readAll(), &error);
+    const auto file = BuildNetworkFromJson(f.readAll());
     if (!file) {
-        ADD_FAILURE() << error.toStdString();
+        ADD_FAILURE() << file.message().toStdString();
         return nullptr;
     }
     auto net = std::make_unique<Network>();

@@ -273,10 +273,9 @@ const char* const kColouredTown = R"json({
 
 std::unique_ptr<Network> LoadColouredTown(bool usesLineColours)
 {
-    QString error;
     const auto file = BuildNetworkFromJson(
-        QString::fromUtf8(kColouredTown).arg(usesLineColours ? "true" : "false").toUtf8(), &error);
-    EXPECT_TRUE(file.has_value()) << error.toStdString();
+        QString::fromUtf8(kColouredTown).arg(usesLineColours ? "true" : "false").toUtf8());
+    EXPECT_TRUE(file) << file.message().toStdString();
     const auto image = file ? NetworkImageFromBytes(*file) : std::nullopt;
     auto network = std::make_unique<Network>();
     EXPECT_TRUE(image && LoadNetworkImage(*network, *image, QStringLiteral("colours.pdb")) == 0);

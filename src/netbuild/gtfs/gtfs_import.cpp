@@ -111,27 +111,26 @@ QString ImportAndWrite(const QString& feedPath, const QString& outPath,
     if (!error.isEmpty()) {
         return error;
     }
-    auto bytes = BuildNetworkFile(source, &error);
-    if (!bytes && error.contains(QLatin1String("the text pool is full"))) {
+    auto bytes = BuildNetworkFile(source);
+    if (bytes.code() == BuildError::TextPoolFull) {
         // Route descriptions are the longest strings; the network is whole without them.
         for (SourceLine& line : source.lines) {
             line.info.clear();
         }
-        bytes = BuildNetworkFile(source, &error);
+        bytes = BuildNetworkFile(source);
         if (bytes) {
             summary.notes << QStringLiteral(
                 "the lines' information texts are left out: they do not fit "
                 "the 64 KiB text pool");
         }
     }
+    if (bytes.code() == BuildError::ConnectionTableFull) {
+        return bytes.message() + QStringLiteral(
+                                     "; lower --walk-distance, or keep part of the feed with "
+                                     "--route-types, --agencies, --routes or --skip-routes");
+    }
     if (!bytes) {
-        if (error.startsWith(QLatin1String("changes")) ||
-            error.startsWith(QLatin1String("walks"))) {
-            return error + QStringLiteral(
-                               "; lower --walk-distance, or keep part of the feed with "
-                               "--route-types, --agencies, --routes or --skip-routes");
-        }
-        return QStringLiteral("the network cannot be built: ") + error;
+        return QStringLiteral("the network cannot be built: ") + bytes.message();
     }
     // The file must load as written; anything else is our fault, and no file is left behind.
     const auto image = NetworkImageFromBytes(*bytes);
