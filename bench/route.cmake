@@ -14,3 +14,13 @@ foreach(target route_bench route_check)
     PAVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAVEX_NETWORK_DIR="${PAVEX_NETWORK_DIR}")
   add_dependencies(${target} valmont_network)
 endforeach()
+# The search once more with its counters on; its own copy of the search wins over the one in
+# the library.
+add_executable(route_profile ${CMAKE_CURRENT_LIST_DIR}/route_profile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/route_networks.cpp ${CMAKE_SOURCE_DIR}/src/route/search.cpp)
+target_link_libraries(route_profile PRIVATE pavex_route pavex_netbuild pavex_network pavex_i18n
+  pavex_warnings)
+target_include_directories(route_profile PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_definitions(route_profile PRIVATE PAVEX_ROUTE_COUNTERS
+  PAVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAVEX_NETWORK_DIR="${PAVEX_NETWORK_DIR}")
+add_dependencies(route_profile valmont_network)

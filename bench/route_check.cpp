@@ -6,7 +6,8 @@
 //   route_check [QUERIES [NAME]]   QUERIES random pairs on the large networks (default 100);
 //                                  NAME checks only the network of that name (the network at
 //                                  the limits of bench/route_bench only so)
-// Networks are checked in parallel; ROUTE_CHECK_THREADS sets how many at once.
+// Networks are checked in parallel; ROUTE_CHECK_THREADS sets how many at once. ROUTE_CHECK_SEED=N
+// checks other generated networks of the same shapes (N = 0, the default, are those above).
 #include "i18n/error_box.h"
 #include "route/search.h"
 #include "route_generated.h"

@@ -61,6 +61,9 @@ const Shape kShapes[] = {
     {.name = "max-connections-1", .seed = 12, .stations = 40, .lines = 16, .stopsMin = 5, .stopsMax = 10, .columns = 7, .maxConnections = 1},
     {.name = "max-connections-7", .seed = 13, .stations = 30, .lines = 14, .stopsMin = 4, .stopsMax = 8, .columns = 6, .maxConnections = 7},
     {.name = "negative-waits", .seed = 14, .stations = 40, .lines = 16, .stopsMin = 5, .stopsMax = 10, .columns = 7, .waitMin = -40, .waitMax = 10},
+    // A cheaper arrival with more connections lets through, later, a change that its mark cut
+    // before: a search that skips repeats without minding such writes differs here.
+    {.name = "negative-waits-b", .seed = 2014, .stations = 40, .lines = 16, .stopsMin = 5, .stopsMax = 10, .columns = 7, .waitMin = -40, .waitMax = 10},
     {.name = "wrapping-costs", .seed = 15, .stations = 40, .lines = 14, .stopsMin = 8, .stopsMax = 30, .columns = 7, .waitMin = -128, .waitMax = 127, .stopTimeMin = 100, .stopTimeMax = 255, .changeMin = 100, .changeMax = 255},
     {.name = "unnamed-positions", .seed = 16, .stations = 40, .lines = 14, .stopsMin = 5, .stopsMax = 12, .columns = 7, .unnamed = 20},
     {.name = "repeated-stops", .seed = 17, .stations = 40, .lines = 14, .stopsMin = 5, .stopsMax = 12, .columns = 7, .repeats = 40},
@@ -267,7 +270,10 @@ int GeneratedNetworkCount()
 CheckNetwork GeneratedNetwork(int index, int largeQueries)
 {
     const Shape& shape = kShapes[index];
-    std::mt19937 random(shape.seed * 7919u + 17u);
+    // ROUTE_CHECK_SEED gives every shape other networks than the ones checked by default.
+    const char* reseed = std::getenv("ROUTE_CHECK_SEED");
+    const unsigned shift = reseed ? unsigned(std::strtoul(reseed, nullptr, 10)) : 0u;
+    std::mt19937 random((shape.seed + shift * 1000u) * 7919u + 17u);
     NetworkSource source = MakeSource(shape, random);
     std::optional<QByteArray> file;
     for (;;) {

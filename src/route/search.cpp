@@ -7,7 +7,21 @@
 #include <algorithm>
 #include <cstdlib>
 
+#ifdef PAVEX_ROUTE_COUNTERS
+#define PAVEX_COUNT(field) (++RouteSearchCounters().field)
+#define PAVEX_COUNT_ADD(rest) (RouteSearchCounters().runSkips += (rest))
+#else
+#define PAVEX_COUNT(field) ((void)0)
+#define PAVEX_COUNT_ADD(rest) ((void)0)
+#endif
+
 namespace pavex {
+
+SearchCounters& RouteSearchCounters()
+{
+    static SearchCounters counters;
+    return counters;
+}
 
 namespace {
 
@@ -34,7 +48,9 @@ struct CursorScope {
 }  // namespace
 
 RouteSearch::RouteSearch(Network& network)
-    : network_(network), rides_(std::make_unique<std::array<Ride, kMaxLines>>())
+    : network_(network),
+      rides_(std::make_unique<std::array<Ride, kMaxLines>>()),
+      explored_(size_t(kMaxLines) * kExploredPositions)
 {
     links_.reserve(kMaxConnectionRecords);
     finishing_.reserve(kMaxConnectionRecords);
@@ -144,6 +160,8 @@ void RouteSearch::PackRequest()
     markCount_ = static_cast<uint32_t>(
         std::min<size_t>(marks.size(), static_cast<size_t>(std::max<int>(net.stationCount, 0))));
     maxConnections_ = net.maxConnections();
+    // Calls explored for an earlier request stand for nothing in this one.
+    NewEra(kEraLevels);
     links_.clear();
     finishing_.clear();
     through_.clear();
@@ -201,6 +219,94 @@ void RouteSearch::PackRequest()
         ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
+    skipRepeats_ = CostsStayInRange();
+    if (skipRepeats_)
+        IndexStationLines();
+}
+
+void RouteSearch::NewEra(int below)
+{
+    ++clock_;
+    std::fill(raised_.begin(), raised_.begin() + std::min(below, kEraLevels), clock_);
+}
+
+void RouteSearch::IndexStationLines()
+{
+    // Per station the running lines that change there, each once: those whose calls test its
+    // mark.
+    stationLinesBegin_.assign(size_t(markCount_) + 1, 0);
+    std::vector<int16_t>& lastLine = stationLastLine_;
+    lastLine.assign(markCount_, -1);
+    const int lines = network_.lineCount;
+    auto eachChange = [&](auto&& take) {
+        for (int l = 0; l < lines; ++l) {
+            const Ride& ride = (*rides_)[size_t(l)];
+            for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+                const Link& link = links_[size_t(k)];
+                if (link.transferTime == 0 || uint32_t(link.fromStation) >= markCount_ ||
+                    lastLine[size_t(link.fromStation)] == l)
+                    continue;
+                lastLine[size_t(link.fromStation)] = int16_t(l);
+                take(size_t(link.fromStation), l);
+            }
+        }
+    };
+    eachChange([&](size_t station, int) { ++stationLinesBegin_[station + 1]; });
+    for (size_t s = 1; s < stationLinesBegin_.size(); ++s)
+        stationLinesBegin_[s] += stationLinesBegin_[s - 1];
+    stationLines_.resize(size_t(stationLinesBegin_.back()));
+    std::vector<int32_t> fill(stationLinesBegin_.begin(), stationLinesBegin_.end() - 1);
+    lastLine.assign(markCount_, -1);
+    eachChange([&](size_t station, int l) { stationLines_[size_t(fill[station]++)] = uint8_t(l); });
+}
+
+void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
+{
+    PAVEX_COUNT(raises);
+    if (!skipRepeats_)
+        return;
+    NewEra(connections);
+    const size_t levels = std::min<size_t>(connections, kLineLevels);
+    for (int32_t k = stationLinesBegin_[size_t(station)];
+         k < stationLinesBegin_[size_t(station) + 1]; ++k)
+        std::fill_n(lineRaised_[size_t(stationLines_[size_t(k)])].begin(), levels, clock_);
+}
+
+bool RouteSearch::CostsStayInRange() const
+{
+    const Network& net = network_;
+    // The positions each running line can be boarded or left at, whatever the path.
+    std::array<int, kMaxLines> low, high;
+    low.fill(255);
+    high.fill(0);
+    auto see = [&](int l, int position) {
+        low[size_t(l)] = std::min(low[size_t(l)], position);
+        high[size_t(l)] = std::max(high[size_t(l)], position);
+    };
+    for (int l = 0; l < net.lineCount; ++l) {
+        for (int slot = 0; slot < 2; ++slot) {
+            if (net.departureStops[l].position[slot] != kEmptySlot)
+                see(l, net.departureStops[l].position[slot]);
+            if (net.arrivalStops[l].position[slot] != kEmptySlot)
+                see(l, net.arrivalStops[l].position[slot]);
+        }
+        const Ride& ride = (*rides_)[size_t(l)];
+        for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+            const Link& link = links_[size_t(k)];
+            see(l, link.positionOnLine);
+            see(link.targetLine, link.positionOnTarget);
+        }
+    }
+    // A route has at most nine rides and eight connections; a wait is one signed byte (what a
+    // change adds, at most 255), an access, egress or change time one unsigned byte.
+    int longestRide = 0;
+    for (int l = 0; l < net.lineCount; ++l)
+        if (high[size_t(l)] > low[size_t(l)])
+            longestRide =
+                std::max(longestRide, net.lines[l].stopTime * (high[size_t(l)] - low[size_t(l)]));
+    const int bound =
+        128 + 255 + kMaxRouteSteps * longestRide + (kMaxRouteSteps - 1) * (255 + 255) + 255;
+    return bound < kNoRouteCost;
 }
 
 bool RouteSearch::ArrivalReachable()
@@ -245,6 +351,61 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const int l = steps_[depth].line;
     const Ride& ride = rides[l];
     const int b = steps_[depth].boardPosition;
+    std::array<Explored, kExploredWays>& explored =
+        explored_[size_t(l) * kExploredPositions + size_t(b)];
+    PAVEX_COUNT(calls[depth]);
+    // Above the connection limit no mark is tested: an entry older than the request's start
+    // there stands for nothing.
+    const size_t topLevel = std::min<size_t>(size_t(maxConnections_) + 1, kEraLevels - 1);
+    // Where the marks that the call tests at its own connection count lie, and deeper: only on
+    // this line's changes when no through link leaves it; nowhere deeper on the last ride that
+    // can change.
+    const bool ownLine = ride.firstThrough == ride.endThrough;
+    const bool lastChange = depth == kMaxDepth - 1;
+    const uint8_t scope = lastChange ? kScopeLine : ownLine ? kScopeOwnCount : kScopeAll;
+    if (skipRepeats_) {
+        const size_t level = connections;
+        const uint64_t ownLevel = lineRaised_[size_t(l)][std::min<size_t>(level, kLineLevels - 1)];
+        const std::array<uint64_t, 3> validAfter{
+            raised_[level],
+            std::max(ownLevel, raised_[std::min<size_t>(level + 1, kEraLevels - 1)]),
+            std::max(ownLevel, raised_[topLevel])};
+        for (const Explored& e : explored) {
+            const uint64_t after = validAfter[e.scope];
+            if (after <= e.era && e.boardStation == boardStation && e.cost <= cost &&
+                e.connections <= connections && e.depth <= depth &&
+                (e.cost < cost || e.connections < connections || e.tieSafe)) {
+                PAVEX_COUNT(repeats[depth]);
+                return;
+            }
+        }
+    }
+    const uint64_t era = clock_;
+    const uint32_t shortestRecords = shortestRecords_;
+    // Run at every return once the call is complete.
+    auto remember = [&] {
+        if (!skipRepeats_ || stopped_)
+            return;
+        const Explored done{boardStation,
+                            cost,
+                            connections,
+                            static_cast<uint8_t>(depth),
+                            shortestRecords_ == shortestRecords,
+                            scope,
+                            era};
+        // A stale entry or one that the new one stands for makes room, else one in turn goes.
+        Explored* slot = nullptr;
+        for (Explored& e : explored) {
+            if (raised_[topLevel] > e.era || (e.boardStation == boardStation && cost <= e.cost &&
+                                              connections <= e.connections && depth <= e.depth)) {
+                slot = &e;
+                break;
+            }
+        }
+        if (slot == nullptr)
+            slot = &explored[size_t(nextWay_++ % kExploredWays)];
+        *slot = done;
+    };
     const bool lineOneWay = ride.oneWay;
     const uint8_t stopTime = ride.stopTime;
 
@@ -279,8 +440,10 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
         }
     }
 
-    if (depth > kMaxDepth - 1)
+    if (depth > kMaxDepth - 1) {
+        remember();
         return;
+    }
 
     // Phase B: change onto another line and go one ride deeper. Once the connections taken exceed
     // the network's limit, no counted connection passes, so only the through links are looked at.
@@ -290,6 +453,7 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const Link* const end =
         throughOnly ? through_.data() + ride.endThrough : links_.data() + ride.endLink;
     for (const Link* c = first; c != end; ++c) {
+        PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine))
             continue;
         int16_t here = Wrap16(cost + RideTime(stopTime, b, c->positionOnLine));
@@ -302,10 +466,14 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
                 StationMark& mark = markTable_[c->fromStation];
                 if (static_cast<int>(here > mark.cost) & static_cast<int>(n >= mark.connections)) {
                     // Nothing changes before the rest of the run is tested: it fails alike.
+                    PAVEX_COUNT(markCuts);
+                    PAVEX_COUNT_ADD(c->runRest);
                     c += c->runRest;
                     continue;
                 }
                 const bool better = here < mark.cost;
+                if (better && n > mark.connections)
+                    RaiseMark(c->fromStation, n);
                 mark.cost = better ? here : mark.cost;
                 mark.connections = better ? n : mark.connections;
             }
@@ -313,14 +481,17 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
         }
         here = Wrap16(here + c->waitAdded + c->transferTime);
         if (!(here <= routes[0].cost || n < routes[1].connections ||
-              (n == routes[1].connections && here <= routes[1].cost)))
+              (n == routes[1].connections && here <= routes[1].cost))) {
+            PAVEX_COUNT(boundCuts);
             continue;
+        }
         steps_[depth].alightPosition = c->positionOnLine;
         steps_[depth + 1].line = c->targetLine;
         steps_[depth + 1].boardPosition = c->positionOnTarget;
         steps_[depth + 1].transferTime = c->transferTime;
         ExtendRoute(c->toStation, n, depth + 1, here);
     }
+    remember();
 }
 
 void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress)
@@ -337,8 +508,10 @@ void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost
     if (connections < routes[1].connections ||
         (connections == routes[1].connections && cost < routes[1].cost))
         record(routes[1]);
-    if (cost < routes[0].cost || (cost == routes[0].cost && connections <= routes[0].connections))
+    if (cost < routes[0].cost || (cost == routes[0].cost && connections <= routes[0].connections)) {
         record(routes[0]);
+        ++shortestRecords_;
+    }
 }
 
 }  // namespace pavex

@@ -13,6 +13,19 @@
 
 namespace pavex {
 
+// What explorations did, counted only where the search is built with PAVEX_ROUTE_COUNTERS
+// (bench/route_profile); everywhere else it stays zero.
+struct SearchCounters {
+    std::array<long long, 9> calls{};    // ExtendRoute entered, per depth
+    std::array<long long, 9> repeats{};  // of those, ended at once as a repeat of an earlier call
+    long long links = 0;                 // connections looked at in the change loop
+    long long markCuts = 0;              // refused by a station mark
+    long long runSkips = 0;              // not looked at: the rest of a run whose first was refused
+    long long boundCuts = 0;             // refused by the two best routes
+    long long raises = 0;                // mark writes that raised a mark's connection count
+};
+SearchCounters& RouteSearchCounters();
+
 class RouteSearch {
 public:
     explicit RouteSearch(Network& network);
@@ -91,6 +104,30 @@ private:
     bool ArrivalReachable();
     void ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost);
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
+    // Whether no cost of the request can leave 16 bits, whatever the path.
+    bool CostsStayInRange() const;
+    void NewEra(int below);
+    void IndexStationLines();
+    // A mark write at the station that raised its connection count to `connections`.
+    void RaiseMark(int16_t station, uint8_t connections);
+
+    // A call of ExtendRoute that ran to its end, kept so that a later call from the same ride
+    // that can only repeat its paths at a higher cost or count is skipped
+    // (docs/route-search.md, "Calls that only repeat an earlier one").
+    struct Explored {
+        int16_t boardStation = -1;
+        int16_t cost = 0;
+        uint8_t connections = 0;
+        uint8_t depth = 0;
+        // No shortest route was recorded during it, so an exact repeat offers nothing either.
+        bool tieSafe = false;
+        // Which mark writes end what it stands for (kScope...).
+        uint8_t scope = 0;
+        uint64_t era = 0;
+    };
+    static constexpr int kExploredWays = 4;
+    static constexpr uint8_t kScopeAll = 0, kScopeOwnCount = 1, kScopeLine = 2;
+    static constexpr int kExploredPositions = 256;
 
     Network& network_;
     std::array<RouteStep, kMaxRouteSteps> steps_{};
@@ -103,6 +140,27 @@ private:
     uint32_t markCount_ = 0;
     uint8_t maxConnections_ = 0;
     bool stopped_ = false;
+    // Per line and boarding position, calls that ran to their end.
+    std::vector<std::array<Explored, kExploredWays>> explored_;
+    // Counts the mark writes that raise a mark's connection count, and the requests. Per
+    // connection count k, raised_[k] is the count after the last such write that lets through
+    // a change made with k or more connections which the mark cut before. An explored call
+    // stands for a later one with k connections only if it began after that write.
+    static constexpr int kEraLevels = 256;
+    uint64_t clock_ = 0;
+    std::array<uint64_t, kEraLevels> raised_{};
+    // The same per line, for writes at the stations where the line changes; counts from
+    // kLineLevels - 1 on share the last entry.
+    static constexpr int kLineLevels = 8;
+    std::vector<std::array<uint64_t, kLineLevels>> lineRaised_ =
+        std::vector<std::array<uint64_t, kLineLevels>>(kMaxLines);
+    std::vector<int32_t> stationLinesBegin_;
+    std::vector<uint8_t> stationLines_;
+    std::vector<int16_t> stationLastLine_;
+    // Counts the records of the shortest route.
+    uint32_t shortestRecords_ = 0;
+    bool skipRepeats_ = false;
+    uint32_t nextWay_ = 0;
 };
 
 }  // namespace pavex
