@@ -1,6 +1,7 @@
 // Checks the route search: on the benchmark networks and on many generated ones, the shipped
 // search must give exactly the routes of its first version (bench/route_search_baseline), every
-// route record whole, request after request. On the benchmark networks the reference also says
+// route record whole, request after request (as shipped, and looking for repeated calls from a
+// request's first call on). On the benchmark networks the reference also says
 // how often the shortest route costs more than the optimum of the cost model.
 //
 //   route_check [QUERIES [NAME]]   QUERIES random pairs on the large networks (default 100);
@@ -55,6 +56,13 @@ Outcome Check(CheckNetwork& check, bool withReference)
     RouteSearch search(*b.network);
     search.period = period;
     search.marks = marks;
+    // The same search looking for repeats from the first call of every request, so that the
+    // small requests check that rule too.
+    std::vector<StationMark> eagerMarks(size_t(b.network->stationCount));
+    RouteSearch eager(*b.network);
+    eager.period = period;
+    eager.marks = eagerMarks;
+    eager.skipRepeatsAfter = 1;
     baseline::RouteSearch before(*b.network);
     before.period = period;
     before.marks = baselineMarks;
@@ -65,10 +73,12 @@ Outcome Check(CheckNetwork& check, bool withReference)
     long long extraCost = 0;
     double slowest = 0;
     char line[512];
-    auto compare = [&](const char* what, int from, int to, int r0, int r1) {
-        out.records += 2;
+    auto compare = [&](const char* what, int from, int to, int r0, int r1, int r2) {
+        out.records += 4;
         if (r0 != r1 || !SameRoute(before.routes[0], search.routes[0]) ||
-            !SameRoute(before.routes[1], search.routes[1])) {
+            !SameRoute(before.routes[1], search.routes[1]) || r0 != r2 ||
+            !SameRoute(before.routes[0], eager.routes[0]) ||
+            !SameRoute(before.routes[1], eager.routes[1])) {
             if (out.mismatches++ < 5) {
                 std::snprintf(line, sizeof line, "  MISMATCH %s %s %d -> %d\n", qPrintable(b.name),
                               what, from, to);
@@ -83,7 +93,8 @@ Outcome Check(CheckNetwork& check, bool withReference)
                                         std::chrono::steady_clock::now() - t0)
                                         .count());
         const int r1 = search.FindRoutesBetween(from, to);
-        compare("pair", from, to, r0, r1);
+        const int r2 = eager.FindRoutesBetween(from, to);
+        compare("pair", from, to, r0, r1, r2);
         if (!withReference)
             continue;
         const ReferenceResult ref = reference.Run(search.departure, search.arrival, period);
@@ -103,11 +114,12 @@ Outcome Check(CheckNetwork& check, bool withReference)
     }
     for (size_t i = 0; i < check.endQueries.size(); ++i) {
         const auto& [departure, arrival] = check.endQueries[i];
-        before.departure = search.departure = departure;
-        before.arrival = search.arrival = arrival;
+        before.departure = search.departure = eager.departure = departure;
+        before.arrival = search.arrival = eager.arrival = arrival;
         const int r0 = before.FindRoutes();
         const int r1 = search.FindRoutes();
-        compare("ends", int(i), int(i), r0, r1);
+        const int r2 = eager.FindRoutes();
+        compare("ends", int(i), int(i), r0, r1, r2);
     }
 
     const Network& n = *b.network;

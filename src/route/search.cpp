@@ -219,9 +219,20 @@ void RouteSearch::PackRequest()
         ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
-    skipRepeats_ = CostsStayInRange();
-    if (skipRepeats_)
-        IndexStationLines();
+    skipRepeats_ = false;
+    callsBeforeSkipping_ = skipRepeatsAfter;
+}
+
+void RouteSearch::StartSkipping()
+{
+    if (!CostsStayInRange())
+        return;
+    IndexStationLines();
+    // Calls that began before now were made while no write was watched: what they explored
+    // stands for nothing.
+    NewEra(kEraLevels);
+    skippingSince_ = clock_;
+    skipRepeats_ = true;
 }
 
 void RouteSearch::NewEra(int below)
@@ -354,6 +365,9 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     std::array<Explored, kExploredWays>& explored =
         explored_[size_t(l) * kExploredPositions + size_t(b)];
     PAVEX_COUNT(calls[depth]);
+    // A request that stays small is over before remembering calls would pay.
+    if (!skipRepeats_ && callsBeforeSkipping_ > 0 && --callsBeforeSkipping_ == 0)
+        StartSkipping();
     // Above the connection limit no mark is tested: an entry older than the request's start
     // there stands for nothing.
     const size_t topLevel = std::min<size_t>(size_t(maxConnections_) + 1, kEraLevels - 1);
@@ -384,7 +398,7 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const uint32_t shortestRecords = shortestRecords_;
     // Run at every return once the call is complete.
     auto remember = [&] {
-        if (!skipRepeats_ || stopped_)
+        if (!skipRepeats_ || stopped_ || era < skippingSince_)
             return;
         const Explored done{boardStation,
                             cost,

@@ -54,6 +54,11 @@ public:
     const std::atomic<bool>* stop = nullptr;
     bool stopped() const { return stopped_; }
 
+    // How many calls a request makes before the search looks for calls that only repeat
+    // earlier ones (small requests end sooner without); 0: never. The routes are the same
+    // whatever the value; bench/route_check also runs the search with 1.
+    uint32_t skipRepeatsAfter = 4096;
+
     // The two routes of the last request: [0] shortest, [1] fewest connections.
     std::array<Route, 2> routes{};
 
@@ -108,6 +113,7 @@ private:
     bool CostsStayInRange() const;
     void NewEra(int below);
     void IndexStationLines();
+    void StartSkipping();
     // A mark write at the station that raised its connection count to `connections`.
     void RaiseMark(int16_t station, uint8_t connections);
 
@@ -160,6 +166,9 @@ private:
     // Counts the records of the shortest route.
     uint32_t shortestRecords_ = 0;
     bool skipRepeats_ = false;
+    // Calls of the request left before repeats are looked for, and when that began.
+    uint32_t callsBeforeSkipping_ = 0;
+    uint64_t skippingSince_ = 0;
     uint32_t nextWay_ = 0;
 };
 
