@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 
 namespace pavex::bench {
@@ -31,9 +32,13 @@ BenchNetwork& Networks(const std::string& name)
     auto it = networks.find(name);
     if (it == networks.end()) {
         SetErrorSink([](const QString&) {});
+        const char* pairs = std::getenv("ROUTE_BENCH_PAIRS");
         BenchNetwork b = name == "valmont"       ? SampleCity()
                          : name == "valmont-x25" ? TiledCity(400)
-                                                 : LimitNetwork(16);
+                         : name == "file"
+                             ? FileNetwork(QString::fromLocal8Bit(std::getenv("ROUTE_BENCH_FILE")),
+                                           pairs ? std::atoi(pairs) : 0)
+                             : LimitNetwork(16);
         it = networks.emplace(name, std::move(b)).first;
     }
     return it->second;
@@ -59,6 +64,7 @@ void RunQueries(benchmark::State& state, const BenchNetwork& b, Query&& query)
     state.SetItemsProcessed(done);
     state.counters["median_us"] = times[times.size() / 2];
     state.counters["p99_us"] = times[std::min(times.size() - 1, times.size() * 99 / 100)];
+    state.counters["max_us"] = times.back();
     state.counters["queries"] = double(b.queries.size());
 }
 
@@ -97,18 +103,24 @@ void Reference(benchmark::State& state, const std::string& name)
 
 void Register()
 {
-    for (const char* name : {"valmont", "valmont-x25", "limits"}) {
+    // ROUTE_BENCH_FILE=PATH adds a network file ("file": every ordered pair of served stations,
+    // or ROUTE_BENCH_PAIRS random ones); the first version is left out there.
+    std::vector<const char*> names = {"valmont", "valmont-x25", "limits"};
+    if (std::getenv("ROUTE_BENCH_FILE"))
+        names.push_back("file");
+    for (const char* name : names) {
         const int passes = std::string(name) == "valmont" ? 5 : 1;
         benchmark::RegisterBenchmark((std::string("Shipped/") + name).c_str(), Shipped,
                                      std::string(name))
             ->Iterations(passes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
-                                     BeforeSpeedWork, std::string(name))
-            ->Iterations(passes)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+        if (std::string(name) != "file")
+            benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
+                                         BeforeSpeedWork, std::string(name))
+                ->Iterations(passes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("Reference/") + name).c_str(), Reference,
                                      std::string(name))
             ->Iterations(passes)

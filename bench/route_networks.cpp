@@ -76,6 +76,24 @@ std::unique_ptr<Network> CopyOf(const Network& network)
     return std::make_unique<Network>(network);
 }
 
+BenchNetwork FileNetwork(const QString& path, int queryCount)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Die(QStringLiteral("cannot read %1").arg(path));
+    BenchNetwork b{QStringLiteral("file"), Load(file.readAll(), path), {}};
+    if (queryCount > 0) {
+        b.queries = RandomPairs(*b.network, queryCount, 20261219);
+        return b;
+    }
+    const std::vector<int> stations = ServedStations(*b.network);
+    for (int a : stations)
+        for (int c : stations)
+            if (a != c)
+                b.queries.emplace_back(a, c);
+    return b;
+}
+
 BenchNetwork SampleCity()
 {
     QFile file(QStringLiteral(PAVEX_NETWORK_DIR "/valmont.pdb"));

@@ -24,6 +24,9 @@ BenchNetwork LimitNetwork(int queryCount);
 // `queryCount` random pairs.
 BenchNetwork TiledCity(int queryCount);
 
+// A network file; `queryCount` random pairs of served stations, or with 0 every ordered pair.
+BenchNetwork FileNetwork(const QString& path, int queryCount);
+
 // A fresh copy of a network (the search rewrites line states and slots).
 std::unique_ptr<Network> CopyOf(const Network& network);
 
