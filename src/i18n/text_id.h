@@ -6,6 +6,10 @@ namespace pavex {
 
 using TextId = uint32_t;
 
+// Words that several parts put into their messages.
+inline constexpr TextId kDepartureWordText = 12;  // "departure"
+inline constexpr TextId kArrivalWordText = 13;    // "arrival"
+
 // The text of `id` in the current interface language; English where the language has none.
 QString LookupText(TextId id);
 

@@ -7,6 +7,13 @@
 
 namespace pavex {
 
+namespace {
+
+constexpr TextId kNoStationEnteredText = 37;  // "You did not enter\r\n%s station"
+constexpr TextId kUnknownStationText = 11;    // "%s station\r\nis unknown"
+
+}  // namespace
+
 void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidates)
 {
     end.kind = static_cast<int16_t>(resolved == kStationList ? ROUTE_END_LIST : -resolved);
@@ -33,11 +40,11 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
     const QString to = toField.left(kRequestTextLimit);
 
     if (from.isEmpty()) {
-        ReportError(0, LookupText(37), LookupText(12));
+        ReportError(0, LookupText(kNoStationEnteredText), LookupText(kDepartureWordText));
         return 0;
     }
     if (to.isEmpty()) {
-        ReportError(0, LookupText(37), LookupText(13));
+        ReportError(0, LookupText(kNoStationEnteredText), LookupText(kArrivalWordText));
         return 0;
     }
 
@@ -52,11 +59,11 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
         FillRouteEnd(search.arrival, t, toCandidates);
 
     if (f == kStationUnknown) {
-        ReportError(0, LookupText(11), from);
+        ReportError(0, LookupText(kUnknownStationText), from);
         return 0;
     }
     if (t == kStationUnknown) {
-        ReportError(0, LookupText(11), to);
+        ReportError(0, LookupText(kUnknownStationText), to);
         return 0;
     }
 

@@ -27,6 +27,9 @@ namespace {
 
 constexpr int kMaxDepth = 7;
 
+constexpr TextId kNoPathTitle = 10;       // "The path could not be computed"
+constexpr TextId kStationClosedText = 9;  // "The %s station is closed on selected period"
+
 // Costs live in signed 16 bits and wrap there, as the stored routes always have.
 inline int16_t Wrap16(int value)
 {
@@ -85,11 +88,11 @@ int RouteSearch::FindRoutes()
     const EndsReached reached = FindRouteEnds(net, departure, arrival, period, net.lineState,
                                               net.departureStops, net.arrivalStops, marks);
     if (!reached.departure) {
-        ReportError(10, LookupText(9), LookupText(12));
+        ReportError(kNoPathTitle, LookupText(kStationClosedText), LookupText(kDepartureWordText));
         return 0;
     }
     if (!reached.arrival) {
-        ReportError(10, LookupText(9), LookupText(13));
+        ReportError(kNoPathTitle, LookupText(kStationClosedText), LookupText(kArrivalWordText));
         return 0;
     }
 
@@ -112,7 +115,7 @@ int RouteSearch::FindRoutes()
     }
 
     if (routes[0].cost == kNoRouteCost) {
-        ReportError(10, QString(), QString());
+        ReportError(kNoPathTitle, QString(), QString());
         return 0;
     }
     if (describe) {

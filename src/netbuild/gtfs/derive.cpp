@@ -4,6 +4,7 @@
 #include "netbuild/gtfs/service_week.h"
 #include "netbuild/gtfs/stations.h"
 #include "netbuild/gtfs/stop_times.h"
+#include "network/limits.h"
 #include "network/network.h"
 
 #include <QHash>
@@ -18,11 +19,9 @@ namespace pavex::gtfs {
 
 namespace {
 
-constexpr int kMaxPositions = 255;
 constexpr int kMaxInfoChars = 200;
-constexpr int kMaxLabelChars = 80;
+constexpr int kMaxLabelChars = 80;  // names of lines, directions and the network
 constexpr int kMaxDescriptionChars = 499;
-constexpr int64_t kMaxConnectionEntries = 32767;  // the connection table of a network file
 
 // Where a trip runs along a record: +1 towards higher positions, -1 towards lower; the
 // record position of its first station (forward) or of its last station (backward).
@@ -155,10 +154,25 @@ QByteArray HeaderName(const QString& name)
     return out;
 }
 
-uint8_t Units(double seconds, int lowest, int highest)
+// Times of a network file are in units of 10 seconds: travel, stop and change times in a byte
+// from 1 to 255, waits in a signed byte from 0 to 127.
+constexpr int kSecondsPerUnit = 10;
+constexpr int kMaxTimeUnits = 255;
+constexpr int kMaxWaitUnits = 127;
+
+long RoundedUnits(double seconds)
 {
-    const long units = std::lround(seconds / 10.0);
-    return uint8_t(std::clamp<long>(units, lowest, highest));
+    return std::lround(seconds / kSecondsPerUnit);
+}
+
+uint8_t TimeUnits(double seconds)
+{
+    return uint8_t(std::clamp<long>(RoundedUnits(seconds), 1, kMaxTimeUnits));
+}
+
+int8_t WaitUnits(double seconds)
+{
+    return int8_t(std::clamp<long>(RoundedUnits(seconds), 0, kMaxWaitUnits));
 }
 
 class Deriver {
@@ -689,7 +703,7 @@ private:
             }
         }
         const double hop = hops.empty() ? 60.0 : Median(hops);
-        line.stopTime = Units(hop, 1, 255);
+        line.stopTime = TimeUnits(hop);
 
         line.hourDays.fill(0);
         const int last = int(r.stations.size()) - 1;
@@ -730,7 +744,7 @@ private:
             }
         }
         // A line seen once a day waits longest; half its headway would not fit anyway.
-        line.wait = gaps.empty() ? int8_t(127) : int8_t(Units(Median(gaps) / 2.0, 0, 127));
+        line.wait = gaps.empty() ? int8_t(kMaxWaitUnits) : WaitUnits(Median(gaps) / 2.0);
     }
 
     // Sets the hours that a run starting `start` seconds into the service day `day` (0 Monday
@@ -750,7 +764,7 @@ private:
 
     void BuildChanges()
     {
-        out_.changes.defaultTime = Units(options_.changeSeconds, 1, 255);
+        out_.changes.defaultTime = TimeUnits(options_.changeSeconds);
         std::map<int32_t, int32_t> stationTimes;
         std::map<std::pair<int32_t, int32_t>, int32_t> links;
         for (const Transfer& t : feed_.transfers) {
@@ -802,15 +816,14 @@ private:
             }
         }
         for (const auto& [station, seconds] : stationTimes) {
-            out_.changes.stationTimes.emplace_back(Key(station), Units(seconds, 1, 255));
+            out_.changes.stationTimes.emplace_back(Key(station), TimeUnits(seconds));
         }
         for (const auto& [pair, seconds] : links) {
-            out_.changes.links.push_back(
-                {Key(pair.first), Key(pair.second), Units(seconds, 1, 255)});
+            out_.changes.links.push_back({Key(pair.first), Key(pair.second), TimeUnits(seconds)});
             linked_.insert(pair);
         }
         for (const Transfer& t : feed_.transfers) {
-            if (t.type == 3) {
+            if (t.type == kTransferNotPossible) {
                 impossible_.insert(std::minmax(feed_.stops[size_t(t.fromStop)].station,
                                                feed_.stops[size_t(t.toStop)].station));
             }
@@ -845,7 +858,7 @@ private:
             return feed_.stops[size_t(a)].lat < feed_.stops[size_t(b)].lat;
         });
         // Latitude band of the walking distance, to look only at near neighbours.
-        const double band = options_.walkMetres / 111000.0 + 1e-9;
+        const double band = options_.walkMetres / kMetresPerDegreeOfLatitude + 1e-9;
         for (size_t i = 0; i < stations.size(); ++i) {
             const Stop& a = feed_.stops[size_t(stations[i])];
             for (size_t j = i + 1; j < stations.size(); ++j) {
@@ -918,7 +931,7 @@ private:
             used += between(pair.first, pair.second);
         }
         for (const NearPair& p : pairs) {
-            const uint8_t time = Units(std::max(p.metres / options_.walkSpeed, 10.0), 1, 255);
+            const uint8_t time = TimeUnits(std::max(p.metres / options_.walkSpeed, 10.0));
             out_.walks.push_back({Key(p.a), Key(p.b), {}, {}, time, true});
             out_.walks.push_back({Key(p.b), Key(p.a), {}, {}, time, true});
             used += total(p.a) + total(p.b);
@@ -930,14 +943,14 @@ private:
                 continue;
             }
             const int64_t adds = between(p.a, p.b);
-            if (used + adds > kMaxConnectionEntries) {
+            if (used + adds > kMaxConnectionRecords) {
                 ++leftOut;
                 continue;
             }
             used += adds;
             const int32_t seconds =
                 std::max(int32_t(p.metres / options_.walkSpeed), options_.changeSeconds);
-            out_.changes.links.push_back({Key(p.a), Key(p.b), Units(seconds, 1, 255)});
+            out_.changes.links.push_back({Key(p.a), Key(p.b), TimeUnits(seconds)});
             linked_.insert(key);
         }
         if (leftOut > 0) {
@@ -973,7 +986,7 @@ private:
                        ? feed_.info->publisher
                        : agencies.value(0, QStringLiteral("GTFS network"));
         }
-        p.name = Shorten(name, 80);
+        p.name = Shorten(name, kMaxLabelChars);
         p.headerName = HeaderName(p.name);
 
         QStringList lines;

@@ -75,6 +75,12 @@ struct Frequency {
     int32_t start, end, headway;  // seconds
 };
 
+// transfer_type values.
+inline constexpr int kTransferRecommended = 0;
+inline constexpr int kTransferTimed = 1;
+inline constexpr int kTransferMinimumTime = 2;
+inline constexpr int kTransferNotPossible = 3;
+
 struct Transfer {
     int32_t fromStop, toStop;
     int type;         // transfer_type
@@ -126,6 +132,9 @@ QString ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& 
 
 // Distance between two stops in metres (equirectangular, ample for walking distances).
 double DistanceMetres(const Stop& a, const Stop& b);
+// A little less than the metres of a degree of latitude (111 195), so that a band of latitude
+// worked out with it never leaves out a stop within the distance.
+inline constexpr double kMetresPerDegreeOfLatitude = 111000.0;
 
 // The route_type values of one basic kind: 0 tram, 1 subway, 2 rail, 3 bus, 4 ferry, 5 cable
 // tram, 6 aerial lift, 7 funicular, 11 trolleybus, 12 monorail; extended types (100..1799)

@@ -48,9 +48,9 @@ int MergeStations(Feed& feed, double metres)
         if (a == b || a < 0 || b < 0) {
             continue;
         }
-        if (t.type == 3) {
+        if (t.type == kTransferNotPossible) {
             apart.insert(std::minmax(a, b));
-        } else if (t.type <= 2) {
+        } else if (t.type <= kTransferMinimumTime) {
             joined.insert(std::minmax(a, b));
         }
     }
@@ -72,7 +72,7 @@ int MergeStations(Feed& feed, double metres)
             byName[feed.stops[i].name].push_back(int32_t(i));
         }
     }
-    const double band = metres / 111000.0 + 1e-9;  // degrees of latitude
+    const double band = metres / kMetresPerDegreeOfLatitude + 1e-9;  // degrees of latitude
     for (auto& same : byName) {
         if (same.size() < 2) {
             continue;
