@@ -14,7 +14,7 @@ using testing::SmallNetwork;
 struct DamageCase {
     const char* name;
     std::function<void(ImageContents&)> damage;
-    const char* detail;  // what the refusal says
+    const char* detail;  // what the refusal says, whole
 };
 
 // Record offsets as the writer lays them out, to move one of them.
@@ -30,78 +30,91 @@ std::array<uint32_t, kRecordCount> Offsets(const ImageContents& c)
 }
 
 const DamageCase kCases[] = {
-    {"line count above the limit", [](ImageContents& c) { c.lineCount = 257; }, "more than 256"},
-    {"line table past the end", [](ImageContents& c) { c.lineCount = 9; }, "runs past the end"},
-    {"station count above the limit", [](ImageContents& c) { c.stationCount = 3001; }, "stations"},
-    {"negative station count", [](ImageContents& c) { c.stationCount = -1; }, "stations"},
+    {"line count above the limit", [](ImageContents& c) { c.lineCount = 257; },
+     "the file has 257 line records, more than 256"},
+    {"line table past the end", [](ImageContents& c) { c.lineCount = 9; },
+     "line record 2 runs past the end of the file"},
+    {"station count above the limit", [](ImageContents& c) { c.stationCount = 3001; },
+     "the file has 3001 stations, outside 0 to 3000"},
+    {"negative station count", [](ImageContents& c) { c.stationCount = -1; },
+     "the file has -1 stations, outside 0 to 3000"},
     {"station name without terminator", [](ImageContents& c) { c.stationNames.back().chop(2); },
-     "terminator"},
-    {"negative connection count", [](ImageContents& c) { c.connectionCount = -2; }, "connection"},
+     "the name of station 2 has no terminator"},
+    {"negative connection count", [](ImageContents& c) { c.connectionCount = -2; },
+     "the connection table runs past the end of the file"},
     {"connection table past the end", [](ImageContents& c) { c.connectionCount = 30000; },
-     "past the end"},
+     "the connection table runs past the end of the file"},
     {"target line out of range", [](ImageContents& c) { c.connections[0].targetLine = 2; },
-     "does not exist"},
+     "connection 0 leads to a line or position that does not exist"},
     {"target position out of range",
-     [](ImageContents& c) { c.connections[0].positionOnTarget = 2; }, "does not exist"},
+     [](ImageContents& c) { c.connections[0].positionOnTarget = 2; },
+     "connection 0 leads to a line or position that does not exist"},
     {"owning position out of range", [](ImageContents& c) { c.connections[0].positionOnLine = 2; },
-     "does not have"},
+     "connection 0 leaves line record 0 at a position it does not have"},
     {"walking link to a missing position",
-     [](ImageContents& c) { c.connections[2].positionOnTarget = 9; }, "does not exist"},
+     [](ImageContents& c) { c.connections[2].positionOnTarget = 9; },
+     "connection 2 leads to a line or position that does not exist"},
     {"connection range past the table", [](ImageContents& c) { c.lines[1].endConnection = 4; },
-     "out of bounds"},
+     "the connection range of line record 1 is out of bounds"},
     {"connection range backwards",
      [](ImageContents& c) {
          c.lines[1].firstConnection = 2;
          c.lines[1].endConnection = 1;
      },
-     "out of bounds"},
-    {"negative position", [](ImageContents& c) { c.lines[0].positions[0] = -1; }, "negative"},
+     "the connection range of line record 1 is out of bounds"},
+    {"negative position", [](ImageContents& c) { c.lines[0].positions[0] = -1; },
+     "line record 0 has a negative station index"},
     {"negative connection station",
-     [](ImageContents& c) { c.connectionStations[2].fromStation = -5; }, "negative"},
+     [](ImageContents& c) { c.connectionStations[2].fromStation = -5; },
+     "connection 2 names a negative station index"},
     {"name offset past the pool", [](ImageContents& c) { c.lines[0].nameOffset = 0xFFF0; },
-     "outside the text pool"},
+     "line record 0 refers to a text outside the text pool"},
     {"direction label past the pool",
-     [](ImageContents& c) { c.lines[1].forwardNameOffset = 0x8000; }, "outside the text pool"},
-    {"group past the pool", [](ImageContents& c) { c.lines[1].groupOffset = 0x7FFF; }, "group"},
+     [](ImageContents& c) { c.lines[1].forwardNameOffset = 0x8000; },
+     "line record 1 refers to a text outside the text pool"},
+    {"group past the pool", [](ImageContents& c) { c.lines[1].groupOffset = 0x7FFF; },
+     "line record 1 refers to a group outside the text pool"},
     {"pool without terminator",
      [](ImageContents& c) {
          c.textPool.chop(2);
          c.textPool.append("xx");
      },
-     "text pool"},
+     "line record 0 refers to a group outside the text pool"},
     {"description without terminator",
      [](ImageContents& c) {
          std::fill(c.properties.begin() + kDescriptionOffset, c.properties.end(), 'x');
      },
-     "description"},
-    {"site of a missing station", [](ImageContents& c) { c.siteStations = {3}; }, "does not exist"},
-    {"site table past the end", [](ImageContents& c) { c.siteCount = 20; }, "past the end"},
+     "the description has no terminator inside the network properties"},
+    {"site of a missing station", [](ImageContents& c) { c.siteStations = {3}; },
+     "site 0 names station 3, which does not exist"},
+    {"site table past the end", [](ImageContents& c) { c.siteCount = 20; },
+     "the site table runs past the end of the file"},
     {"site text past the end",
      [](ImageContents& c) {
          c.siteTexts = ImageSiteTexts{{40}, QByteArray("ab", 2)};
      },
-     "outside the file"},
+     "the text of site 0 lies outside the file"},
     {"properties past the end",
      [](ImageContents& c) {
          auto off = Offsets(c);
          off[1] = uint32_t(WriteNetworkImage(c).size()) - 100;
          c.recordOffsets = off;
      },
-     "properties"},
+     "the network properties run past the end of the file"},
     {"pool after the properties",
      [](ImageContents& c) {
          auto off = Offsets(c);
          off[0] = off[1] + 4;
          c.recordOffsets = off;
      },
-     "text pool"},
+     "the text pool does not lie inside the file"},
     {"line table outside the file",
      [](ImageContents& c) {
          auto off = Offsets(c);
          off[4] = 0xFFFFFFF0u;
          c.recordOffsets = off;
      },
-     "line table"},
+     "the line table lies outside the file"},
 };
 
 class DamageTest : public ::testing::TestWithParam<DamageCase> {};
@@ -122,7 +135,7 @@ TEST_P(DamageTest, RefusedWithMessageAndPreviousKept)
     EXPECT_EQ(LoadNetwork(*n, bad, {}, &detail), 1);
     ASSERT_EQ(errors.boxes.size(), 1u);
     EXPECT_EQ(errors.boxes[0], QStringLiteral("Error\r\nIt's not a Pavex file\r\n[") + bad + "]");
-    EXPECT_TRUE(detail.contains(QLatin1String(c.detail))) << detail.toStdString();
+    EXPECT_EQ(detail.toStdString(), c.detail);
     EXPECT_EQ(n->path, good);
     EXPECT_EQ(n->stationCount, 3);
     EXPECT_EQ(n->stationNames[1], QStringLiteral("Opéra"));
