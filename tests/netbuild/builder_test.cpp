@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -476,70 +477,65 @@ TEST(BuildNetwork, RefusesAmbiguousLineReferencesAndBrokenJson)
     EXPECT_EQ(misspelt.message(), QStringLiteral("propertes: unknown key"));
 }
 
+// `count` line records that all stop at Alder and Birch, each in a group of its own if asked.
+QJsonArray AlderBirchLines(int count, bool grouped = false)
+{
+    QJsonArray lines;
+    for (int i = 0; i < count; ++i) {
+        QJsonObject line{
+            {"name", QString::number(i)}, {"stopTime", 9}, {"stops", QJsonArray{"Alder", "Birch"}}};
+        if (grouped) {
+            line.insert("group", QString::number(i));
+        }
+        lines.append(line);
+    }
+    return lines;
+}
+
 TEST(BuildNetwork, RefusesOverfullTables)
 {
-    // 3001 stations.
-    {
+    const struct {
+        const char* what;
+        std::function<void(QJsonValue&)> edit;
+        BuildError code;
+        const char* message;
+    } cases[] = {
+        {"3001 stations",
+         [](QJsonValue& v) {
+             QJsonArray stations;
+             for (int i = 0; i < 3001; ++i) {
+                 stations.append(QStringLiteral("S%1").arg(i));
+             }
+             SetAt(v, u"stations", stations);
+         },
+         BuildError::Refused, "stations: 3001 stations, more than 3000"},
+        {"257 line records", [](QJsonValue& v) { SetAt(v, u"lines", AlderBirchLines(257)); },
+         BuildError::Refused, "lines: 257 line records, more than 256"},
+        {"51 groups",
+         [](QJsonValue& v) {
+             QJsonArray groups;
+             for (int i = 0; i < 51; ++i) {
+                 groups.append(QJsonObject{{"id", QString::number(i)}, {"name", "G"}, {"icon", 0}});
+             }
+             SetAt(v, u"groups", groups);
+             SetAt(v, u"lines", AlderBirchLines(51, true));
+         },
+         BuildError::Refused, "lines[50].group: more than 50 groups"},
+        // 200 x 199 changes at Alder and as many at Birch.
+        {"79 600 changes", [](QJsonValue& v) { SetAt(v, u"lines", AlderBirchLines(200)); },
+         BuildError::ConnectionTableFull,
+         "changes: the connection table would hold more than 32767 entries"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         QJsonValue v = TownObject();
-        QJsonArray stations;
-        for (int i = 0; i < 3001; ++i) {
-            stations.append(QStringLiteral("S%1").arg(i));
-        }
-        SetAt(v, u"stations", stations);
-        const auto built = BuildNetworkFromJson(Json(v.toObject()));
-        EXPECT_EQ(built.code(), BuildError::Refused);
-        EXPECT_EQ(built.message(), QStringLiteral("stations: 3001 stations, more than 3000"));
-    }
-    // 257 line records.
-    {
-        QJsonValue v = TownObject();
-        QJsonArray lines;
-        for (int i = 0; i < 257; ++i) {
-            lines.append(QJsonObject{{"name", QString::number(i)},
-                                     {"stopTime", 9},
-                                     {"stops", QJsonArray{"Alder", "Birch"}}});
-        }
-        SetAt(v, u"lines", lines);
-        const auto built = BuildNetworkFromJson(Json(v.toObject()));
-        EXPECT_EQ(built.code(), BuildError::Refused);
-        EXPECT_EQ(built.message(), QStringLiteral("lines: 257 line records, more than 256"));
-    }
-    // 51 groups.
-    {
-        QJsonValue v = TownObject();
-        QJsonArray groups, lines;
-        for (int i = 0; i < 51; ++i) {
-            groups.append(QJsonObject{{"id", QString::number(i)}, {"name", "G"}, {"icon", 0}});
-            lines.append(QJsonObject{{"name", QString::number(i)},
-                                     {"group", QString::number(i)},
-                                     {"stopTime", 9},
-                                     {"stops", QJsonArray{"Alder", "Birch"}}});
-        }
-        SetAt(v, u"groups", groups);
-        SetAt(v, u"lines", lines);
+        c.edit(v);
+        // Nothing else in the way: the town's through connections and walks name its lines.
         SetAt(v, u"changes.through", QJsonArray{});
         SetAt(v, u"walks", QJsonArray{});
         const auto built = BuildNetworkFromJson(Json(v.toObject()));
-        EXPECT_EQ(built.code(), BuildError::Refused);
-        EXPECT_EQ(built.message(), QStringLiteral("lines[50].group: more than 50 groups"));
-    }
-    // 200 records that all stop at Alder and Birch: 200 x 199 changes at each, 79 600 in all.
-    {
-        QJsonValue v = TownObject();
-        QJsonArray lines;
-        for (int i = 0; i < 200; ++i) {
-            lines.append(QJsonObject{{"name", QString::number(i)},
-                                     {"stopTime", 9},
-                                     {"stops", QJsonArray{"Alder", "Birch"}}});
-        }
-        SetAt(v, u"lines", lines);
-        SetAt(v, u"changes.through", QJsonArray{});
-        SetAt(v, u"walks", QJsonArray{});
-        const auto built = BuildNetworkFromJson(Json(v.toObject()));
-        EXPECT_EQ(built.code(), BuildError::ConnectionTableFull);
-        EXPECT_EQ(built.message(),
-                  QStringLiteral("changes: the connection table would hold more than 32767 "
-                                 "entries"));
+        EXPECT_EQ(built.code(), c.code);
+        EXPECT_EQ(built.message().toStdString(), c.message);
     }
 }
 
