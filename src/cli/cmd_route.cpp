@@ -36,13 +36,16 @@ QString Plain(QString text)
 std::optional<int> ParseDay(const QString& text)
 {
     static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    for (int d = 0; d < 7; ++d)
-        if (text.compare(QLatin1String(names[d]), Qt::CaseInsensitive) == 0)
+    for (int d = 0; d < 7; ++d) {
+        if (text.compare(QLatin1String(names[d]), Qt::CaseInsensitive) == 0) {
             return d;
+        }
+    }
     bool ok = false;
     const int day = text.toInt(&ok, 10);
-    if (ok && day >= 0 && day <= 6)
+    if (ok && day >= 0 && day <= 6) {
         return day;
+    }
     return std::nullopt;
 }
 
@@ -50,15 +53,17 @@ std::optional<int> ParseInRange(const QString& text, int low, int high, int base
 {
     bool ok = false;
     const int value = text.toInt(&ok, base);
-    if (!ok || value < low || value > high)
+    if (!ok || value < low || value > high) {
         return std::nullopt;
+    }
     return value;
 }
 
 std::optional<int> ParseOptionByte(const QString& text)
 {
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
+    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {
         return text.size() > 2 ? ParseInRange(text.mid(2), 0, 255, 16) : std::nullopt;
+    }
     return ParseInRange(text, 0, 255);
 }
 
@@ -78,8 +83,9 @@ public:
         : watcher_([this, seconds, &stop] {
               std::unique_lock lock(mutex_);
               if (!wake_.wait_for(lock, std::chrono::duration<double>(seconds),
-                                  [this] { return ended_; }))
+                                  [this] { return ended_; })) {
                   stop = true;
+              }
           })
     {
     }
@@ -131,51 +137,59 @@ int RunRoute(const QStringList& args, Streams& io)
             arg == QLatin1String("--exclude") || arg == QLatin1String("--time-limit") ||
             arg == QLatin1String("--contacts");
         if (!isOption) {
-            if (arg.startsWith(QLatin1String("--")))
+            if (arg.startsWith(QLatin1String("--"))) {
                 return WrongUsage(io, QStringLiteral("unknown option %1").arg(arg));
+            }
             positional << arg;
             continue;
         }
-        if (i + 1 >= args.size())
+        if (i + 1 >= args.size()) {
             return WrongUsage(io, QStringLiteral("%1 needs a value").arg(arg));
+        }
         const QString value = args[++i];
         if (arg == QLatin1String("--day")) {
-            if (!(day = ParseDay(value)))
+            if (!(day = ParseDay(value))) {
                 return WrongUsage(
                     io, QStringLiteral("--day takes 0 to 6 (0 is Monday) or Mon..Sun, not %1")
                             .arg(value));
+            }
         } else if (arg == QLatin1String("--hour")) {
-            if (!(hour = ParseInRange(value, 0, 23)))
+            if (!(hour = ParseInRange(value, 0, 23))) {
                 return WrongUsage(io, QStringLiteral("--hour takes 0 to 23, not %1").arg(value));
+            }
         } else if (arg == QLatin1String("--options")) {
-            if (!(options = ParseOptionByte(value)))
+            if (!(options = ParseOptionByte(value))) {
                 return WrongUsage(
                     io,
                     QStringLiteral("--options takes a byte (decimal or 0x..), not %1").arg(value));
+            }
         } else if (arg == QLatin1String("--language")) {
             language = value;
         } else if (arg == QLatin1String("--time-limit")) {
             bool ok = false;
             const double seconds = value.toDouble(&ok);
-            if (!ok || !(seconds > 0) || seconds > kLongestTimeLimit)
+            if (!ok || !(seconds > 0) || seconds > kLongestTimeLimit) {
                 return WrongUsage(io, QStringLiteral("--time-limit takes a number of seconds "
                                                      "above 0, up to %1, not %2")
                                           .arg(kLongestTimeLimit)
                                           .arg(value));
+            }
             timeLimit = seconds;
         } else if (arg == QLatin1String("--contacts")) {
             contactsPath = value;
         } else {
             const std::optional<int> number = ParseInRange(value, 0, 255);
-            if (!number)
+            if (!number) {
                 return WrongUsage(
                     io,
                     QStringLiteral("--exclude takes a line number 0 to 255, not %1").arg(value));
+            }
             excluded.push_back(*number);
         }
     }
-    if (positional.size() != 3)
+    if (positional.size() != 3) {
         return WrongUsage(io, QStringLiteral("NETWORK, FROM and TO are needed"));
+    }
 
     // Defaults come from the user's stored preferences; the command never writes them.
     const Settings settings = LoadSettingsForCli();
@@ -194,10 +208,11 @@ int RunRoute(const QStringList& args, Streams& io)
     QString damage;
     io.err.flush();
     if (LoadNetwork(*network, positional[0], {}, &damage) != 0) {
-        if (!damage.isEmpty())
+        if (!damage.isEmpty()) {
             io.err << damage << '\n';
-        else if (QFileInfo::exists(positional[0]))
+        } else if (QFileInfo::exists(positional[0])) {
             io.err << "not a network file, or one of an older version: " << positional[0] << '\n';
+        }
         io.err.flush();
         return 1;
     }
@@ -209,8 +224,9 @@ int RunRoute(const QStringList& args, Streams& io)
                 found = true;
             }
         }
-        if (!found)
+        if (!found) {
             return WrongUsage(io, QStringLiteral("the network has no line %1").arg(number));
+        }
     }
 
     PeriodSelection period;
@@ -234,10 +250,12 @@ int RunRoute(const QStringList& args, Streams& io)
     RouteRequest request{search, answer, optionFlags,
                          MakeContactLookup(contacts, [&source] { return source; }), false};
     const int found = RunRouteRequest(request, positional[1], positional[2]);
-    for (const QString& problem : contacts.problems)
+    for (const QString& problem : contacts.problems) {
         io.err << "skipped a damaged card: " << problem << '\n';
-    if (!contacts.readError.isEmpty())
+    }
+    if (!contacts.readError.isEmpty()) {
         io.err << "contacts: " << contacts.readError << '\n';
+    }
     io.err.flush();
     limit.reset();
     if (search.stopped()) {
@@ -246,8 +264,9 @@ int RunRoute(const QStringList& args, Streams& io)
         io.err.flush();
         return 1;
     }
-    if (found != 1)
+    if (found != 1) {
         return 1;
+    }
     io.out << Plain(answer.transcript);
     io.out.flush();
     return 0;

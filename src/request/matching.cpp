@@ -48,15 +48,17 @@ QString FoldComposite(const QString& text)
 {
     UErrorCode status = U_ZERO_ERROR;
     const UNormalizer2* nfd = unorm2_getNFDInstance(&status);
-    if (U_FAILURE(status) || !nfd)
+    if (U_FAILURE(status) || !nfd) {
         return text.left(kFoldBufferSize);
+    }
     std::vector<UChar> buffer(static_cast<size_t>(text.size()) * 4 + 16);
     status = U_ZERO_ERROR;
     const int32_t length =
         unorm2_normalize(nfd, Units(text), static_cast<int32_t>(text.size()), buffer.data(),
                          static_cast<int32_t>(buffer.size()), &status);
-    if (U_FAILURE(status))
+    if (U_FAILURE(status)) {
         return text.left(kFoldBufferSize);
+    }
     QString folded(reinterpret_cast<const QChar*>(buffer.data()), length);
     return folded.left(kFoldBufferSize);
 }
@@ -64,8 +66,9 @@ QString FoldComposite(const QString& text)
 int CompareStationTexts(const QString& a, const QString& b)
 {
     UCollator* collator = Collator();
-    if (!collator)
+    if (!collator) {
         return QString::compare(a, b, Qt::CaseInsensitive);
+    }
     return ucol_strcoll(collator, Units(a), static_cast<int32_t>(a.size()), Units(b),
                         static_cast<int32_t>(b.size()));
 }

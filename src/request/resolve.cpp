@@ -15,8 +15,9 @@ void StationCandidates::Clear()
 
 void StationCandidates::Append(int station)
 {
-    if (count >= kMaxResolvedCandidates)
+    if (count >= kMaxResolvedCandidates) {
         return;
+    }
     entries[static_cast<size_t>(count++)] = static_cast<uint16_t>(station);
     entries[static_cast<size_t>(count)] = kCandidateListEnd;
 }
@@ -24,8 +25,9 @@ void StationCandidates::Append(int station)
 QString WithoutTrailingSeparators(const QString& text)
 {
     qsizetype length = text.size();
-    while (length > 1 && text.at(length - 1) == QLatin1Char(';'))
+    while (length > 1 && text.at(length - 1) == QLatin1Char(';')) {
         --length;
+    }
     return text.left(length);
 }
 
@@ -35,11 +37,13 @@ namespace {
 QString BracketPart(const QString& text)
 {
     const qsizetype open = text.indexOf(QLatin1Char('['));
-    if (open < 0)
+    if (open < 0) {
         return text;
+    }
     const qsizetype close = text.indexOf(QLatin1Char(']'), open + 1);
-    if (close < 0)
+    if (close < 0) {
         return text;
+    }
     return text.mid(open + 1, close - open - 1);
 }
 
@@ -52,8 +56,9 @@ int ResolveStationEntry(const Network& network, const QString& text, StationCand
     const QString folded = FoldComposite(plain);
     const QString p = BracketPart(plain);
     const QString f = BracketPart(folded);
-    if (p.isEmpty())
+    if (p.isEmpty()) {
         return kStationUnknown;
+    }
 
     if (p.contains(QLatin1Char(';'))) {
         candidates.Clear();
@@ -61,8 +66,9 @@ int ResolveStationEntry(const Network& network, const QString& text, StationCand
             StationCandidates pieceCandidates;
             const int station = ResolveStationEntry(network, piece, pieceCandidates, contacts);
             // A contact among several parts names no single station; it adds nothing.
-            if (station >= 0)
+            if (station >= 0) {
                 candidates.Append(station);
+            }
         }
         return candidates.count > 0 ? kStationList : kStationUnknown;
     }
@@ -72,8 +78,9 @@ int ResolveStationEntry(const Network& network, const QString& text, StationCand
             StationCandidates contactCandidates;
             const int result =
                 ResolveStationEntry(network, contact->stationText, contactCandidates, {});
-            if (result == kStationUnknown || result < kStationList)
+            if (result == kStationUnknown || result < kStationList) {
                 return kStationUnknown;
+            }
             if (result == kStationList) {
                 candidates = contactCandidates;
             } else {
@@ -86,8 +93,9 @@ int ResolveStationEntry(const Network& network, const QString& text, StationCand
 
     for (int i = 0; i < network.stationCount; ++i) {
         const QString& name = network.stationNames[i];
-        if (p == name || StationTextsMatch(f, name))
+        if (p == name || StationTextsMatch(f, name)) {
             return i;
+        }
     }
     return kStationUnknown;
 }

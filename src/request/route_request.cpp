@@ -20,8 +20,9 @@ void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidat
     end.candidates.fill(-1);
     int k = 0;
     for (const uint16_t station : candidates) {
-        if (station == kCandidateListEnd || k >= kRouteEndCandidates)
+        if (station == kCandidateListEnd || k >= kRouteEndCandidates) {
             break;
+        }
         end.candidates[static_cast<size_t>(k++)] = static_cast<int16_t>(station);
     }
 }
@@ -52,11 +53,13 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
     StationCandidates fromCandidates;
     StationCandidates toCandidates;
     const int f = ResolveStationEntry(network, from, fromCandidates, request.contacts);
-    if (f < kStationUnknown)
+    if (f < kStationUnknown) {
         FillRouteEnd(search.departure, f, fromCandidates);
+    }
     const int t = ResolveStationEntry(network, to, toCandidates, request.contacts);
-    if (t < kStationUnknown)
+    if (t < kStationUnknown) {
         FillRouteEnd(search.arrival, t, toCandidates);
+    }
 
     if (f == kStationUnknown) {
         ReportError(0, LookupText(kUnknownStationText), from);

@@ -12,8 +12,9 @@ namespace {
 int StationAt(const Network& net, int line, int position)
 {
     const LineRecord& record = net.lines[line];
-    if (position < 0 || position >= record.positionCount)
+    if (position < 0 || position >= record.positionCount) {
         return -1;
+    }
     return record.positions[position];
 }
 
@@ -27,14 +28,16 @@ bool EndsWithStar(const QString& name)
 int FirstStopOnRing(const Network& net, const LineRecord& line, int start, int step)
 {
     const int ring = line.positionCount - 1;
-    if (ring < 1)
+    if (ring < 1) {
         return -1;
+    }
     int p = start;
     for (int tries = 0; tries < ring; ++tries, p += step) {
         const int index = ((p % ring) + ring) % ring;
         const int station = line.positions[index];
-        if (net.isStation(station))
+        if (net.isStation(station)) {
             return station;
+        }
     }
     return -1;
 }
@@ -44,19 +47,23 @@ QString CircularDirection(const Network& net, const Route& route, int i)
     const RouteStep& step = route.steps[i];
     const LineRecord& line = net.lines[step.line];
     int p0 = step.boardPosition;
-    if (i > 0 && net.lines[route.steps[i - 1].line].lineNumber == line.lineNumber)
+    if (i > 0 && net.lines[route.steps[i - 1].line].lineNumber == line.lineNumber) {
         p0 = route.steps[i - 1].boardPosition;
+    }
     const int d = step.alightPosition > step.boardPosition ? 1 : -1;
     QString text;
     const int next = FirstStopOnRing(net, line, p0 + d, d);
-    if (next >= 0)
+    if (next >= 0) {
         text += QLatin1Char(' ') + net.stationNames[next];
+    }
     int q = p0 + line.positionCount / 2;
-    if (q >= line.positionCount)
+    if (q >= line.positionCount) {
         q -= line.positionCount;
+    }
     const int opposite = FirstStopOnRing(net, line, q, d);
-    if (opposite >= 0)
+    if (opposite >= 0) {
         text += QStringLiteral("/ ") + net.stationNames[opposite];
+    }
     return text;
 }
 
@@ -77,16 +84,18 @@ QString BranchDirection(const Network& net, const PeriodSelection& period, int l
     const int stepJ = forward ? 1 : -1;
     for (int j = l + stepJ; j >= 0 && j < net.lineCount && net.lines[j].lineNumber == lineNumber;
          j += stepJ) {
-        if (!LineRuns(net, j, period))
+        if (!LineRuns(net, j, period)) {
             continue;
+        }
         const uint8_t tp = net.lines[prev].type;
         const uint8_t tj = net.lines[j].type;
         if (tp != kNeverTerminusLineType && (IsOneWayType(tp) || (tp >= tj && tp >= t))) {
             text += sep + QLatin1Char(' ') + terminus(prev);
             sep = QStringLiteral("/");
         }
-        if (tj <= t)
+        if (tj <= t) {
             t = '{';
+        }
         if (tj == kPlainLineType) {
             sep.clear();
             text.clear();
@@ -95,8 +104,9 @@ QString BranchDirection(const Network& net, const PeriodSelection& period, int l
         prev = j;
     }
     const uint8_t tp = net.lines[prev].type;
-    if (tp != kNeverTerminusLineType && (tp >= t || IsOneWayType(tp)))
+    if (tp != kNeverTerminusLineType && (tp >= t || IsOneWayType(tp))) {
         text += sep + QLatin1Char(' ') + terminus(prev);
+    }
     return text;
 }
 
@@ -108,16 +118,19 @@ bool StartsAndEndsAtOnePosition(const Route& route)
 bool Repeats(const Route& second, const Route& first)
 {
     if (second.lastStep != first.lastStep || second.connections != first.connections ||
-        second.cost != first.cost)
+        second.cost != first.cost) {
         return false;
-    if (StartsAndEndsAtOnePosition(second) && StartsAndEndsAtOnePosition(first))
+    }
+    if (StartsAndEndsAtOnePosition(second) && StartsAndEndsAtOnePosition(first)) {
         return true;
+    }
     for (int i = 0; i <= first.lastStep; ++i) {
         const RouteStep& a = first.steps[i];
         const RouteStep& b = second.steps[i];
         if (a.line != b.line || a.boardPosition != b.boardPosition ||
-            a.alightPosition != b.alightPosition)
+            a.alightPosition != b.alightPosition) {
             return false;
+        }
     }
     return true;
 }
@@ -138,8 +151,9 @@ void RouteAnswer::AddRouteItem(const QString& text, RouteItemKind kind, int rout
 {
     transcript += text;
     transcript += QStringLiteral("\r\n");
-    if (list)
+    if (list) {
         list(text, kind, routeIndex, data);
+    }
 }
 
 QString DirectionText(const Network& net, const Route& route, int i, const PeriodSelection& period)
@@ -149,15 +163,18 @@ QString DirectionText(const Network& net, const Route& route, int i, const Perio
     const int a = step.alightPosition;
     const int b = step.boardPosition;
     QString text;
-    if (IsCircular(line))
+    if (IsCircular(line)) {
         text = CircularDirection(net, route, i);
-    else
+    } else {
         text =
             BranchDirection(net, period, step.line, a > b && line.type != kNeverTerminusLineType);
-    if (line.forwardNameOffset != 0 && a > b)
+    }
+    if (line.forwardNameOffset != 0 && a > b) {
         text += QStringLiteral(" (") + PoolText(net, line.forwardNameOffset) + QLatin1Char(')');
-    if (line.backwardNameOffset != 0 && a <= b)
+    }
+    if (line.backwardNameOffset != 0 && a <= b) {
         text += QStringLiteral(" (") + PoolText(net, line.backwardNameOffset) + QLatin1Char(')');
+    }
     return text;
 }
 
@@ -173,9 +190,11 @@ RouteTotals ComputeRouteTotals(const Network& net, const Route& route)
         totals.stations += hops;
         const int low = std::min(step.boardPosition, step.alightPosition);
         const int high = std::max(step.boardPosition, step.alightPosition);
-        for (int p = low + 1; p < high; ++p)
-            if (!net.isStation(StationAt(net, step.line, p)))
+        for (int p = low + 1; p < high; ++p) {
+            if (!net.isStation(StationAt(net, step.line, p))) {
                 --totals.stations;
+            }
+        }
     }
     return totals;
 }
@@ -184,8 +203,9 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
 {
     const Network& net = input.network;
     if (index == 1) {
-        if (Repeats(input.routes[1], input.routes[0]))
+        if (Repeats(input.routes[1], input.routes[0])) {
             return;
+        }
         answer.AddRouteItem(QString(), ROUTE_ITEM_TITLE, 1, 0);
     }
     const int r = (input.options & OPT_FEWEST_CONNECTIONS) ? 1 - index : index;
@@ -203,12 +223,13 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
     if (input.options & OPT_STATISTICS) {
         const QString stations = QString::number(totals.stations);
         const QString connections = QString::number(route.connections);
-        if (LanguageName() == QLatin1String("Hebrew"))
+        if (LanguageName() == QLatin1String("Hebrew")) {
             add(LookupText(32812) + connections + LookupText(27) + stations + LookupText(26),
                 ROUTE_ITEM_SUMMARY, 0);
-        else
+        } else {
             add(LookupText(32812) + stations + LookupText(26) + connections + LookupText(27),
                 ROUTE_ITEM_SUMMARY, 0);
+        }
     }
     add(LookupText(24) + QString::number(MinutesOf(totals.time)) + LookupText(28),
         ROUTE_ITEM_SUMMARY, 0);
@@ -227,33 +248,39 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
     const bool noRide = StartsAndEndsAtOnePosition(route);
     if (!noRide) {
         const int first = StationAt(net, route.steps[0].line, route.steps[0].boardPosition);
-        if (departure.kind != ROUTE_END_STATION || first != departure.candidates[0])
+        if (departure.kind != ROUTE_END_STATION || first != departure.candidates[0]) {
             add(LookupText(23) + name(first) + LookupText(32833), ROUTE_ITEM_WALK, first);
-        if (EndsWithStar(name(first)))
+        }
+        if (EndsWithStar(name(first))) {
             add(LookupText(25), ROUTE_ITEM_STATION, first);
+        }
 
         for (int i = 0; i <= route.lastStep; ++i) {
             const RouteStep& step = route.steps[i];
             // A through connection: the same vehicle goes on as the next line.
-            if (i < route.lastStep && route.steps[i + 1].transferTime == 0)
+            if (i < route.lastStep && route.steps[i + 1].transferTime == 0) {
                 continue;
+            }
             QString take = LookupText(17);
             AppendPoolString(take, net, LineName(net, step.line));
             add(take + LookupText(36), ROUTE_ITEM_LINE, step.line);
             add(LookupText(19) + DirectionText(net, route, i, input.period) + LookupText(32834),
                 ROUTE_ITEM_DIRECTION, i);
             const int alight = StationAt(net, step.line, step.alightPosition);
-            if (i == route.lastStep)
+            if (i == route.lastStep) {
                 add(LookupText(21) + name(alight) + LookupText(32836), ROUTE_ITEM_STATION, alight);
-            else
+            } else {
                 add(LookupText(22) + name(alight) + LookupText(32835), ROUTE_ITEM_STATION, alight);
-            if (EndsWithStar(name(alight)))
+            }
+            if (EndsWithStar(name(alight))) {
                 add(LookupText(25), ROUTE_ITEM_STATION, alight);
+            }
             if (i < route.lastStep) {
                 const RouteStep& next = route.steps[i + 1];
                 const int board = StationAt(net, next.line, next.boardPosition);
-                if (alight != board)
+                if (alight != board) {
                     add(LookupText(23) + name(board) + LookupText(32833), ROUTE_ITEM_WALK, board);
+                }
             }
         }
     }
@@ -261,8 +288,9 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
     if (arrival.kind == ROUTE_END_STATION) {
         const int station = arrival.candidates[0];
         const RouteStep& last = route.steps[route.lastStep];
-        if (station == StationAt(net, last.line, last.alightPosition) && !noRide)
+        if (station == StationAt(net, last.line, last.alightPosition) && !noRide) {
             return;
+        }
         add(LookupText(23) + name(station) + LookupText(32833), ROUTE_ITEM_WALK, station);
     } else {
         add(LookupText(23) + input.arrivalText + LookupText(32833), ROUTE_ITEM_WALK,

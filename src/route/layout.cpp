@@ -11,22 +11,26 @@ namespace {
 QString WithoutLeadingSpace(const QString& text)
 {
     qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
+    while (i < text.size() && text.at(i).isSpace()) {
         ++i;
+    }
     return text.mid(i);
 }
 
 // The places-of-interest text of a station: that of its first site entry, if any.
 const QString* SiteTextOf(const Network& net, int station)
 {
-    if (!net.siteTexts)
+    if (!net.siteTexts) {
         return nullptr;
+    }
     const auto it = std::lower_bound(net.siteStations.begin(), net.siteStations.end(), station);
-    if (it == net.siteStations.end() || *it != station)
+    if (it == net.siteStations.end() || *it != station) {
         return nullptr;
+    }
     const auto entry = static_cast<size_t>(it - net.siteStations.begin());
-    if (entry >= net.siteTexts->size() || !(*net.siteTexts)[entry])
+    if (entry >= net.siteTexts->size() || !(*net.siteTexts)[entry]) {
         return nullptr;
+    }
     return &*(*net.siteTexts)[entry];
 }
 
@@ -82,11 +86,13 @@ RouteListLayout::RouteListLayout(const Network& network, RowSink sink, TextWidth
 
 int SiteStationIcon(const Network& network, int station, const QString& siteFilter)
 {
-    if (!network.isStation(station) || network.stationSiteFlag[station] != 16)
+    if (!network.isStation(station) || network.stationSiteFlag[station] != 16) {
         return 1;
+    }
     const QString* text = SiteTextOf(network, station);
-    if (text && text->toUpper().contains(siteFilter.toUpper()))
+    if (text && text->toUpper().contains(siteFilter.toUpper())) {
         return 5;
+    }
     return 3;
 }
 

@@ -7,8 +7,9 @@ namespace pavex {
 void ToggleLineNumberValue(Network& network, uint8_t lineNumber)
 {
     for (int l = 0; l < network.lineCount; ++l) {
-        if (network.lines[l].lineNumber != lineNumber)
+        if (network.lines[l].lineNumber != lineNumber) {
             continue;
+        }
         network.lineState[l] =
             network.lineState[l] == LINE_EXCLUDED ? LINE_NOT_RUNNING : LINE_EXCLUDED;
     }
@@ -16,8 +17,9 @@ void ToggleLineNumberValue(Network& network, uint8_t lineNumber)
 
 void ToggleLineNumber(Network& network, int line)
 {
-    if (line < 0 || line >= network.lineCount)
+    if (line < 0 || line >= network.lineCount) {
         return;
+    }
     ToggleLineNumberValue(network, network.lines[line].lineNumber);
 }
 

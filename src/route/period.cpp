@@ -14,8 +14,9 @@ PeriodSelection& ThePeriod()
 bool LineRuns(const Network& network, int line, const PeriodSelection& period)
 {
     if (line < 0 || line >= network.lineCount || period.selectedHour < 0 ||
-        period.selectedHour > 23 || period.selectedDay < 0 || period.selectedDay > 7)
+        period.selectedHour > 23 || period.selectedDay < 0 || period.selectedDay > 7) {
         return false;
+    }
     const uint8_t mask = network.lines[line].hourDays[period.selectedHour];
     return (mask >> period.selectedDay) & 1;
 }
@@ -39,8 +40,9 @@ void SetDayHourNow(PeriodSelection& period, const QDateTime& localNow)
 void NextHour(PeriodSelection& period)
 {
     int hour = HourOf(period.dayHour) + 1;
-    if (hour > 23)
+    if (hour > 23) {
         hour = 0;
+    }
     period.dayHour = static_cast<uint8_t>((hour << 3) | DayOf(period.dayHour));
     period.selectedHour = hour;
 }
@@ -48,8 +50,9 @@ void NextHour(PeriodSelection& period)
 void NextDay(PeriodSelection& period)
 {
     int day = DayOf(period.dayHour) + 1;
-    if (day > 6)
+    if (day > 6) {
         day = 0;
+    }
     period.dayHour = static_cast<uint8_t>((period.dayHour & 0xF8) | day);
     period.selectedDay = day;
 }
