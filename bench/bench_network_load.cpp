@@ -97,7 +97,7 @@ void BM_LoadNetworkAtTheLimits(benchmark::State& state)
     file.close();
     auto network = std::make_unique<Network>();
     for (auto _ : state) {
-        if (LoadNetwork(*network, path) != 0) {
+        if (!LoadNetwork(*network, path)) {
             state.SkipWithError("the network was refused");
             return;
         }

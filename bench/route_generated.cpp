@@ -313,7 +313,7 @@ CheckNetwork GeneratedNetwork(int index, int largeQueries)
         }
     }
 
-    const std::optional<NetworkImage> image = NetworkImageFromBytes(*file);
+    const auto image = NetworkImageFromBytes(*file);
     if (!image)
         Die(shape.name, QStringLiteral("not a network image"));
     CheckNetwork check;
@@ -321,9 +321,8 @@ CheckNetwork GeneratedNetwork(int index, int largeQueries)
     check.network.name = QString::fromLatin1(shape.name);
     check.network.network = std::make_unique<Network>();
     Network& network = *check.network.network;
-    QString damage;
-    if (LoadNetworkImage(network, *image, check.network.name, {}, &damage) != 0)
-        Die(shape.name, damage);
+    if (const LoadStatus loaded = LoadNetworkImage(network, *image, check.network.name); !loaded)
+        Die(shape.name, loaded.message());
 
     std::uniform_int_distribution<int> percent(0, 99);
     for (int l = 0; l < network.lineCount; ++l)

@@ -21,13 +21,12 @@ namespace {
 
 std::unique_ptr<Network> Load(const QByteArray& file, const QString& label)
 {
-    const std::optional<NetworkImage> image = NetworkImageFromBytes(file);
+    const auto image = NetworkImageFromBytes(file);
     if (!image)
         Die(label + QStringLiteral(": not a network image"));
     auto network = std::make_unique<Network>();
-    QString damage;
-    if (LoadNetworkImage(*network, *image, label, {}, &damage) != 0)
-        Die(label + QStringLiteral(": ") + damage);
+    if (const LoadStatus loaded = LoadNetworkImage(*network, *image, label); !loaded)
+        Die(label + QStringLiteral(": ") + loaded.message());
     return network;
 }
 

@@ -25,10 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     pavex::NetworkHeader header;
-    pavex::ReadNetworkHeader(*image, header);
+    (void)pavex::ReadNetworkHeader(*image, header);
 
     static auto network = std::make_unique<pavex::Network>();
-    if (pavex::LoadNetworkImage(*network, *image, QStringLiteral("fuzz.pdb")) != 0) {
+    if (!pavex::LoadNetworkImage(*network, *image, QStringLiteral("fuzz.pdb"))) {
         return 0;
     }
     const pavex::Network& n = *network;

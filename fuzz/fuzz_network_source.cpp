@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const auto image = pavex::NetworkImageFromBytes(*file);
     static auto network = std::make_unique<pavex::Network>();
-    if (!image || pavex::LoadNetworkImage(*network, *image, QStringLiteral("built.pdb")) != 0) {
+    if (!image || !pavex::LoadNetworkImage(*network, *image, QStringLiteral("built.pdb"))) {
         std::abort();
     }
     return 0;

@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     static auto network = std::make_unique<pavex::Network>();
-    const std::optional<pavex::NetworkImage> image = pavex::NetworkImageFromBytes(now);
-    if (!image || pavex::LoadNetworkImage(*network, *image, path) != 0) {
+    const auto image = pavex::NetworkImageFromBytes(now);
+    if (!image || !pavex::LoadNetworkImage(*network, *image, path)) {
         std::abort();  // a file the reader refuses was written
     }
     return 0;

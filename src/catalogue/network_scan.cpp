@@ -41,12 +41,12 @@ struct Scan {
 // Returns true when the file is the city's network (city mode).
 bool CheckFile(Scan& scan, const QString& path)
 {
-    const std::optional<NetworkImage> image = ReadNetworkImage(path);
+    const auto image = ReadNetworkImage(path);
     if (!image) {
         return false;
     }
     NetworkHeader header;
-    if (ReadNetworkHeader(*image, header) == kHeaderNotNetwork) {
+    if (!HeaderListed(ReadNetworkHeader(*image, header))) {
         return false;
     }
     if (scan.city.isEmpty()) {

@@ -171,9 +171,9 @@ UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int row
 {
     // The reader reports what kept it from reading the file; a file that is simply not a network
     // file goes without a message.
-    const std::optional<NetworkImage> image = ReadNetworkImage(path);
+    const auto image = ReadNetworkImage(path);
     NetworkHeader header;
-    if (!image || ReadNetworkHeader(*image, header) == kHeaderNotNetwork) {
+    if (!image || !HeaderListed(ReadNetworkHeader(*image, header))) {
         return Fail(UpdateError::LocalUnreadable,
                     QStringLiteral("the local file cannot be read as a network file"));
     }
@@ -182,9 +182,9 @@ UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int row
     UpdateResult result = DownloadNetwork(path, header.properties[1], date, options);
     if (result && list != nullptr) {
         RemoveCatalogueRow(*list, rowIndex);
-        if (const std::optional<NetworkImage> now = ReadNetworkImage(path)) {
+        if (const auto now = ReadNetworkImage(path)) {
             NetworkHeader fresh;
-            if (ReadNetworkHeader(*now, fresh) != kHeaderNotNetwork) {
+            if (HeaderListed(ReadNetworkHeader(*now, fresh))) {
                 AddCatalogueRow(*list, fresh, path, now->size, rowIndex);
                 list->selectOnly(std::min(rowIndex, int(list->rows.size()) - 1));
             }

@@ -40,21 +40,26 @@ QString AnswerText(const QByteArray& body)
 // Empty when `bytes` is a current network file that the reader loads; else what is wrong.
 QString NetworkFileProblem(const QByteArray& bytes)
 {
-    const std::optional<NetworkImage> image = NetworkImageFromBytes(bytes);
+    const QString damaged = QStringLiteral("the server's copy is damaged: ");
+    const auto image = NetworkImageFromBytes(bytes);
+    if (!image) {
+        return damaged + QStringLiteral("not a network file");
+    }
     NetworkHeader header;
-    QString damage;
-    const int status = image ? ReadNetworkHeader(*image, header, &damage) : kHeaderNotNetwork;
-    if (status == kHeaderOutdated) {
+    const LoadStatus status = ReadNetworkHeader(*image, header);
+    switch (status.code()) {
+    case LoadError::None:
+        break;
+    case LoadError::Outdated:
         return QStringLiteral("the server's copy is of an older format version");
+    case LoadError::NotANetworkFile:
+        return damaged + QStringLiteral("not a network file");
+    case LoadError::Unreadable:
+    case LoadError::Damaged:
+        return damaged + status.message();
     }
-    if (status == kHeaderOk) {
-        damage = ValidateNetworkImage(*image);
-        if (damage.isEmpty()) {
-            return QString();
-        }
-    }
-    return QStringLiteral("the server's copy is damaged: ") +
-           (damage.isEmpty() ? QStringLiteral("not a network file") : damage);
+    const QString why = ValidateNetworkImage(*image);
+    return why.isEmpty() ? QString() : damaged + why;
 }
 
 }  // namespace

@@ -2,32 +2,11 @@
 #include "cli/command.h"
 #include "network/network.h"
 
-#include <QFileInfo>
 #include <memory>
 
 namespace pavex::cli {
 
 namespace {
-
-// Loads FILE for a command; a refused file has already been reported on stderr.
-std::unique_ptr<Network> LoadForCommand(const QString& path, Streams& io)
-{
-    auto network = std::make_unique<Network>();
-    QString damage;
-    io.err.flush();
-    if (LoadNetwork(*network, path, {}, &damage) != 0) {
-        if (!damage.isEmpty()) {
-            io.err << damage << '\n';
-        } else if (!QFileInfo::exists(path)) {
-            // ReadNetworkImage reported it already.
-        } else {
-            io.err << "not a network file, or one of an older version: " << path << '\n';
-        }
-        io.err.flush();
-        return nullptr;
-    }
-    return network;
-}
 
 QString Plain(QString text)
 {
@@ -41,7 +20,7 @@ int RunInfo(const QStringList& args, Streams& io)
         io.err << "usage: pavex-cli info FILE\n";
         return 2;
     }
-    const auto network = LoadForCommand(args[0], io);
+    const auto network = LoadNetworkForCommand(args[0], io);
     if (!network) {
         return 1;
     }
@@ -55,7 +34,7 @@ int RunLines(const QStringList& args, Streams& io)
         io.err << "usage: pavex-cli lines FILE\n";
         return 2;
     }
-    const auto network = LoadForCommand(args[0], io);
+    const auto network = LoadNetworkForCommand(args[0], io);
     if (!network) {
         return 1;
     }
@@ -83,7 +62,7 @@ int RunStations(const QStringList& args, Streams& io)
         io.err << "usage: pavex-cli stations FILE\n";
         return 2;
     }
-    const auto network = LoadForCommand(args[0], io);
+    const auto network = LoadNetworkForCommand(args[0], io);
     if (!network) {
         return 1;
     }

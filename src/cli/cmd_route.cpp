@@ -9,7 +9,6 @@
 #include "route/period.h"
 #include "settings/settings_store.h"
 
-#include <QFileInfo>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -204,16 +203,8 @@ int RunRoute(const QStringList& args, Streams& io)
 
     // Every message of the load and of the request goes to the command's error stream.
     ErrorsToStream errors(io);
-    auto network = std::make_unique<Network>();
-    QString damage;
-    io.err.flush();
-    if (LoadNetwork(*network, positional[0], {}, &damage) != 0) {
-        if (!damage.isEmpty()) {
-            io.err << damage << '\n';
-        } else if (QFileInfo::exists(positional[0])) {
-            io.err << "not a network file, or one of an older version: " << positional[0] << '\n';
-        }
-        io.err.flush();
+    const auto network = LoadNetworkForCommand(positional[0], io);
+    if (!network) {
         return 1;
     }
     for (const int number : excluded) {

@@ -15,9 +15,9 @@ namespace {
 // The header's date text of the file as it is on the disk now.
 QString DateOnDisk(const QString& path)
 {
-    const std::optional<NetworkImage> image = ReadNetworkImage(path);
+    const auto image = ReadNetworkImage(path);
     NetworkHeader header;
-    if (!image || ReadNetworkHeader(*image, header) == kHeaderNotNetwork) {
+    if (!image || !HeaderListed(ReadNetworkHeader(*image, header))) {
         return QStringLiteral("?");
     }
     return header.dateText.trimmed();

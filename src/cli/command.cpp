@@ -1,5 +1,7 @@
 #include "cli/command.h"
 
+#include "network/network.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -31,6 +33,31 @@ int RunCli(const QStringList& args, Streams& io)
     io.err << UsageText();
     io.err.flush();
     return 2;
+}
+
+std::unique_ptr<Network> LoadNetworkForCommand(const QString& path, Streams& io)
+{
+    auto network = std::make_unique<Network>();
+    io.err.flush();
+    const LoadStatus loaded = LoadNetwork(*network, path);
+    switch (loaded.code()) {
+    case LoadError::None:
+        return network;
+    case LoadError::Unreadable:
+        // The box said it, with the path.
+        break;
+    case LoadError::Damaged:
+        io.err << loaded.message() << '\n';
+        break;
+    case LoadError::NotANetworkFile:
+        io.err << "not a network file: " << path << '\n';
+        break;
+    case LoadError::Outdated:
+        io.err << "a network file of an older version: " << path << '\n';
+        break;
+    }
+    io.err.flush();
+    return nullptr;
 }
 
 }  // namespace pavex::cli

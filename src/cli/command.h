@@ -5,7 +5,12 @@
 #include <QStringList>
 #include <QTextStream>
 #include <functional>
+#include <memory>
 #include <span>
+
+namespace pavex {
+struct Network;
+}
 
 namespace pavex::cli {
 
@@ -30,5 +35,9 @@ std::span<const Command* const> Commands();
 int RunCli(const QStringList& args, Streams& io);
 // The usage text of every command.
 QString UsageText();
+
+// Loads FILE for a command, or says on io.err why not (the loader has raised its box for an
+// unreadable or damaged file already, through the error sink).
+std::unique_ptr<Network> LoadNetworkForCommand(const QString& path, Streams& io);
 
 }  // namespace pavex::cli

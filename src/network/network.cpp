@@ -51,12 +51,11 @@ QString DecodeRaw(QByteArrayView raw, bool utf16, const QByteArray& codePage)
     return DecodeCodePage(raw, codePage.constData());
 }
 
-void ReportDamaged(const QString& path, const QString& why, QString* damage)
+// A damaged file gets the same box whatever is wrong with it; the message keeps the detail.
+LoadStatus Damaged(const QString& path, QString why)
 {
-    if (damage) {
-        *damage = why;
-    }
     ReportError(0, LookupText(kNotANetworkFileText), path);
+    return Fail(LoadError::Damaged, std::move(why));
 }
 
 }  // namespace
@@ -76,40 +75,31 @@ int16_t Network::shownStationCount() const
     return int16_t(properties[10] | (properties[11] << 8));
 }
 
-int LoadNetwork(Network& network, const QString& path, const LabelSink& labels, QString* damage)
+LoadStatus LoadNetwork(Network& network, const QString& path, const LabelSink& labels)
 {
     const QFileInfo info(path);
     if (info.exists() && info.isFile() && info.size() > kMaxNetworkFileSize) {
-        ReportDamaged(path, QStringLiteral("the file is far too large to be a network file"),
-                      damage);
-        return 1;
+        return Damaged(path, QStringLiteral("the file is far too large to be a network file"));
     }
-    const std::optional<NetworkImage> image = ReadNetworkImage(path);
+    const auto image = ReadNetworkImage(path);
     if (!image) {
-        return 1;
+        return image.failure();
     }
-    return LoadNetworkImage(network, *image, path, labels, damage);
+    return LoadNetworkImage(network, *image, path, labels);
 }
 
-int LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,
-                     const LabelSink& labels, QString* damage)
+LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,
+                            const LabelSink& labels)
 {
     NetworkHeader header;
-    QString headerDamage;
-    const int status = ReadNetworkHeader(image, header, &headerDamage);
-    if (status == kHeaderOutdated) {
-        return 1;
-    }
-    if (status != kHeaderOk) {
-        if (!headerDamage.isEmpty()) {
-            ReportDamaged(path, headerDamage, damage);
+    if (const LoadStatus read = ReadNetworkHeader(image, header); !read) {
+        if (read.code() == LoadError::Damaged) {
+            return Damaged(path, read.message());
         }
-        return 1;
+        return read;
     }
-    const QString why = ValidateNetworkImage(image);
-    if (!why.isEmpty()) {
-        ReportDamaged(path, why, damage);
-        return 1;
+    if (QString why = ValidateNetworkImage(image); !why.isEmpty()) {
+        return Damaged(path, std::move(why));
     }
 
     // Everything is read into a new network, which replaces the loaded one only when complete.
@@ -232,7 +222,7 @@ int LoadNetworkImage(Network& network, const NetworkImage& image, const QString&
                              QString::number(network.shownStationCount()),
                              QString::number(network.siteCount), header.dateText});
     }
-    return 0;
+    return Ok();
 }
 
 void FinishNetworkLoad(Network& n)

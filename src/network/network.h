@@ -152,15 +152,14 @@ Network& TheNetwork();
 
 using LabelSink = std::function<void(const NetworkLabels&)>;
 
-// Loads the file at `path` into `network`. Returns 0 on success, 1 on failure. A file that is not a
-// network file or is outdated is refused silently; a damaged one is reported with its path (and
-// `damage`, when given, says what is wrong). On failure `network` is untouched. `labels`, when set,
-// receives the values for the main window's labels.
-int LoadNetwork(Network& network, const QString& path, const LabelSink& labels = {},
-                QString* damage = nullptr);
+// Loads the file at `path` into `network`. A file that cannot be read or is damaged is reported
+// with its path (the message says what is wrong); one that is not a network file or is outdated
+// is refused silently. On failure `network` is untouched. `labels`, when set, receives the values
+// for the main window's labels.
+LoadStatus LoadNetwork(Network& network, const QString& path, const LabelSink& labels = {});
 // The same for a file image already in memory; `path` is recorded and named in messages.
-int LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,
-                     const LabelSink& labels = {}, QString* damage = nullptr);
+LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,
+                            const LabelSink& labels = {});
 // Completes a load: description, info text, line states, site flags, lines view buffers. The
 // selected hour lives with the period selection: the caller derives it again (SyncHour).
 void FinishNetworkLoad(Network& network);

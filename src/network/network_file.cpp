@@ -80,10 +80,10 @@ QString NetworkTypeFolder(uint8_t typeIndex)
     return QString::fromLatin1(kTypeFolders[typeIndex < kNetworkTypeCount ? typeIndex : 0]);
 }
 
-std::optional<NetworkImage> NetworkImageFromBytes(const QByteArray& fileBytes)
+Result<NetworkImage, LoadError> NetworkImageFromBytes(const QByteArray& fileBytes)
 {
     if (!HasMagic(reinterpret_cast<const uint8_t*>(fileBytes.constData()), fileBytes.size())) {
-        return std::nullopt;
+        return Fail(LoadError::NotANetworkFile, QStringLiteral("not a network file"));
     }
     NetworkImage image;
     image.size = fileBytes.size();
@@ -92,17 +92,17 @@ std::optional<NetworkImage> NetworkImageFromBytes(const QByteArray& fileBytes)
     return image;
 }
 
-std::optional<NetworkImage> ReadNetworkImage(const QString& path)
+Result<NetworkImage, LoadError> ReadNetworkImage(const QString& path)
 {
     // A FIFO or a device under a network's name would block the open or the read for ever.
     QFile file;
     if (!OpenRegularFile(file, path)) {
         ReportError(0, QStringLiteral("Could not open the file [%s]"), path);
-        return std::nullopt;
+        return Fail(LoadError::Unreadable, QStringLiteral("cannot be opened: ") + path);
     }
     const QByteArray probe = file.read(50);
     if (!HasMagic(reinterpret_cast<const uint8_t*>(probe.constData()), probe.size())) {
-        return std::nullopt;
+        return Fail(LoadError::NotANetworkFile, QStringLiteral("not a network file: ") + path);
     }
     const qint64 size = file.size();
     QByteArray bytes;
@@ -113,7 +113,7 @@ std::optional<NetworkImage> ReadNetworkImage(const QString& path)
     }
     if (!ok) {
         ReportError(0, QStringLiteral("Could not read the file [%s]"), path);
-        return std::nullopt;
+        return Fail(LoadError::Unreadable, QStringLiteral("cannot be read: ") + path);
     }
     NetworkImage image;
     image.size = bytes.size();
@@ -164,18 +164,15 @@ QString PalmSecondsToDate(uint32_t creationDate)
     return QStringLiteral("%1/%2/%3").arg(d.month).arg(d.day).arg(d.year);
 }
 
-int ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header, QString* damage)
+LoadStatus ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header)
 {
     const uint8_t* bytes = image.data();
     const qsizetype size = image.size;
     if (!HasMagic(bytes, size)) {
-        return kHeaderNotNetwork;
+        return Fail(LoadError::NotANetworkFile, QStringLiteral("not a network file"));
     }
-    auto refuse = [&](const char* why) {
-        if (damage) {
-            *damage = QString::fromLatin1(why);
-        }
-        return int(kHeaderNotNetwork);
+    auto refuse = [](const char* why) -> LoadStatus {
+        return Fail(LoadError::Damaged, QString::fromLatin1(why));
     };
     if (size < kRecordListEnd) {
         return refuse("the header or its record list is cut short");
@@ -187,7 +184,9 @@ int ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header, QString*
     header.version = ReadU16BE(bytes + 34);
     if (header.version != kNetworkVersion) {
         header.dateText = QStringLiteral("TOO OLD ");
-        return kHeaderOutdated;
+        return Fail(LoadError::Outdated, QStringLiteral("a network file of version %1, not %2")
+                                             .arg(header.version, 4, 16, QLatin1Char('0'))
+                                             .arg(kNetworkVersion, 4, 16, QLatin1Char('0')));
     }
     header.creationDate = ReadU32BE(bytes + 36);
     header.dateText = PalmSecondsToDate(header.creationDate);
@@ -228,7 +227,7 @@ int ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header, QString*
     }
     header.name = poolName;
     header.siteCount = ReadS16BE(bytes + offsets[6]);
-    return kHeaderOk;
+    return Ok();
 }
 
 }  // namespace pavex

@@ -1,10 +1,11 @@
 #pragma once
 // The network file container: the image reader, the header reader and the date conversion.
+#include "base/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace pavex {
 
@@ -27,11 +28,28 @@ struct NetworkImage {
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes.constData()); }
 };
 
-// Reads the file at `path`. A file that cannot be opened or read is reported through ReportError;
-// a file shorter than four bytes or without the magic gives no image and no message.
-std::optional<NetworkImage> ReadNetworkImage(const QString& path);
-// The same from bytes already in memory (downloads, tests, the fuzzer).
-std::optional<NetworkImage> NetworkImageFromBytes(const QByteArray& fileBytes);
+// Why a network file was not read or loaded. The reader and the loader raise the boxes of the two
+// reported cases themselves, so that the windows and pavex-cli show the same ones; callers decide
+// by the code what else to do.
+enum class LoadError {
+    None,
+    // The file could not be opened or read (missing, not a regular file, a read error);
+    // reported: "Could not open the file [path]" or "Could not read the file [path]".
+    Unreadable,
+    // Shorter than four bytes or without the magic: someone else's file, refused silently.
+    NotANetworkFile,
+    // A network file of another version of the format, refused silently.
+    Outdated,
+    // A network file whose contents do not hold together; reported (text 44, "It's not a Pavex
+    // file"), and the message says what is wrong.
+    Damaged,
+};
+using LoadStatus = Status<LoadError>;
+
+// Reads the file at `path` into memory: the image, or Unreadable or NotANetworkFile.
+Result<NetworkImage, LoadError> ReadNetworkImage(const QString& path);
+// The same from bytes already in memory (downloads, tests, the fuzzer): NotANetworkFile only.
+Result<NetworkImage, LoadError> NetworkImageFromBytes(const QByteArray& fileBytes);
 
 struct NetworkHeader {
     QString name;        // the pool name (the header's name field for an outdated file)
@@ -45,11 +63,16 @@ struct NetworkHeader {
     bool hasGroups = false;
 };
 
-enum HeaderStatus : int { kHeaderNotNetwork = 0, kHeaderOk = 1, kHeaderOutdated = 2 };
-
-// Status 0: not a network file (or a header whose record list does not fit the file; `damage`
-// then says why), 1: read, 2: outdated (version is not 0x4200, date text "TOO OLD ").
-int ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header, QString* damage = nullptr);
+// Reads the header and the few records the files list shows. Nothing is reported: NotANetworkFile
+// without the magic, Damaged (the message says why) when the record list does not fit the file,
+// Outdated when the version is not kNetworkVersion: `header` then holds the header's name and the
+// date text "TOO OLD ", which the files list shows.
+LoadStatus ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header);
+// Whether ReadNetworkHeader filled `header` enough for a row of the files list.
+inline bool HeaderListed(const LoadStatus& status)
+{
+    return status.ok() || status.code() == LoadError::Outdated;
+}
 
 QString PalmSecondsToDate(uint32_t creationDate);
 // Year, month and day that PalmSecondsToDate formats.

@@ -197,7 +197,7 @@ TEST_F(MainWindowOnTown, TheSameNetworkKeepsTheFieldsAnotherClearsThem)
     RunOnTown(false, [this](MainDialog& window) {
         pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Alpha"));
         pavex::SetItemText(window, kArrivalFieldId, QStringLiteral("Beta"));
-        EXPECT_EQ(window.LoadNetworkAndRefresh(townPath_, false), 0);
+        EXPECT_TRUE(window.LoadNetworkAndRefresh(townPath_, false));
         EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("Alpha;"));
         EXPECT_EQ(window.ItemText(kArrivalFieldId), QStringLiteral("Beta;"));
         EXPECT_FALSE(window.StationTreeFilled());
@@ -207,7 +207,7 @@ TEST_F(MainWindowOnTown, TheSameNetworkKeepsTheFieldsAnotherClearsThem)
         EXPECT_EQ(FirstTrackIcon(), 19 + 2);
         EXPECT_EQ(CurrentViewIcons()->count(), 19 + 2 * 2);
 
-        EXPECT_EQ(window.LoadNetworkAndRefresh(plainPath_, false), 0);
+        EXPECT_TRUE(window.LoadNetworkAndRefresh(plainPath_, false));
         EXPECT_EQ(FirstTrackIcon(), 19 + 1);
         EXPECT_EQ(window.ItemText(kDepartureFieldId), QString());
         EXPECT_EQ(window.ItemText(kArrivalFieldId), QString());
@@ -215,7 +215,9 @@ TEST_F(MainWindowOnTown, TheSameNetworkKeepsTheFieldsAnotherClearsThem)
 
         // A failed load leaves network, path and window as they were.
         pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("North"));
-        EXPECT_EQ(window.LoadNetworkAndRefresh(dir_.path() + QLatin1String("/none.pdb"), true), 1);
+        EXPECT_EQ(
+            window.LoadNetworkAndRefresh(dir_.path() + QLatin1String("/none.pdb"), true).code(),
+            LoadError::Unreadable);
         EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("North;"));
         EXPECT_EQ(window.CurrentNetworkPath(), plainPath_);
         EXPECT_EQ(TheNetwork().name, QStringLiteral("Plainville"));
@@ -231,7 +233,7 @@ TEST_F(MainWindowOnTown, PlacesAndServicePeriodsDecideWhatIsShown)
         }
         EXPECT_TRUE(menu.IsItemEnabled(kCmdPlaces));
 
-        ASSERT_EQ(window.LoadNetworkAndRefresh(plainPath_, false), 0);
+        ASSERT_TRUE(window.LoadNetworkAndRefresh(plainPath_, false));
         for (int id : {kSitesHintId, kSitesCaptionId, kSiteCountId, kDayButtonId, kHourButtonId}) {
             EXPECT_FALSE(window.IsItemVisible(id)) << id;
         }
@@ -315,7 +317,7 @@ TEST_F(MainWindowTest, NetworkInformationIsGreyedUntilANetworkIsLoaded)
     RunMain(QString(), [this](MainDialog& window) {
         EXPECT_FALSE(window.Bar().GetMenu().IsItemEnabled(kCmdNetworkInfo));
         EXPECT_FALSE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkInfo));
-        ASSERT_EQ(window.LoadNetworkAndRefresh(townPath_, false), 0);
+        ASSERT_TRUE(window.LoadNetworkAndRefresh(townPath_, false));
         EXPECT_TRUE(window.Bar().GetMenu().IsItemEnabled(kCmdNetworkInfo));
     });
 }
@@ -446,7 +448,7 @@ TEST_F(MainWindowOnTown, TheFullListIsBuiltAgainForAFieldThatKeptTheFocusOverALo
         DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("ba"));
         ASSERT_TRUE(window.StationTreeFilled());
         window.Hooks().openNetworkFiles = [this](MainDialog& main) {
-            RunOver([&] { EXPECT_EQ(main.LoadNetworkAndRefresh(plainPath_, false), 0); });
+            RunOver([&] { EXPECT_TRUE(main.LoadNetworkAndRefresh(plainPath_, false)); });
         };
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkFiles));
         EXPECT_EQ(window.CurrentField(), kArrivalFieldId);

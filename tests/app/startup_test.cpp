@@ -134,7 +134,7 @@ TEST_F(StartUpTest, FifosAsTheNetworkAndTheSettingsAreRefusedWithoutWaiting)
 TEST_F(StartUpTest, SavedFiltersComeBackOnlyForTheSameVersion)
 {
     Network saved;
-    ASSERT_EQ(LoadNetwork(saved, townPath_), 0);
+    ASSERT_TRUE(LoadNetwork(saved, townPath_));
     FinishNetworkLoad(saved);
     saved.lineState[1] = LINE_EXCLUDED;
     saved.groupState[0] = 7;
@@ -162,7 +162,7 @@ TEST_F(StartUpTest, SavedFiltersComeBackOnlyForTheSameVersion)
 TEST_F(StartUpTest, QuietModeLoadsAtOnceShowsNoErrorAndKeepsTheFilters)
 {
     Network saved;
-    ASSERT_EQ(LoadNetwork(saved, townPath_), 0);
+    ASSERT_TRUE(LoadNetwork(saved, townPath_));
     FinishNetworkLoad(saved);
     saved.lineState[1] = LINE_EXCLUDED;
     Settings stored;

@@ -82,7 +82,7 @@ protected:
     DialogHarness harness;
     ErrorBoxes errors;
     QStringList loads;
-    int loadResult = 0;
+    LoadStatus loadResult = Ok();
     int clears = 0;
 };
 
@@ -133,7 +133,7 @@ TEST_F(FilesDialogTest, FillShowsTheRowsSortedWithTheLoadedNetworkSelected)
     device.Put("/a.pdb", NetworkFile({.name = "Paris"}));
     const QString lyon = device.Put("/sub/b.pdb", NetworkFile({.name = "Lyon"}));
     device.Put("/c.pdb", NetworkFile({.name = "Nice"}));
-    ASSERT_EQ(LoadNetwork(TheNetwork(), lyon), 0);
+    ASSERT_TRUE(LoadNetwork(TheNetwork(), lyon));
     FilesDialog dialog(MakeSetup());
     harness.Run(dialog, [&](Dialog& d) {
         WaitForFill(d);
@@ -155,7 +155,7 @@ TEST_F(FilesDialogTest, SelectNeedsARowAndClosesOnlyWhenTheLoadSucceeds)
     device.Put("/lyon.pdb", NetworkFile({.name = "Lyon"}));
     // A network is loaded from elsewhere, so that no row starts selected.
     DeviceFolder elsewhere;
-    ASSERT_EQ(LoadNetwork(TheNetwork(), elsewhere.Put("/nice.pdb", NetworkFile())), 0);
+    ASSERT_TRUE(LoadNetwork(TheNetwork(), elsewhere.Put("/nice.pdb", NetworkFile())));
     FilesDialog dialog(MakeSetup());
     const int result = harness.Run(dialog, [&](Dialog& d) {
         WaitForFill(d);
@@ -169,10 +169,10 @@ TEST_F(FilesDialogTest, SelectNeedsARowAndClosesOnlyWhenTheLoadSucceeds)
         EXPECT_EQ(clears, 0);
 
         ChooseRow(d, 1);
-        loadResult = 1;  // the file does not load: the dialog stays
+        loadResult = Fail(LoadError::NotANetworkFile);  // the file does not load: the dialog stays
         DialogHarness::ClickBarButton(d, kCmdFilesOk);
         EXPECT_TRUE(d.IsRunning());
-        loadResult = 0;
+        loadResult = Ok();
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(d, kCmdFilesOptions, kCmdSelect));
     });
     EXPECT_EQ(result, 1);
@@ -285,7 +285,7 @@ TEST_F(FilesDialogTest, TheDeleteQuestionNamesTheFileInHebrew)
 TEST_F(FilesDialogTest, DeletingTheLastRowLeavesAnEmptyListWithoutSelection)
 {
     const QString paris = device.Put("/paris.pdb", NetworkFile());
-    ASSERT_EQ(LoadNetwork(TheNetwork(), paris), 0);  // its file may go; the network stays
+    ASSERT_TRUE(LoadNetwork(TheNetwork(), paris));  // its file may go; the network stays
     FilesDialog dialog(MakeSetup());
     harness.AnswerNextBox(BoxAnswer::Yes);
     harness.Run(dialog, [&](Dialog& d) {
@@ -389,7 +389,7 @@ TEST_F(FilesDialogTest, UpdateRebuildsTheChosenRowFromTheNewCopyAndKeepsItSelect
 
     // A network is loaded from elsewhere, so that no row starts selected.
     DeviceFolder elsewhere;
-    ASSERT_EQ(LoadNetwork(TheNetwork(), elsewhere.Put("/nice.pdb", NetworkFile())), 0);
+    ASSERT_TRUE(LoadNetwork(TheNetwork(), elsewhere.Put("/nice.pdb", NetworkFile())));
 
     FilesDialogSetup setup = MakeSetup();
     setup.update.baseAddress =

@@ -204,7 +204,7 @@ TEST_F(ServedUpdateTest, TheServersCopyReplacesTheFileOnlyWhenNewerAndTheRowIsRe
         ASSERT_EQ(list.rows.size(), 3u);
         EXPECT_EQ(list.rows[1].entry.path, path);
         NetworkHeader now;
-        ASSERT_NE(ReadNetworkHeader(*NetworkImageFromBytes(expected), now), kHeaderNotNetwork);
+        ASSERT_TRUE(ReadNetworkHeader(*NetworkImageFromBytes(expected), now));
         EXPECT_EQ(list.rows[1].entry.creationDate, now.creationDate);
         EXPECT_EQ(list.rows[1].cells[1], now.dateText);
         EXPECT_EQ(list.selectedRow(), c.result == 1 ? 1 : -1);

@@ -55,10 +55,31 @@ TEST_F(NetworkCommandsTest, RefusedFilesAndWrongUsage)
         << damaged.err.toStdString();
     ASSERT_EQ(errors.boxes.size(), 1u);
 
+    // Files refused without a box say why on stderr; a missing file has its box only.
+    testing::SmallNetwork outdated;
+    outdated.contents.version = 0x4201;
     const QString text = folder_.Write(QStringLiteral("notes.pdb"), "just some notes");
-    const auto notNetwork = RunCliCaptured({"stations", text});
-    EXPECT_EQ(notNetwork.status, 1);
-    EXPECT_FALSE(notNetwork.err.isEmpty());
+    const QString old = folder_.Write(QStringLiteral("old.pdb"), outdated.Bytes());
+    const QString absent = folder_.Path(QStringLiteral("absent.pdb"));
+    const struct {
+        QString path;
+        QString err;
+        size_t boxes;
+    } refused[] = {
+        {text, QStringLiteral("not a network file: ") + text + '\n', 0},
+        {old, QStringLiteral("a network file of an older version: ") + old + '\n', 0},
+        {absent, QString(), 1},
+    };
+    for (const auto& c : refused) {
+        errors.boxes.clear();
+        const auto r = RunCliCaptured({"stations", c.path});
+        EXPECT_EQ(r.status, 1) << c.path.toStdString();
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(errors.boxes.size(), c.boxes) << c.path.toStdString();
+    }
+    // route shows the boxes on stderr: the missing file's, and nothing after it.
+    EXPECT_EQ(RunCliCaptured({"route", absent, "Gare", "Parc"}).err,
+              QStringLiteral("Error\nCould not open the file [") + absent + "]\n");
 
     EXPECT_EQ(RunCliCaptured({"lines"}).status, 2);
     EXPECT_EQ(RunCliCaptured({"info", path_, "extra"}).status, 2);

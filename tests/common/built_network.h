@@ -20,14 +20,14 @@ inline std::unique_ptr<Network> LoadBuiltNetwork(
     if (!file) {
         return nullptr;
     }
-    const std::optional<NetworkImage> image = NetworkImageFromBytes(*file);
-    EXPECT_TRUE(image.has_value());
+    const auto image = NetworkImageFromBytes(*file);
+    EXPECT_TRUE(image);
     if (!image) {
         return nullptr;
     }
     auto network = std::make_unique<Network>();
-    QString damage;
-    EXPECT_EQ(LoadNetworkImage(*network, *image, path, {}, &damage), 0) << damage.toStdString();
+    const LoadStatus loaded = LoadNetworkImage(*network, *image, path);
+    EXPECT_TRUE(loaded) << loaded.message().toStdString();
     return network;
 }
 

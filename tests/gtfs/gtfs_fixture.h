@@ -73,9 +73,8 @@ inline std::unique_ptr<Network> LoadSource(const NetworkSource& source)
     }
     auto network = std::make_unique<Network>();
     const auto image = NetworkImageFromBytes(*bytes);
-    QString damage;
-    EXPECT_EQ(LoadNetworkImage(*network, *image, QStringLiteral("gtfs.pdb"), {}, &damage), 0)
-        << damage.toStdString();
+    const LoadStatus loaded = LoadNetworkImage(*network, *image, QStringLiteral("gtfs.pdb"));
+    EXPECT_TRUE(loaded) << loaded.message().toStdString();
     FinishNetworkLoad(*network);
     return network;
 }

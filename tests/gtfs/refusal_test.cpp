@@ -276,7 +276,7 @@ TEST(GtfsRefusalTest, InformationTextsGiveWayWhenTheTextPoolIsFull)
         QStringList(
             {"the lines' information texts are left out: they do not fit the 64 KiB text pool"}));
     auto network = std::make_unique<Network>();
-    ASSERT_EQ(LoadNetwork(*network, path), 0);
+    ASSERT_TRUE(LoadNetwork(*network, path));
     EXPECT_EQ(network->lineCount, 200);
     EXPECT_FALSE(network->lineInfo[0].has_value());
 }

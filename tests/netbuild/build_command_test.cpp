@@ -68,7 +68,7 @@ TEST(BuildCommand, WritesALoadableFile)
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
     Network net;
-    ASSERT_EQ(LoadNetwork(net, out), 0);
+    ASSERT_TRUE(LoadNetwork(net, out));
     EXPECT_EQ(net.name, QStringLiteral("Halt"));
     EXPECT_EQ(net.stationNames[1], QStringLiteral("South"));
 }

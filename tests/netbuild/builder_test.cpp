@@ -108,9 +108,10 @@ std::unique_ptr<Network> Load(const QByteArray& file)
 {
     auto net = std::make_unique<Network>();
     const auto image = NetworkImageFromBytes(file);
-    QString damage;
-    if (!image || LoadNetworkImage(*net, *image, QStringLiteral("town.pdb"), {}, &damage) != 0) {
-        ADD_FAILURE() << "the loader refused the file: " << damage.toStdString();
+    const LoadStatus loaded =
+        image ? LoadNetworkImage(*net, *image, QStringLiteral("town.pdb")) : image.failure();
+    if (!loaded) {
+        ADD_FAILURE() << "the loader refused the file: " << loaded.message().toStdString();
         return nullptr;
     }
     FinishNetworkLoad(*net);

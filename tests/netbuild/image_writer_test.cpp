@@ -122,11 +122,10 @@ TEST(WriteNetworkImage, HeaderRecordListAndRecordsInOrder)
 TEST(WriteNetworkImage, LoaderReadsWhatWasWritten)
 {
     Network net;
-    QString damage;
     const auto image = NetworkImageFromBytes(WriteNetworkImage(TwoLineImage()));
     ASSERT_TRUE(image);
-    ASSERT_EQ(LoadNetworkImage(net, *image, QStringLiteral("town.pdb"), {}, &damage), 0)
-        << damage.toStdString();
+    const LoadStatus loaded = LoadNetworkImage(net, *image, QStringLiteral("town.pdb"));
+    ASSERT_TRUE(loaded) << loaded.message().toStdString();
     FinishNetworkLoad(net);
     EXPECT_EQ(net.name, QStringLiteral("Town"));
     EXPECT_EQ(net.lineCount, 2);

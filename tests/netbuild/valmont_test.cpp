@@ -26,9 +26,10 @@ std::unique_ptr<Network> LoadValmontSource()
     }
     auto net = std::make_unique<Network>();
     const auto image = NetworkImageFromBytes(*file);
-    QString damage;
-    if (!image || LoadNetworkImage(*net, *image, QStringLiteral("valmont.pdb"), {}, &damage) != 0) {
-        ADD_FAILURE() << damage.toStdString();
+    const LoadStatus loaded =
+        image ? LoadNetworkImage(*net, *image, QStringLiteral("valmont.pdb")) : image.failure();
+    if (!loaded) {
+        ADD_FAILURE() << loaded.message().toStdString();
         return nullptr;
     }
     FinishNetworkLoad(*net);

@@ -130,12 +130,12 @@ TEST_P(DamageTest, RefusedWithMessageAndPreviousKept)
 
     ErrorCollector errors;
     auto n = std::make_unique<Network>();
-    ASSERT_EQ(LoadNetwork(*n, good), 0);
-    QString detail;
-    EXPECT_EQ(LoadNetwork(*n, bad, {}, &detail), 1);
+    ASSERT_TRUE(LoadNetwork(*n, good));
+    const LoadStatus loaded = LoadNetwork(*n, bad);
+    EXPECT_EQ(loaded.code(), LoadError::Damaged);
     ASSERT_EQ(errors.boxes.size(), 1u);
     EXPECT_EQ(errors.boxes[0], QStringLiteral("Error\r\nIt's not a Pavex file\r\n[") + bad + "]");
-    EXPECT_EQ(detail.toStdString(), c.detail);
+    EXPECT_EQ(loaded.message().toStdString(), c.detail);
     EXPECT_EQ(n->path, good);
     EXPECT_EQ(n->stationCount, 3);
     EXPECT_EQ(n->stationNames[1], QStringLiteral("Opéra"));
@@ -181,8 +181,11 @@ TEST(DamageTest, EveryTruncationIsRefused)
         // Cut exactly after the site stations, the file is a sound one without site texts;
         // anywhere else it must be refused.
         const qsizetype stationsEnd = bytes.size() - 2 - small.contents.siteTexts->area.size();
-        const int status = LoadNetworkImage(*n, *image, QStringLiteral("cut.pdb"));
-        EXPECT_EQ(status == 0, size == stationsEnd) << "cut at " << size;
+        const LoadStatus loaded = LoadNetworkImage(*n, *image, QStringLiteral("cut.pdb"));
+        EXPECT_EQ(loaded.ok(), size == stationsEnd) << "cut at " << size;
+        if (!loaded) {
+            EXPECT_EQ(loaded.code(), LoadError::Damaged) << "cut at " << size;
+        }
     }
 }
 
@@ -204,7 +207,7 @@ TEST(DamageTest, FlippedBitsNeverCrash)
             copy[at] = char(copy[at] ^ (1 << (random() % 8)));
         }
         const auto image = NetworkImageFromBytes(copy);
-        if (!image || LoadNetworkImage(*n, *image, QStringLiteral("flip.pdb")) != 0) {
+        if (!image || !LoadNetworkImage(*n, *image, QStringLiteral("flip.pdb"))) {
             ++refused;
             continue;
         }

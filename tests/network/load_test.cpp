@@ -16,7 +16,7 @@ std::unique_ptr<Network> Load(const QByteArray& bytes, ErrorCollector& errors)
     auto network = std::make_unique<Network>();
     FileFolder folder;
     const QString path = folder.Write(QStringLiteral("net.pdb"), bytes);
-    if (LoadNetwork(*network, path) != 0) {
+    if (!LoadNetwork(*network, path)) {
         return nullptr;
     }
     return network;
@@ -31,7 +31,7 @@ TEST(LoadNetworkTest, ReadsEveryRecord)
     const QString path = folder.Write(QStringLiteral("valmont.pdb"), small.Bytes());
     auto n = std::make_unique<Network>();
     NetworkLabels labels;
-    ASSERT_EQ(LoadNetwork(*n, path, [&](const NetworkLabels& l) { labels = l; }), 0);
+    ASSERT_TRUE(LoadNetwork(*n, path, [&](const NetworkLabels& l) { labels = l; }));
     EXPECT_TRUE(errors.boxes.empty());
 
     EXPECT_EQ(n->path, path);
@@ -357,9 +357,10 @@ TEST(LoadNetworkTest, OutdatedVersionKeepsThePreviousNetworkSilently)
     const QString old = folder.Write(QStringLiteral("old.pdb"), outdated.Bytes());
 
     auto n = std::make_unique<Network>();
-    ASSERT_EQ(LoadNetwork(*n, good), 0);
+    ASSERT_TRUE(LoadNetwork(*n, good));
     int labelCalls = 0;
-    EXPECT_EQ(LoadNetwork(*n, old, [&](const NetworkLabels&) { ++labelCalls; }), 1);
+    EXPECT_EQ(LoadNetwork(*n, old, [&](const NetworkLabels&) { ++labelCalls; }).code(),
+              LoadError::Outdated);
     EXPECT_EQ(labelCalls, 0);
     EXPECT_EQ(n->path, good);
     EXPECT_EQ(n->name, "Valmont test");
@@ -369,7 +370,7 @@ TEST(LoadNetworkTest, OutdatedVersionKeepsThePreviousNetworkSilently)
     const auto image = ReadNetworkImage(old);
     ASSERT_TRUE(image);
     NetworkHeader header;
-    EXPECT_EQ(ReadNetworkHeader(*image, header), kHeaderOutdated);
+    EXPECT_EQ(ReadNetworkHeader(*image, header).code(), LoadError::Outdated);
     EXPECT_EQ(header.dateText, "TOO OLD ");
     EXPECT_EQ(header.name, "Valmont");  // the header's name: the pool is not read
 }
@@ -380,7 +381,8 @@ TEST(LoadNetworkTest, ShortFilesAreRefusedSilently)
     FileFolder folder;
     auto n = std::make_unique<Network>();
     for (const QByteArray& bytes : {QByteArray(), QByteArray("PVe"), QByteArray("XXXXXXXXXXXX")}) {
-        EXPECT_EQ(LoadNetwork(*n, folder.Write(QStringLiteral("short.pdb"), bytes)), 1);
+        EXPECT_EQ(LoadNetwork(*n, folder.Write(QStringLiteral("short.pdb"), bytes)).code(),
+                  LoadError::NotANetworkFile);
     }
     EXPECT_TRUE(errors.boxes.empty());
 }
@@ -391,8 +393,7 @@ TEST(LoadNetworkTest, MissingAndNonRegularFilesAreReported)
     ErrorCollector errors;
     FileFolder folder;
     auto n = std::make_unique<Network>();
-    ASSERT_EQ(LoadNetwork(*n, folder.Write(QStringLiteral("small.pdb"), SmallNetwork().Bytes())),
-              0);
+    ASSERT_TRUE(LoadNetwork(*n, folder.Write(QStringLiteral("small.pdb"), SmallNetwork().Bytes())));
     const QString fifo = folder.Path(QStringLiteral("fifo.pdb"));
     const QString link = folder.Path(QStringLiteral("link.pdb"));
     ASSERT_TRUE(test::MakeFifo(fifo));
@@ -401,7 +402,7 @@ TEST(LoadNetworkTest, MissingAndNonRegularFilesAreReported)
     for (const QString& path : {folder.Path(QStringLiteral("absent.pdb")), fifo, link,
                                 QStringLiteral("/dev/zero"), folder.Path(QString())}) {
         errors.boxes.clear();
-        EXPECT_EQ(LoadNetwork(*n, path), 1) << path.toStdString();
+        EXPECT_EQ(LoadNetwork(*n, path).code(), LoadError::Unreadable) << path.toStdString();
         ASSERT_EQ(errors.boxes.size(), 1u) << path.toStdString();
         EXPECT_EQ(errors.boxes[0],
                   QStringLiteral("Error\r\nCould not open the file [") + path + "]");
@@ -416,7 +417,7 @@ TEST(LoadNetworkTest, HeaderReaderOutValues)
     const auto image = NetworkImageFromBytes(small.Bytes());
     ASSERT_TRUE(image);
     NetworkHeader header;
-    ASSERT_EQ(ReadNetworkHeader(*image, header), kHeaderOk);
+    ASSERT_TRUE(ReadNetworkHeader(*image, header));
     EXPECT_EQ(header.name, "Valmont test");
     EXPECT_EQ(header.headerName, "Valmont");
     EXPECT_EQ(header.version, kNetworkVersion);

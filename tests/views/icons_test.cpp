@@ -276,9 +276,9 @@ std::unique_ptr<Network> LoadColouredTown(bool usesLineColours)
     const auto file = BuildNetworkFromJson(
         QString::fromUtf8(kColouredTown).arg(usesLineColours ? "true" : "false").toUtf8());
     EXPECT_TRUE(file) << file.message().toStdString();
-    const auto image = file ? NetworkImageFromBytes(*file) : std::nullopt;
+    const auto image = NetworkImageFromBytes(file ? *file : QByteArray());
     auto network = std::make_unique<Network>();
-    EXPECT_TRUE(image && LoadNetworkImage(*network, *image, QStringLiteral("colours.pdb")) == 0);
+    EXPECT_TRUE(image && LoadNetworkImage(*network, *image, QStringLiteral("colours.pdb")).ok());
     return network;
 }
 

@@ -126,10 +126,9 @@ inline std::unique_ptr<Network> LoadBuilt(const QByteArray& json)
 inline std::unique_ptr<Network> LoadValmont()
 {
     auto network = std::make_unique<Network>();
-    QString damage;
-    EXPECT_EQ(LoadNetwork(*network, QStringLiteral(PAVEX_NETWORK_DIR "/valmont.pdb"), {}, &damage),
-              0)
-        << damage.toStdString();
+    const LoadStatus loaded =
+        LoadNetwork(*network, QStringLiteral(PAVEX_NETWORK_DIR "/valmont.pdb"));
+    EXPECT_TRUE(loaded) << loaded.message().toStdString();
     BuildViewIcons(*network);
     return network;
 }

@@ -118,7 +118,7 @@ void MainDialog::StartUp()
         ClearFields();
         ShowPane();
         SetTimer(kDeferredLoadTimer, 10);
-    } else if (LoadNetworkAndRefresh(settings_.currentNetworkPath, false) != 0) {
+    } else if (!LoadNetworkAndRefresh(settings_.currentNetworkPath, false)) {
         SetTimer(kFilesDialogTimer, 0);
     }
 }
@@ -132,7 +132,7 @@ void MainDialog::OnTimer(int timerId)
             return;
         }
         KillTimer(kDeferredLoadTimer);
-        if (LoadNetworkAndRefresh(settings_.currentNetworkPath, false) != 0) {
+        if (!LoadNetworkAndRefresh(settings_.currentNetworkPath, false)) {
             OpenNetworkFiles();
         } else {
             RestoreSavedFilters(settings_, TheNetwork());
@@ -356,7 +356,7 @@ void MainDialog::HomeLook()
     ShowItem(kFullStationTreeId, false);
 }
 
-int MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFields)
+LoadStatus MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFields)
 {
     const QString previousPath = settings_.currentNetworkPath;
     platform::WaitCursor wait;
@@ -367,8 +367,9 @@ int MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFields)
         pavex::SetItemText(*this, kSiteCountId, values.siteCount);
         pavex::SetItemText(*this, kDateId, values.dateText);
     };
-    if (LoadNetwork(network, path, labels) != 0) {
-        return 1;
+    // The loader has raised the box of an unreadable or damaged file; the window stays as it was.
+    if (LoadStatus loaded = LoadNetwork(network, path, labels); !loaded) {
+        return loaded;
     }
     Tree(kFullStationTreeId).DeleteAll();
     Tree(kFilteredStationTreeId).DeleteAll();
@@ -385,7 +386,7 @@ int MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFields)
         ClearFields();
     }
     RelabelMainWindow();
-    return 0;
+    return Ok();
 }
 
 void MainDialog::ResetWindow(bool clearFields)

@@ -5,6 +5,7 @@
 // a network into the window.
 #include "app/gui/command_line.h"
 #include "network/limits.h"
+#include "network/network_file.h"
 #include "pim/contact_book.h"
 #include "platform/dialog.h"
 #include "resources/main_window_ids.h"
@@ -71,7 +72,7 @@ public:
 
     // Loads a network file and brings the window to its first state with it: 0 on success, 1
     // on failure (window, network and path then unchanged).
-    int LoadNetworkAndRefresh(const QString& path, bool clearFields);
+    LoadStatus LoadNetworkAndRefresh(const QString& path, bool clearFields);
     // The Clear command: empties the fields, shows the home pane and, with the option, sets the
     // day and hour to now.
     void ClearFields();

@@ -178,7 +178,7 @@ void FilesDialog::SelectChosen()
     }
     ClearMainFields();
     const QString path = catalogue_.rows[size_t(row)].entry.path;
-    if (setup_.loadNetwork && setup_.loadNetwork(path) == 0) {
+    if (setup_.loadNetwork && setup_.loadNetwork(path)) {
         End(1);
     }
 }

@@ -3,6 +3,7 @@
 // chosen, deletes files, and sends or receives them through the exchange program.
 #include "catalogue/catalogue_list.h"
 #include "catalogue/update_download.h"
+#include "network/network_file.h"
 #include "platform/dialog.h"
 
 #include <QString>
@@ -13,8 +14,8 @@ namespace pavex {
 struct FilesDialogSetup {
     QString deviceRoot;
     QString exchangeProgram;  // the "Exchange Program" setting; empty: the built-in one
-    // The main window's load of a network file (LoadNetworkAndRefresh): 0 when it loaded.
-    std::function<int(const QString& path)> loadNetwork;
+    // The main window's load of a network file (LoadNetworkAndRefresh).
+    std::function<LoadStatus(const QString& path)> loadNetwork;
     // Empties the main window's departure and arrival fields and shows its home pane.
     std::function<void()> clearMainFields;
     // Where Update asks for newer copies, and how long it waits.

@@ -135,9 +135,11 @@ QString ImportAndWrite(const QString& feedPath, const QString& outPath,
     // The file must load as written; anything else is our fault, and no file is left behind.
     const auto image = NetworkImageFromBytes(*bytes);
     auto check = std::make_unique<Network>();
-    QString damage;
-    if (!image || LoadNetworkImage(*check, *image, outPath, {}, &damage) != 0) {
-        return QStringLiteral("the network built from the feed does not load: %1").arg(damage);
+    const LoadStatus loaded =
+        image ? LoadNetworkImage(*check, *image, outPath) : LoadStatus(image.failure());
+    if (!loaded) {
+        return QStringLiteral("the network built from the feed does not load: %1")
+            .arg(loaded.code() == LoadError::Damaged ? loaded.message() : QString());
     }
     if (const FileWriteResult written = WriteFileAtomically(outPath, *bytes); !written) {
         return QStringLiteral("%1: cannot be written (%2)").arg(outPath, written.error);
