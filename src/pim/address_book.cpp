@@ -32,8 +32,9 @@ void CollectFolder(const QString& folder, QSet<QString>& visited, std::vector<QF
 {
     const QFileInfo self(folder);
     const QString canonical = self.canonicalFilePath();
-    if (canonical.isEmpty() || visited.contains(canonical))
+    if (canonical.isEmpty() || visited.contains(canonical)) {
         return;
+    }
     visited.insert(canonical);
     stamp = std::max(stamp, ModifiedTime(self));
 
@@ -49,8 +50,9 @@ void CollectFolder(const QString& folder, QSet<QString>& visited, std::vector<QF
             stamp = std::max(stamp, ModifiedTime(entry));
         }
     }
-    for (const QFileInfo& sub : subfolders)
+    for (const QFileInfo& sub : subfolders) {
         CollectFolder(sub.filePath(), visited, files, stamp);
+    }
 }
 
 // The card files the path stands for; empty when it is neither a file nor a folder.
@@ -65,8 +67,9 @@ std::optional<std::vector<QFileInfo>> CardFiles(const QString& path, int64_t& st
         return files;
     }
     // Only a regular file: reading a pipe would wait for ever.
-    if (!info.isFile())
+    if (!info.isFile()) {
         return std::nullopt;
+    }
     stamp = ModifiedTime(info);
     return std::vector<QFileInfo>{info};
 }
@@ -76,8 +79,9 @@ std::optional<std::vector<QFileInfo>> CardFiles(const QString& path, int64_t& st
 std::optional<int64_t> AddressBookStamp(const QString& path)
 {
     int64_t stamp = 0;
-    if (!CardFiles(path, stamp))
+    if (!CardFiles(path, stamp)) {
         return std::nullopt;
+    }
     return stamp;
 }
 
@@ -86,10 +90,11 @@ std::optional<AddressBook> ReadAddressBook(const QString& path, QString* error)
     AddressBook book;
     const std::optional<std::vector<QFileInfo>> files = CardFiles(path, book.stamp);
     if (!files) {
-        if (error != nullptr)
+        if (error != nullptr) {
             *error = QFileInfo::exists(path)
                          ? QStringLiteral("%1: not a vCard file or a folder").arg(path)
                          : QStringLiteral("%1: no such file or folder").arg(path);
+        }
         return std::nullopt;
     }
     const bool singleFile = !QFileInfo(path).isDir();
@@ -109,16 +114,19 @@ std::optional<AddressBook> ReadAddressBook(const QString& path, QString* error)
                 continue;
             }
             // The address book itself cannot be read: the caller keeps what it had.
-            if (error != nullptr)
+            if (error != nullptr) {
                 *error = why;
+            }
             return std::nullopt;
         }
         VCardReadResult cards = ReadVCards(file.read(kMaxCardFileSize));
-        for (ContactRecord& record : cards.records)
+        for (ContactRecord& record : cards.records) {
             book.records.push_back(std::move(record));
-        for (const VCardProblem& problem : cards.problems)
+        }
+        for (const VCardProblem& problem : cards.problems) {
             book.problems.append(
                 QStringLiteral("%1: line %2: %3").arg(name).arg(problem.line).arg(problem.what));
+        }
     }
     return book;
 }

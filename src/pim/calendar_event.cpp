@@ -7,11 +7,13 @@ namespace pavex {
 QDateTime NextSelectedStart(const QDateTime& now, int day, int hour)
 {
     const int today = now.date().dayOfWeek() - 1;  // 0 Monday
-    if (day < 0 || day > 6)                        // public holidays: the next time at that hour
+    if (day < 0 || day > 6) {                      // public holidays: the next time at that hour
         day = now.time().hour() < hour ? today : (today + 1) % 7;
+    }
     int ahead = ((day - today) % 7 + 7) % 7;
-    if (ahead == 0 && now.time().hour() >= hour)
+    if (ahead == 0 && now.time().hour() >= hour) {
         ahead = 7;
+    }
     QDateTime start = now;  // in the same zone
     start.setDate(now.date().addDays(ahead));
     start.setTime(QTime(hour, 0));
@@ -21,8 +23,9 @@ QDateTime NextSelectedStart(const QDateTime& now, int day, int hour)
 QString RouteEventSummary(const QString& departure, const QString& arrival)
 {
     auto bare = [](QString text) {
-        while (text.endsWith(QLatin1Char(';')))
+        while (text.endsWith(QLatin1Char(';'))) {
             text.chop(1);
+        }
         return text.trimmed();
     };
     return bare(departure) + QStringLiteral(" \u2013 ") + bare(arrival);
@@ -48,8 +51,9 @@ QByteArray EscapedText(const QString& text)
             out += QLatin1String("\\,");
             break;
         case '\r':
-            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
                 ++i;
+            }
             out += QLatin1String("\\n");
             break;
         case '\n':
@@ -57,8 +61,9 @@ QByteArray EscapedText(const QString& text)
             break;
         default:
             // Other control characters are not allowed in a value.
-            if (c.unicode() < 0x20 && c != QLatin1Char('\t'))
+            if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
                 break;
+            }
             out += c;
         }
     }
@@ -73,8 +78,9 @@ void AppendFolded(QByteArray& file, const QByteArray& line)
     qsizetype limit = 75;
     while (line.size() - start > limit) {
         qsizetype cut = start + limit;
-        while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+        while (cut > start && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) {
             --cut;
+        }
         file += line.mid(start, cut - start);
         file += "\r\n ";
         start = cut;

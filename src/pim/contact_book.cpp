@@ -1,26 +1,38 @@
 #include "pim/contact_book.h"
 
 #include "i18n/error_box.h"
+#include "i18n/text_id.h"
 #include "pim/address_book.h"
 
 #include <algorithm>
 
 namespace pavex {
 
+namespace {
+
+// "add a note to your contacts in the form <pavex>station</pavex> where "station" is the nearest
+// stop from the contact's address"
+constexpr TextId kNoTaggedContactsText = 41;
+
+}  // namespace
+
 bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source)
 {
     book.readError.clear();
     const std::optional<int64_t> stamp = AddressBookStamp(source.path);
-    if (stamp && *stamp <= book.contactsStamp)
+    if (stamp && *stamp <= book.contactsStamp) {
         return false;
+    }
     const std::optional<AddressBook> address = ReadAddressBook(source.path, &book.readError);
-    if (!address)
+    if (!address) {
         return false;
+    }
 
     ContactList* lists[] = {&book.contactList, book.dialogList};
     for (ContactList* list : lists) {
-        if (list != nullptr)
+        if (list != nullptr) {
             *list = ContactList{};
+        }
     }
     book.contactsStamp = address->stamp;
     book.problems = address->problems;
@@ -28,15 +40,17 @@ bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
         for (ContactEntry& entry : EntriesOfRecord(record, source.city)) {
             const auto shared = std::make_shared<const ContactEntry>(std::move(entry));
             for (ContactList* list : lists) {
-                if (list != nullptr)
+                if (list != nullptr) {
                     list->rows.push_back(shared);
+                }
             }
         }
     }
     // Each entry went in at the top, so unsorted rows stand in the reverse order of the cards.
     for (ContactList* list : lists) {
-        if (list != nullptr)
+        if (list != nullptr) {
             std::reverse(list->rows.begin(), list->rows.end());
+        }
     }
     sortList.SortByColumn(CONTACT_COLUMN_TYPE);
     sortList.SortByColumn(CONTACT_COLUMN_FIRST_NAME);
@@ -47,15 +61,19 @@ bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
 bool LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source,
                   const ContactReadHooks& hooks)
 {
-    if (hooks.showWaitCursor)
+    if (hooks.showWaitCursor) {
         hooks.showWaitCursor();
+    }
     const bool rebuilt = ReadContacts(book, sortList, source);
-    if (hooks.restoreCursor)
+    if (hooks.restoreCursor) {
         hooks.restoreCursor();
-    if (rebuilt && hooks.rebuilt)
+    }
+    if (rebuilt && hooks.rebuilt) {
         hooks.rebuilt();
-    if (book.contactList.rows.empty())
-        ReportError(0, LookupText(41), QString());
+    }
+    if (book.contactList.rows.empty()) {
+        ReportError(0, LookupText(kNoTaggedContactsText), QString());
+    }
     return rebuilt;
 }
 

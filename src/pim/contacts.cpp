@@ -21,8 +21,9 @@ QString ContactTypeLetter(int32_t addressType)
 QString ContactLabel(const ContactEntry& entry)
 {
     QString label = QStringLiteral("@");
-    if (!entry.firstName.isEmpty())
+    if (!entry.firstName.isEmpty()) {
         label += entry.firstName + QLatin1Char(' ');
+    }
     return label + entry.lastName + QLatin1Char('(') + ContactTypeLetter(entry.addressType) +
            QLatin1Char(')');
 }
@@ -36,18 +37,21 @@ int CompareNames(const QString& a, const QString& b)
     static UCollator* const collator = [] {
         UErrorCode status = U_ZERO_ERROR;
         UCollator* c = ucol_open("", &status);
-        if (U_FAILURE(status))
+        if (U_FAILURE(status)) {
             return static_cast<UCollator*>(nullptr);
+        }
         ucol_setStrength(c, UCOL_TERTIARY);
         return c;
     }();
-    if (collator == nullptr)
+    if (collator == nullptr) {
         return a.compare(b, Qt::CaseSensitive);
+    }
     const UCollationResult r =
         ucol_strcoll(collator, reinterpret_cast<const UChar*>(a.utf16()), int32_t(a.size()),
                      reinterpret_cast<const UChar*>(b.utf16()), int32_t(b.size()));
-    if (r == UCOL_EQUAL)
+    if (r == UCOL_EQUAL) {
         return a.compare(b, Qt::CaseSensitive);  // texts that differ never sort as equal
+    }
     return r == UCOL_LESS ? -1 : 1;
 }
 
@@ -67,16 +71,19 @@ std::vector<ContactEntry> EntriesOfRecord(const ContactRecord& record, const QSt
     ParseStationTags(record.notes, city, texts);
 
     QString lastName = record.lastName;
-    if (lastName.isEmpty())
+    if (lastName.isEmpty()) {
         lastName = record.company;
-    if (lastName.isEmpty())
+    }
+    if (lastName.isEmpty()) {
         lastName = QLatin1String(kNoName);
+    }
 
     std::vector<ContactEntry> entries;
     for (const int type : {CONTACT_BUSINESS, CONTACT_OTHER, CONTACT_HOME}) {
         const QString& stations = texts[size_t(type)];
-        if (stations.isEmpty())
+        if (stations.isEmpty()) {
             continue;
+        }
         entries.push_back({AddressText(record.addresses[size_t(type)]), type, stations,
                            record.firstName, lastName});
     }
@@ -90,8 +97,9 @@ void ContactList::Clear()
 
 void ContactList::SortByColumn(int column)
 {
-    if (column < 0 || column >= kContactColumns)
+    if (column < 0 || column >= kContactColumns) {
         return;
+    }
     const bool up = ascending[size_t(column)] = !ascending[size_t(column)];
     auto compare = [column](const ContactEntry& a, const ContactEntry& b) -> int {
         switch (column) {
@@ -114,8 +122,9 @@ void ContactList::SortByColumn(int column)
 int ContactList::FindLabel(const QString& label) const
 {
     for (size_t k = 0; k < rows.size(); ++k) {
-        if (ContactLabel(*rows[k]) == label)
+        if (ContactLabel(*rows[k]) == label) {
             return int(k);
+        }
     }
     return -1;
 }

@@ -14,8 +14,9 @@ QUrl MailUrl(const QString& address, const QList<std::pair<QString, QString>>& f
     url.setPath(address.trimmed(), QUrl::DecodedMode);
     // Written out by hand: an empty copy field keeps its "=" ("cc=&bcc=").
     QStringList pieces;
-    for (const auto& [key, value] : fields)
+    for (const auto& [key, value] : fields) {
         pieces.append(key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value)));
+    }
     url.setQuery(pieces.join(QLatin1Char('&')), QUrl::StrictMode);
     return url;
 }

@@ -9,8 +9,9 @@ QString UpperPerUnit(const QString& text)
 {
     QString upper = text;
     for (QChar& c : upper) {
-        if (!c.isSurrogate())
+        if (!c.isSurrogate()) {
             c = QChar(char16_t(QChar::toUpper(c.unicode())));
+        }
     }
     return upper;
 }
@@ -41,8 +42,9 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
 {
     const QString wholeUpper = UpperPerUnit(note);
     const qsizetype first = wholeUpper.indexOf(kOpening);
-    if (first < 0)
+    if (first < 0) {
         return;
+    }
     const QString t = note.mid(first);
     const QString u = wholeUpper.mid(first);
     const QString networkCity = UpperPerUnit(city);
@@ -50,8 +52,9 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
     qsizetype p = 0;
     for (;;) {
         const qsizetype k = u.indexOf(kOpening, p);
-        if (k < 0)
+        if (k < 0) {
             return;
+        }
         qsizetype j = k + kOpening.size();
         int type = CONTACT_HOME;
         qsizetype valueStart = -1;
@@ -82,17 +85,20 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
         if (cityStart >= 0 && !(tagCity.size() <= networkCity.size() &&
                                 QStringView(networkCity).first(tagCity.size()) == tagCity)) {
             const qsizetype skipTo = u.indexOf(kClosing, cityStart);
-            if (skipTo < 0)
+            if (skipTo < 0) {
                 return;
+            }
             p = skipTo + kClosing.size();
             continue;
         }
         const qsizetype e = u.indexOf(kClosing, valueStart);
-        if (e < 0)
+        if (e < 0) {
             return;
+        }
         QString& text = texts[size_t(type)];
-        if (!text.isEmpty())
+        if (!text.isEmpty()) {
             text.append(QLatin1Char(';'));
+        }
         text.append(QStringView(t).sliced(valueStart, e - valueStart));
         p = e + kClosing.size();
     }

@@ -25,15 +25,18 @@ std::vector<QByteArrayView> PhysicalLines(QByteArrayView data)
     const qsizetype size = data.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
-        if (c != '\n' && c != '\r')
+        if (c != '\n' && c != '\r') {
             continue;
+        }
         lines.push_back(data.sliced(start, i - start));
-        if (c == '\r' && i + 1 < size && data[i + 1] == '\n')
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n') {
             ++i;
+        }
         start = i + 1;
     }
-    if (start < size)
+    if (start < size) {
         lines.push_back(data.sliced(start));
+    }
     return lines;
 }
 
@@ -48,10 +51,11 @@ struct HeadScanner {
     {
         for (; colon < 0 && position < line.size(); ++position) {
             const char c = line[position];
-            if (c == '"')
+            if (c == '"') {
                 quoted = !quoted;
-            else if (c == ':' && !quoted)
+            } else if (c == ':' && !quoted) {
                 colon = position;
+            }
         }
     }
 };
@@ -70,8 +74,9 @@ struct ContentLine {
 QByteArray Unquoted(QByteArray text)
 {
     text = text.trimmed();
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         return text.mid(1, text.size() - 2);
+    }
     return text;
 }
 
@@ -104,8 +109,9 @@ Parameter ParseParameter(QByteArrayView text)
     }
     for (QByteArray& value : SplitOutsideQuotes(values, ',')) {
         // "TYPE=\"home,work\"" lists its values inside the quotes.
-        for (QByteArray& inner : SplitOutsideQuotes(Unquoted(value), ','))
+        for (QByteArray& inner : SplitOutsideQuotes(Unquoted(value), ',')) {
             parameter.values.push_back(inner.trimmed());
+        }
     }
     if (equals < 0) {
         // Version 2.1 writes bare values: "ADR;HOME;QUOTED-PRINTABLE:".
@@ -125,15 +131,18 @@ bool ParseContentLine(const QByteArray& line, qsizetype colon, ContentLine& out)
     std::vector<QByteArray> pieces = SplitOutsideQuotes(head, ';');
     QByteArray name = pieces.front().trimmed();
     const qsizetype dot = name.lastIndexOf('.');  // "item1.ADR"
-    if (dot >= 0)
+    if (dot >= 0) {
         name = name.mid(dot + 1);
-    if (name.isEmpty())
+    }
+    if (name.isEmpty()) {
         return false;
+    }
     out.name = name.toUpper();
     out.parameters.clear();
     for (size_t i = 1; i < pieces.size(); ++i) {
-        if (!pieces[i].trimmed().isEmpty())
+        if (!pieces[i].trimmed().isEmpty()) {
             out.parameters.push_back(ParseParameter(pieces[i]));
+        }
     }
     out.value = line.mid(colon + 1);
     return true;
@@ -142,8 +151,9 @@ bool ParseContentLine(const QByteArray& line, qsizetype colon, ContentLine& out)
 const Parameter* FindParameter(const ContentLine& line, const char* key)
 {
     for (const Parameter& parameter : line.parameters) {
-        if (parameter.key == key)
+        if (parameter.key == key) {
             return &parameter;
+        }
     }
     return nullptr;
 }
@@ -151,11 +161,13 @@ const Parameter* FindParameter(const ContentLine& line, const char* key)
 bool HasValue(const ContentLine& line, const char* key, const char* value)
 {
     for (const Parameter& parameter : line.parameters) {
-        if (parameter.key != key)
+        if (parameter.key != key) {
             continue;
+        }
         for (const QByteArray& v : parameter.values) {
-            if (v.compare(value, Qt::CaseInsensitive) == 0)
+            if (v.compare(value, Qt::CaseInsensitive) == 0) {
                 return true;
+            }
         }
     }
     return false;
@@ -168,12 +180,15 @@ bool IsQuotedPrintable(const ContentLine& line)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
+    if (c >= '0' && c <= '9') {
         return c - '0';
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
+    }
+    if (c >= 'a' && c <= 'f') {
         return c - 'a' + 10;
+    }
     return -1;
 }
 
@@ -191,8 +206,9 @@ QByteArray DecodeQuotedPrintable(const QByteArray& text)
                 continue;
             }
         }
-        if (text[i] == '=' && i + 1 == text.size())
+        if (text[i] == '=' && i + 1 == text.size()) {
             break;  // a soft line break at the very end
+        }
         bytes.append(text[i]);
     }
     return bytes;
@@ -202,23 +218,26 @@ QByteArray DecodeQuotedPrintable(const QByteArray& text)
 QString DecodeValue(const ContentLine& line)
 {
     QByteArray bytes = line.value;
-    if (IsQuotedPrintable(line))
+    if (IsQuotedPrintable(line)) {
         bytes = DecodeQuotedPrintable(bytes);
-    else if (HasValue(line, "ENCODING", "BASE64") || HasValue(line, "ENCODING", "B"))
+    } else if (HasValue(line, "ENCODING", "BASE64") || HasValue(line, "ENCODING", "B")) {
         bytes = QByteArray::fromBase64(bytes);
+    }
     if (const Parameter* charset = FindParameter(line, "CHARSET");
         charset != nullptr && !charset->values.empty()) {
         const QByteArray name = charset->values.front();
         if (name.compare("UTF-8", Qt::CaseInsensitive) != 0 &&
-            IsKnownCodePage(QString::fromLatin1(name)))
+            IsKnownCodePage(QString::fromLatin1(name))) {
             return DecodeCodePage(bytes, name.constData());
+        }
     }
     // Writers that name no charset mostly mean UTF-8; bytes that are not UTF-8 come from the
     // older ones that wrote their Windows code page.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
-    if (utf8.hasError())
+    if (utf8.hasError()) {
         return DecodeCodePage(bytes, "windows-1252");
+    }
     return text;
 }
 
@@ -279,8 +298,9 @@ QString JoinNonEmpty(const QStringList& parts)
 {
     QStringList kept;
     for (const QString& part : parts) {
-        if (!part.isEmpty())
+        if (!part.isEmpty()) {
             kept.append(part);
+        }
     }
     return kept.join(QLatin1Char(' '));
 }
@@ -296,28 +316,32 @@ struct CardBuilder {
     void Apply(const ContentLine& line)
     {
         if (line.name == "N") {
-            if (hasName)
+            if (hasName) {
                 return;
+            }
             hasName = true;
             const QStringList parts = Components(DecodeValue(line));
             record.lastName = Component(parts, 0);
             record.firstName = Component(parts, 1);
         } else if (line.name == "FN") {
-            if (hasFormattedName)
+            if (hasFormattedName) {
                 return;
+            }
             hasFormattedName = true;
             formattedName = Unescape(DecodeValue(line)).trimmed();
         } else if (line.name == "ORG") {
-            if (hasCompany)
+            if (hasCompany) {
                 return;
+            }
             hasCompany = true;
             record.company = Component(Components(DecodeValue(line)), 0);
         } else if (line.name == "ADR") {
             ApplyAddress(line);
         } else if (line.name == "NOTE") {
             const QString note = Unescape(DecodeValue(line));
-            if (!record.notes.isEmpty())
+            if (!record.notes.isEmpty()) {
                 record.notes.append(QLatin1Char('\n'));
+            }
             record.notes.append(note);
         }
     }
@@ -344,8 +368,9 @@ struct CardBuilder {
     ContactRecord Finish()
     {
         // A card without a structured name still has its formatted one ("FN" is required).
-        if (record.lastName.isEmpty() && record.firstName.isEmpty())
+        if (record.lastName.isEmpty() && record.firstName.isEmpty()) {
             record.lastName = formattedName;
+        }
         return std::move(record);
     }
 };
@@ -357,8 +382,9 @@ bool IsMarker(const ContentLine& line, const char* name)
 
 QByteArray WithoutByteOrderMark(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
         return bytes.sliced(3).toByteArray();
+    }
     const bool littleEndian = bytes.startsWith("\xFF\xFE");
     if (littleEndian || bytes.startsWith("\xFE\xFF")) {
         // Some address books export UTF-16; the reader works on UTF-8.
@@ -421,25 +447,30 @@ VCardReadResult ReadVCards(QByteArrayView input)
             continued = true;
         }
         i = next;
-        if (hasHead && continued)
+        if (hasHead && continued) {
             ParseContentLine(line, head.colon, parsed);  // again, with the whole value
+        }
 
-        if (line.trimmed().isEmpty())
+        if (line.trimmed().isEmpty()) {
             continue;
+        }
         if (!hasHead) {
-            if (card && damage.isEmpty())
+            if (card && damage.isEmpty()) {
                 damage = QStringLiteral("line %1 is not a property").arg(lineNumber);
+            }
             continue;
         }
         if (IsMarker(parsed, "BEGIN")) {
-            if (card)
+            if (card) {
                 closeDamaged(QStringLiteral("the card has no END:VCARD"));
+            }
             card.emplace();
             cardLine = lineNumber;
             continue;
         }
-        if (!card)
+        if (!card) {
             continue;
+        }
         if (IsMarker(parsed, "END")) {
             if (damage.isEmpty()) {
                 result.records.push_back(card->Finish());
@@ -449,11 +480,13 @@ VCardReadResult ReadVCards(QByteArrayView input)
             }
             continue;
         }
-        if (damage.isEmpty())
+        if (damage.isEmpty()) {
             card->Apply(parsed);
+        }
     }
-    if (card)
+    if (card) {
         closeDamaged(damage.isEmpty() ? QStringLiteral("the card has no END:VCARD") : damage);
+    }
     return result;
 }
 

@@ -24,14 +24,16 @@ ContactsDialog::ContactsDialog(ContactsDialogSetup setup)
 
 ContactsDialog::~ContactsDialog()
 {
-    if (setup_.book != nullptr && setup_.book->dialogList == &rows_)
+    if (setup_.book != nullptr && setup_.book->dialogList == &rows_) {
         setup_.book->dialogList = nullptr;
+    }
 }
 
 void ContactsDialog::OnInit()
 {
-    if (!MakeFullScreen() || !CreateMenuBar(kOkCancelMenuBar))
+    if (!MakeFullScreen() || !CreateMenuBar(kOkCancelMenuBar)) {
         return;
+    }
     platform::MenuBar bar = Bar();
     bar.SetButtonLabel(kCmdContactsOk, LookupText(32847));
     bar.SetButtonLabel(kCmdContactsCancel, LookupText(32848));
@@ -52,17 +54,20 @@ void ContactsDialog::OnInit()
 
 void ContactsDialog::OnCommand(int id, platform::Notify code)
 {
-    if (code != platform::Notify::Clicked)
+    if (code != platform::Notify::Clicked) {
         return;
+    }
     switch (id) {
     case platform::kCommandOk:
     case kCmdContactsOk: {
         const int row = List(kContactsList).SelectedRow();
         if (row >= 0 && size_t(row) < rows_.rows.size()) {
-            if (setup_.writeLabel)
+            if (setup_.writeLabel) {
                 setup_.writeLabel(ContactLabel(*rows_.rows[size_t(row)]));
-            if (setup_.showHomePane)
+            }
+            if (setup_.showHomePane) {
                 setup_.showHomePane();
+            }
         }
         End(1);
         break;

@@ -24,15 +24,17 @@ void LaunchMail(const QUrl& message)
 QString CalendarFilePath()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
         folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    }
     return folder + QStringLiteral("/pavex-route.ics");
 }
 
 QString OpenCalendarWithRoute(const QString& transcript, const CalendarEvent& event)
 {
-    if (!transcript.isEmpty())
+    if (!transcript.isEmpty()) {
         platform::CopyToClipboard(transcript);
+    }
 
     const QString path = CalendarFilePath();
     QDir().mkpath(QFileInfo(path).path());
@@ -43,8 +45,9 @@ QString OpenCalendarWithRoute(const QString& transcript, const CalendarEvent& ev
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) ||
         file.write(CalendarFileText(event, uid, QDateTime::currentDateTimeUtc())) < 0 ||
-        !file.commit())
+        !file.commit()) {
         return QString();
+    }
     OpenWithDesktop(QUrl::fromLocalFile(path));
     return path;
 }

@@ -16,8 +16,9 @@ platform::DialogTemplate ContactsDialogTemplate()
 
 void EnsureContactsDialogResources()
 {
-    if (platform::FindDialogTemplate(kContactsDialogId) == nullptr)
+    if (platform::FindDialogTemplate(kContactsDialogId) == nullptr) {
         platform::RegisterDialogTemplate(ContactsDialogTemplate());
+    }
     if (platform::FindMenuBar(kOkCancelMenuBar) == nullptr) {
         platform::MenuBarTemplate bar;
         bar.id = kOkCancelMenuBar;
