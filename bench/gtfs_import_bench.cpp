@@ -69,9 +69,9 @@ void Import(benchmark::State& state, const QString& feed, int64_t rowBudget)
     options.rowBudget = rowBudget;
     pavex::gtfs::ImportSummary summary;
     for (auto _ : state) {
-        const QString error = pavex::gtfs::ImportGtfsToFile(feed, out, options, summary);
-        if (!error.isEmpty()) {
-            state.SkipWithError(error.toStdString().c_str());
+        const auto imported = pavex::gtfs::ImportGtfsToFile(feed, out, options, summary);
+        if (!imported) {
+            state.SkipWithError(imported.message().toStdString().c_str());
             return;
         }
     }

@@ -176,12 +176,12 @@ int RunImportGtfs(const QStringList& args, Streams& io)
     }
     ProgressBar bar(!quiet && isatty(fileno(stderr)));
     gtfs::ImportSummary summary;
-    const QString error =
+    const Status<gtfs::GtfsError> imported =
         gtfs::ImportGtfsToFile(positional[0], positional[1], options, summary,
                                [&bar](const char* file, double share) { bar.update(file, share); });
     bar.clear();
-    if (!error.isEmpty()) {
-        io.err << "pavex-cli import-gtfs: " << error << '\n';
+    if (!imported) {
+        io.err << "pavex-cli import-gtfs: " << imported.message() << '\n';
         io.err.flush();
         return 1;
     }

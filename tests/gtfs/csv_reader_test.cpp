@@ -2,17 +2,20 @@
 #include "netbuild/gtfs/csv_reader.h"
 
 #include <QDate>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pavex::gtfs {
 namespace {
 
-// Reads every record as "a|b|c" lines, with the columns in header order; or the error.
+// Reads every record as "a|b|c" lines, with the columns in header order; or the error, which
+// must be of the format (none of these tables is too large or unreadable).
 std::string ReadAll(const std::string& bytes, const std::vector<std::string>& columns)
 {
     CsvReader csv(MemorySource(bytes), "t.txt");
     if (!csv.readHeader()) {
-        return "error: " + csv.error().toStdString();
+        EXPECT_EQ(csv.status().code(), GtfsError::Malformed);
+        return "error: " + csv.status().message().toStdString();
     }
     std::vector<int> index;
     for (const auto& c : columns) {
@@ -26,8 +29,9 @@ std::string ReadAll(const std::string& bytes, const std::vector<std::string>& co
         }
         out += "\n";
     }
-    if (!csv.error().isEmpty()) {
-        out += "error: " + csv.error().toStdString();
+    if (!csv.status()) {
+        EXPECT_EQ(csv.status().code(), GtfsError::Malformed);
+        out += "error: " + csv.status().message().toStdString();
     }
     return out;
 }
@@ -74,7 +78,8 @@ TEST(CsvReaderTest, ColumnsByNameInAnyOrderExtraOnesIgnored)
     CsvReader csv(MemorySource("a\n1\n"), "stops.txt");
     ASSERT_TRUE(csv.readHeader());
     EXPECT_EQ(csv.requireColumn("stop_id"), -1);
-    EXPECT_EQ(csv.error(),
+    EXPECT_EQ(csv.status().code(), GtfsError::Malformed);
+    EXPECT_EQ(csv.status().message(),
               QStringLiteral("stops.txt, line 1, field stop_id: required column missing"));
 }
 
@@ -94,7 +99,7 @@ TEST(CsvReaderTest, RecordsAcrossTheReadBufferAndTheBoundsOfAFieldAndARecord)
         EXPECT_EQ(csv.field(1), std::to_string(i));
     }
     EXPECT_FALSE(csv.next());
-    EXPECT_TRUE(csv.error().isEmpty());
+    EXPECT_TRUE(csv.status());
 
     const struct {
         std::string record;
@@ -120,8 +125,39 @@ TEST(CsvReaderTest, RecordsAcrossTheReadBufferAndTheBoundsOfAFieldAndARecord)
         CsvReader bounded(MemorySource("a,b\n" + c.record + "\n"), "t.txt");
         ASSERT_TRUE(bounded.readHeader());
         bounded.next();
-        EXPECT_EQ(bounded.error().toStdString(), c.error ? c.error : "") << c.record.substr(0, 20);
+        EXPECT_EQ(bounded.status().message().toStdString(), c.error ? c.error : "")
+            << c.record.substr(0, 20);
+        EXPECT_EQ(bounded.status().code(), c.error ? GtfsError::TooLarge : GtfsError::None);
     }
+}
+
+TEST(CsvReaderTest, AReadErrorMakesTheTableUnreadable)
+{
+    // The header and a record, then the error a damaged zip entry gives.
+    class FailingSource final : public ByteSource {
+    public:
+        int64_t read(char* buffer, int64_t capacity) override
+        {
+            const std::string_view text = "a,b\n1,2\n";
+            if (given_ || capacity < int64_t(text.size())) {
+                return -1;
+            }
+            given_ = true;
+            std::copy(text.begin(), text.end(), buffer);
+            return int64_t(text.size());
+        }
+        int64_t size() const override { return -1; }
+
+    private:
+        bool given_ = false;
+    };
+    CsvReader csv(std::make_unique<FailingSource>(), "t.txt");
+    ASSERT_TRUE(csv.readHeader());
+    ASSERT_TRUE(csv.next());
+    EXPECT_EQ(csv.field(1), "2");
+    EXPECT_FALSE(csv.next());
+    EXPECT_EQ(csv.status().code(), GtfsError::Unreadable);
+    EXPECT_EQ(csv.status().message(), QStringLiteral("t.txt: read error"));
 }
 
 TEST(CsvReaderTest, TimesAndDates)

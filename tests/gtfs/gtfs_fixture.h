@@ -22,6 +22,13 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
 }
 
+namespace pavex::gtfs {
+inline void PrintTo(GtfsError code, std::ostream* os)
+{
+    *os << "GtfsError(" << int(code) << ')';
+}
+}  // namespace pavex::gtfs
+
 namespace pavex::gtfs::testing {
 
 inline QString FeedDir(const char* name)
@@ -30,7 +37,7 @@ inline QString FeedDir(const char* name)
 }
 
 struct Imported {
-    QString error;
+    Status<GtfsError> status = Ok();
     NetworkSource source;
     ImportSummary summary;
 };
@@ -45,7 +52,7 @@ inline ImportOptions FixedDate()
 inline Imported Import(const QString& feed, const ImportOptions& options = FixedDate())
 {
     Imported result;
-    result.error = ImportFeed(feed, options, result.source, result.summary);
+    result.status = ImportFeed(feed, options, result.source, result.summary);
     return result;
 }
 

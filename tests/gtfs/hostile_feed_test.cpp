@@ -30,11 +30,13 @@ using testing::FeedCopy;
 
 struct ChildResult {
     bool finished = false;  // exited by itself before the deadline
+    GtfsError code = GtfsError::None;
     QString message;
     long peakKilobytes = 0;
 };
 
-// Runs `work` in a child under the memory limit; its text comes back through a pipe.
+// Runs `work` in a child under the memory limit; its status comes back through a pipe as the
+// code's number, a line end and the message.
 template <typename F>
 ChildResult RunBounded(F&& work, std::chrono::seconds deadline = std::chrono::seconds(60))
 {
@@ -47,7 +49,9 @@ ChildResult RunBounded(F&& work, std::chrono::seconds deadline = std::chrono::se
         const rlimit cap{rlim_t(1) << 30, rlim_t(1) << 30};
         ::setrlimit(RLIMIT_DATA, &cap);
 #endif
-        const QByteArray text = work().toUtf8();
+        const Status<GtfsError> status = work();
+        const QByteArray text =
+            QByteArray::number(int(status.code())) + '\n' + status.message().toUtf8();
         qsizetype at = 0;
         while (at < text.size()) {
             const ssize_t n = ::write(fds[1], text.constData() + at, size_t(text.size() - at));
@@ -83,14 +87,18 @@ ChildResult RunBounded(F&& work, std::chrono::seconds deadline = std::chrono::se
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     result.finished = result.finished && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    result.message = QString::fromUtf8(text);
+    const qsizetype lineEnd = text.indexOf('\n');
+    if (lineEnd >= 0) {
+        result.code = GtfsError(text.left(lineEnd).toInt());
+        result.message = QString::fromUtf8(text.mid(lineEnd + 1));
+    }
     result.peakKilobytes = usage.ru_maxrss;
     return result;
 }
 
-QString ImportError(const QString& feed)
+Status<GtfsError> ImportStatus(const QString& feed)
 {
-    return testing::Import(feed).error;
+    return testing::Import(feed).status;
 }
 
 // A zip whose one large table is `head`, then `chunk` repeated `repeats` times: deflated block
@@ -235,8 +243,9 @@ TEST(GtfsHostileFeedTest, InflatingTablesAreRefusedWithinTheirBounds)
         tables.erase(QString::fromLatin1(c.table));
         const QString zip = dir.filePath(QStringLiteral("%1.zip").arg(QLatin1String(c.table)));
         WriteBombZip(zip, tables, QString::fromLatin1(c.table), c.head, c.chunk, 2048);
-        const ChildResult r = RunBounded([&] { return ImportError(zip); });
+        const ChildResult r = RunBounded([&] { return ImportStatus(zip); });
         EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.code, GtfsError::TooLarge);
         EXPECT_EQ(r.message.toStdString(), c.expected);
         EXPECT_LT(r.peakKilobytes, 400 * 1024);
     }
@@ -251,8 +260,9 @@ TEST(GtfsHostileFeedTest, FrequenciesThatWouldExpandWithoutBoundAreRefused)
         rows += "A000,00:00:00,999:00:00,1\n";
     }
     feed.write(QStringLiteral("frequencies.txt"), rows);
-    const ChildResult r = RunBounded([&] { return ImportError(feed.path()); });
+    const ChildResult r = RunBounded([&] { return ImportStatus(feed.path()); });
     EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.code, GtfsError::TooLarge);
     EXPECT_EQ(r.message.toStdString(),
               "frequencies.txt, line 2, field headway_secs: the rows so far give more than "
               "1000000 departures a day");
@@ -276,8 +286,9 @@ TEST(GtfsHostileFeedTest, AHundredThousandRoutesAreRefusedWithoutFoldingThemAll)
     feed.write(QStringLiteral("trips.txt"), trips);
     feed.write(QStringLiteral("stop_times.txt"), times);
     feed.remove(QStringLiteral("frequencies.txt"));
-    const ChildResult r = RunBounded([&] { return ImportError(feed.path()); });
+    const ChildResult r = RunBounded([&] { return ImportStatus(feed.path()); });
     EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.code, GtfsError::BeyondLimits);
     EXPECT_TRUE(r.message.startsWith(QStringLiteral(
         "the feed gives at least 100000 line records for 100000 routes, more than the 256 that a "
         "network file holds;")))
@@ -336,8 +347,9 @@ TEST(GtfsHostileFeedTest, TablesThatAreNotRegularFilesInTheFolderAreRefusedWitho
         ASSERT_TRUE(QFile::rename(table, table + ".orig"));
         c.make(feed, table);
         const ChildResult r =
-            RunBounded([&] { return ImportError(feed.path()); }, std::chrono::seconds(20));
+            RunBounded([&] { return ImportStatus(feed.path()); }, std::chrono::seconds(20));
         EXPECT_TRUE(r.finished) << "the import blocked";
+        EXPECT_EQ(r.code, c.expected ? GtfsError::Unreadable : GtfsError::None);
         EXPECT_EQ(r.message.toStdString(), c.expected ? c.expected : "");
     }
 }
@@ -358,8 +370,9 @@ TEST(GtfsHostileFeedTest, AFeedIsNeverReplacedByTheNetworkMadeFromIt)
     for (const QString& out : {zip, link, feed.path(QStringLiteral("stops.txt"))}) {
         const QString input = out.endsWith(QLatin1String("stops.txt")) ? feed.path() : zip;
         ImportSummary summary;
-        const QString error = ImportGtfsToFile(input, out, testing::FixedDate(), summary);
-        EXPECT_EQ(error.toStdString(),
+        const auto refused = ImportGtfsToFile(input, out, testing::FixedDate(), summary);
+        EXPECT_EQ(refused.code(), GtfsError::OutputRefused);
+        EXPECT_EQ(refused.message().toStdString(),
                   (out + ": the network file would replace the feed it is made from; give "
                          "another OUT")
                       .toStdString());
@@ -368,10 +381,9 @@ TEST(GtfsHostileFeedTest, AFeedIsNeverReplacedByTheNetworkMadeFromIt)
     EXPECT_EQ(original.readAll(), before);
     // The same zip imports onto another name.
     ImportSummary summary;
-    EXPECT_EQ(ImportGtfsToFile(zip, dir.filePath(QStringLiteral("city.pdb")), testing::FixedDate(),
-                               summary)
-                  .toStdString(),
-              "");
+    const auto imported = ImportGtfsToFile(zip, dir.filePath(QStringLiteral("city.pdb")),
+                                           testing::FixedDate(), summary);
+    EXPECT_TRUE(imported) << imported.message().toStdString();
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST(LineRecordsTest, TwoDirectionsOverTheSameStationsMakeOneTrunk)
     // Four trips each way between Ashby and Dover, two minutes a hop, every ten minutes on
     // weekdays 07:00-07:41, and one short run Bel Air - Cerisaie that folds into the trunk.
     const auto r = Import(FeedDir("trunk"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 1u);
     const SourceLine& line = r.source.lines[0];
     EXPECT_EQ(line.type, ' ');
@@ -64,7 +64,7 @@ TEST(LineRecordsTest, TwoDirectionsOverTheSameStationsMakeOneTrunk)
 TEST(LineRecordsTest, DirectionsOverDifferentStationsMakeAOneWayPair)
 {
     const auto r = Import(FeedDir("pair"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 2u);
     EXPECT_EQ(r.source.lines[0].type, '{');
     EXPECT_EQ(r.source.lines[1].type, '}');
@@ -86,7 +86,7 @@ TEST(LineRecordsTest, BranchesAreFurtherRecordsAndRarePatternsCanBeDropped)
 {
     // Ashby - Cerisaie, then on to Dover or Etoile, ten trips each; one run to the depot.
     auto r = Import(FeedDir("branch"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 3u);
     EXPECT_EQ(StopNames(r.source, r.source.lines[0]),
               Names({"Ashby", "Bel Air", "Cerisaie", "Dover"}));
@@ -106,7 +106,7 @@ TEST(LineRecordsTest, BranchesAreFurtherRecordsAndRarePatternsCanBeDropped)
     ImportOptions options = testing::FixedDate();
     options.minPatternShare = 0.1;  // the depot run is 1 of 21 trips
     r = Import(FeedDir("branch"), options);
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.source.lines.size(), 2u);
     EXPECT_EQ(r.summary.droppedPatterns, 1);
     EXPECT_EQ(r.source.stations.size(), 5u);  // the depot is no longer served
@@ -117,7 +117,7 @@ TEST(LineRecordsTest, LoopsAreCircularRecords)
     // The circle runs both ways (the second way starts elsewhere on the ring); the town loop
     // runs one way only.
     const auto r = Import(FeedDir("loop"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 2u);
     const SourceLine& circle = r.source.lines[0];
     EXPECT_EQ(circle.name, QStringLiteral("C"));
@@ -135,7 +135,7 @@ TEST(LineRecordsTest, ServiceHoursFollowCalendarExceptions)
     // W runs on weekdays at 09:00, but not on Wednesday 4 March and also on Saturday 7 March;
     // S runs only on Sunday 8 March, from calendar_dates.txt alone.
     auto r = Import(FeedDir("calendar"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.summary.weekStart, QDate(2026, 3, 2));
     ASSERT_EQ(r.source.lines.size(), 2u);
     EXPECT_EQ(r.source.lines[0].name, QStringLiteral("S"));
@@ -146,7 +146,7 @@ TEST(LineRecordsTest, ServiceHoursFollowCalendarExceptions)
     ImportOptions options = testing::FixedDate();
     options.week = QDate(2026, 3, 12);  // a Thursday: the week of 9 March
     r = Import(FeedDir("calendar"), options);
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.summary.weekStart, QDate(2026, 3, 9));
     EXPECT_EQ(Hours(r.source.lines[0]), "");
     EXPECT_EQ(Hours(r.source.lines[1]), "9:31");
@@ -160,7 +160,7 @@ TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)
     // N: Fridays 23:50-24:20 and 25:10-25:20. M: Sundays 24:30-24:40, so early on Monday,
     // the Monday of the reference week from the Sunday before it.
     const auto r = Import(FeedDir("midnight"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 2u);
     EXPECT_EQ(r.source.lines[0].name, QStringLiteral("M"));
     EXPECT_EQ(Hours(r.source.lines[0]), "0:1");
@@ -174,7 +174,7 @@ TEST(LineRecordsTest, FrequencyBasedTripsRunEveryHeadway)
     // One template trip each way, repeated every 8 minutes from 06:00 (and 06:04) until 09:00
     // (and 09:04); each run takes 6 minutes, so the last ones end after 09:00.
     const auto r = Import(FeedDir("frequencies"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 1u);
     const SourceLine& line = r.source.lines[0];
     EXPECT_EQ(line.type, ' ');
@@ -195,7 +195,7 @@ TEST(LineRecordsTest, LinesFollowSortOrderThenNaturalNameOrder)
                "route_id,service_id,trip_id\nR10,WK,U00\nR2,WK,U01\nRA,WK,U02\n"
                "R10,WK,U10\nR2,WK,U11\nRA,WK,U12\n");
     auto r = Import(feed.path());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     QStringList names;
     for (const auto& line : r.source.lines) {
         if (line.type != '}') {  // each route runs as a one-way pair here
@@ -208,7 +208,7 @@ TEST(LineRecordsTest, LinesFollowSortOrderThenNaturalNameOrder)
                "route_id,route_short_name,route_long_name,route_type,route_sort_order\n"
                "R10,10,,3,1\nR2,2,,3,2\nRA,,Airport shuttle,3,0\n");
     r = Import(feed.path());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     names.clear();
     for (const auto& line : r.source.lines) {
         if (line.type != '}') {
@@ -239,21 +239,33 @@ TEST(LineRecordsTest, OptionsKeepPartOfTheFeed)
         options.keep = c.keep;
         options.skipRoutes = c.skip;
         const auto r = Import(FeedDir("city"), options);
-        ASSERT_TRUE(r.error.isEmpty()) << c.what << ": " << r.error.toStdString();
+        ASSERT_TRUE(r.status) << c.what << ": " << r.status.message().toStdString();
         QStringList names;
         for (const auto& line : r.source.lines) {
             names << line.name;
         }
         EXPECT_EQ(names, c.lines) << c.what;
     }
-    ImportOptions options = testing::FixedDate();
-    options.keep.routes = {"M9"};
-    EXPECT_EQ(Import(FeedDir("city"), options).error,
-              QStringLiteral(
-                  "routes.txt: no route \"M9\" (by route_id or route_short_name) for --routes"));
-    options.keep = {{4}, {}, {}};
-    EXPECT_EQ(Import(FeedDir("city"), options).error,
-              QStringLiteral("routes.txt: the options keep none of the feed's 3 routes"));
+    // Options that leave nothing to import.
+    const struct {
+        RouteFilter keep;
+        std::vector<std::string> skip;
+        const char* expected;
+    } nothing[] = {
+        {{{}, {}, {"M9"}},
+         {},
+         "routes.txt: no route \"M9\" (by route_id or route_short_name) for --routes"},
+        {{{4}, {}, {}}, {}, "routes.txt: the options keep none of the feed's 3 routes"},
+        {{}, {"M1", "M2", "10"}, "the feed has no trips with stop times on the routes kept"},
+    };
+    for (const auto& c : nothing) {
+        ImportOptions options = testing::FixedDate();
+        options.keep = c.keep;
+        options.skipRoutes = c.skip;
+        const auto r = Import(FeedDir("city"), options);
+        EXPECT_EQ(r.status.code(), GtfsError::NothingKept) << c.expected;
+        EXPECT_EQ(r.status.message().toStdString(), c.expected);
+    }
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ int ChangeTime(const Network& n, int line, const QString& station, int target,
 TEST(GtfsNetworkTest, ImportedFeedLoadsWithItsLinesStationsAndProperties)
 {
     const auto r = Import(FeedDir("city"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     const auto n = LoadSource(r.source);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->lineCount, 3);
@@ -89,7 +89,7 @@ TEST(GtfsNetworkTest, ChangeTimesComeFromTransfersOrTheDefault)
     // the station gets the longer); Yser and Zola are linked on foot (300 s); Ashby to
     // Cerisaie is marked impossible and gives nothing.
     const auto r = Import(FeedDir("transfers"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.source.changes.defaultTime, 18);
     const auto n = LoadSource(r.source);
     ASSERT_TRUE(n);
@@ -107,7 +107,7 @@ TEST(GtfsNetworkTest, ChangeTimesComeFromTransfersOrTheDefault)
     ImportOptions options = testing::FixedDate();
     options.changeSeconds = 120;
     const auto plain = Import(feed.path(), options);
-    ASSERT_TRUE(plain.error.isEmpty()) << plain.error.toStdString();
+    ASSERT_TRUE(plain.status) << plain.status.message().toStdString();
     const auto m = LoadSource(plain.source);
     EXPECT_EQ(ChangeTime(*m, 0, "Croix", 1, "Croix"), 12);
     EXPECT_EQ(ChangeTime(*m, 0, "Yser", 2, "Zola"), 12);
@@ -117,7 +117,7 @@ TEST(GtfsNetworkTest, WalkingLinksBetweenNearStations)
 {
     // Pont and Quai are 200 m apart, Rivage a kilometre from both.
     auto r = Import(FeedDir("walks"));
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.walks.size(), 2u);
     const auto n = LoadSource(r.source);
     ASSERT_TRUE(n);
@@ -166,7 +166,7 @@ std::string Describe(const NetworkSource& s)
 TEST(GtfsNetworkTest, StopTimesInAnyOrderGiveTheSameNetwork)
 {
     const auto sorted = Import(FeedDir("city"));
-    ASSERT_TRUE(sorted.error.isEmpty());
+    ASSERT_TRUE(sorted.status);
     EXPECT_EQ(sorted.summary.stopTimesPasses, 1);
 
     FeedCopy feed("city");
@@ -179,7 +179,7 @@ TEST(GtfsNetworkTest, StopTimesInAnyOrderGiveTheSameNetwork)
         ImportOptions options = testing::FixedDate();
         options.rowBudget = budget;
         const auto shuffled = Import(feed.path(), options);
-        ASSERT_TRUE(shuffled.error.isEmpty()) << shuffled.error.toStdString();
+        ASSERT_TRUE(shuffled.status) << shuffled.status.message().toStdString();
         EXPECT_EQ(Describe(shuffled.source), Describe(sorted.source)) << budget;
         EXPECT_EQ(shuffled.summary.stopTimes, sorted.summary.stopTimes);
         EXPECT_GT(shuffled.summary.stopTimesPasses, budget == 1 ? 100 : 1) << budget;
@@ -204,7 +204,7 @@ TEST(GtfsNetworkTest, ZipFeedsWithTablesAtTheRootOrInAFolder)
         }
         ASSERT_EQ(zip_close(archive), 0);
         const auto zipped = Import(zipPath);
-        ASSERT_TRUE(zipped.error.isEmpty()) << zipped.error.toStdString();
+        ASSERT_TRUE(zipped.status) << zipped.status.message().toStdString();
         EXPECT_EQ(Describe(zipped.source), Describe(folder.source)) << prefix;
     }
     QTemporaryDir dir;
@@ -213,8 +213,11 @@ TEST(GtfsNetworkTest, ZipFeedsWithTablesAtTheRootOrInAFolder)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a zip file");
     f.close();
-    EXPECT_TRUE(Import(notZip).error.startsWith(notZip +
-                                                QStringLiteral(": not a GTFS folder or zip file")));
+    const auto refused = Import(notZip);
+    EXPECT_EQ(refused.status.code(), GtfsError::Unreadable);
+    EXPECT_TRUE(refused.status.message().startsWith(
+        notZip + QStringLiteral(": not a GTFS folder or zip file")))
+        << refused.status.message().toStdString();
 }
 
 }  // namespace
@@ -236,7 +239,7 @@ TEST(GtfsNetworkTest, StopsOfOneNameCanBeMergedIntoOneStation)
                "P0,07:00:00,07:00:00,P1,1\nP0,07:02:00,07:02:00,R,2\nP0,07:04:00,07:04:00,P3,3\n"
                "Q0,07:00:00,07:00:00,P2,1\nQ0,07:02:00,07:02:00,S,2\n");
     auto r = Import(feed.path());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.summary.notes, QStringList({"1 stations merged into stations of the same name"}));
     QStringList names;
     for (const SourceStation& s : r.source.stations) {
@@ -250,7 +253,7 @@ TEST(GtfsNetworkTest, StopsOfOneNameCanBeMergedIntoOneStation)
     ImportOptions options = testing::FixedDate();
     options.mergeMetres = 0;
     r = Import(feed.path(), options);
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.source.stations.size(), 5u);
     EXPECT_TRUE(r.summary.notes.isEmpty());
 }
@@ -293,7 +296,7 @@ TEST(GtfsNetworkTest, ChangesOnFootTakeTheRoomTheConnectionTableLeavesNearestFir
     ImportOptions options = testing::FixedDate();
     options.walkMetres = 260;  // Ouest and Est, 280 m apart, are not near
     const auto r = Import(feed.path(), options);
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.summary.notes,
               QStringList({"1 changes on foot between near stations are left out: the connection "
                            "table is full (the nearest are kept)"}));

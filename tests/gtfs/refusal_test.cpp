@@ -115,8 +115,9 @@ TEST(GtfsRefusalTest, MalformedFeedsNameTheFileLineAndField)
             feed.replace(file, c.from, c.to);
         }
         const auto r = testing::Import(feed.path());
-        EXPECT_EQ(r.error.toStdString(), c.expected)
+        EXPECT_EQ(r.status.message().toStdString(), c.expected)
             << c.file << ": " << (c.from ? c.from : "(removed)");
+        EXPECT_EQ(r.status.code(), GtfsError::Malformed) << c.expected;
     }
 }
 
@@ -131,7 +132,7 @@ TEST(GtfsRefusalTest, UnknownColumnsAndFilesAreRead)
     feed.write(QStringLiteral("pathways.txt"), "pathway_id,whatever\n1,2\n");
     feed.write(QStringLiteral("notes.md"), "not a table at all, \"\n");
     const auto r = testing::Import(feed.path());
-    ASSERT_TRUE(r.error.isEmpty()) << r.error.toStdString();
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.source.stations.size(), 8u);
 }
 
@@ -226,7 +227,9 @@ TEST(GtfsRefusalTest, FeedsBeyondTheLimitsSayWhichOptionsHelp)
     for (const auto& c : cases) {
         FeedCopy feed;
         WriteRoutes(feed, c.routes);
-        EXPECT_EQ(testing::Import(feed.path()).error.toStdString(), c.expected) << c.what;
+        const auto r = testing::Import(feed.path());
+        EXPECT_EQ(r.status.code(), GtfsError::BeyondLimits) << c.what;
+        EXPECT_EQ(r.status.message().toStdString(), c.expected) << c.what;
     }
     // At the limits themselves the feed is imported.
     const struct {
@@ -244,7 +247,7 @@ TEST(GtfsRefusalTest, FeedsBeyondTheLimitsSayWhichOptionsHelp)
         FeedCopy feed;
         WriteRoutes(feed, c.routes);
         const auto r = testing::Import(feed.path());
-        ASSERT_TRUE(r.error.isEmpty()) << c.what << ": " << r.error.toStdString();
+        ASSERT_TRUE(r.status) << c.what << ": " << r.status.message().toStdString();
         EXPECT_TRUE(testing::LoadSource(r.source)) << c.what;
     }
 }
@@ -269,8 +272,8 @@ TEST(GtfsRefusalTest, InformationTextsGiveWayWhenTheTextPoolIsFull)
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("n.pdb"));
     ImportSummary summary;
-    const QString error = ImportGtfsToFile(feed.path(), path, testing::FixedDate(), summary);
-    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const auto imported = ImportGtfsToFile(feed.path(), path, testing::FixedDate(), summary);
+    ASSERT_TRUE(imported) << imported.message().toStdString();
     EXPECT_EQ(
         summary.notes,
         QStringList(
@@ -293,11 +296,25 @@ TEST(GtfsRefusalTest, AFullConnectionTableNamesTheOptionsThatHelpAndWritesNothin
     QTemporaryDir out;
     const QString path = out.filePath(QStringLiteral("n.pdb"));
     ImportSummary summary;
-    EXPECT_EQ(ImportGtfsToFile(feed.path(), path, testing::FixedDate(), summary).toStdString(),
+    const auto imported = ImportGtfsToFile(feed.path(), path, testing::FixedDate(), summary);
+    EXPECT_EQ(imported.code(), GtfsError::BeyondLimits);
+    EXPECT_EQ(imported.message().toStdString(),
               "changes: the connection table would hold more than 32767 entries; lower "
               "--walk-distance, or keep part of the feed with --route-types, --agencies, --routes "
               "or --skip-routes");
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(GtfsRefusalTest, AnOutFileThatCannotBeWrittenIsAWriteFailure)
+{
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("no such folder/n.pdb"));
+    ImportSummary summary;
+    const auto imported =
+        ImportGtfsToFile(testing::FeedDir("city"), path, testing::FixedDate(), summary);
+    EXPECT_EQ(imported.code(), GtfsError::WriteFailed);
+    EXPECT_TRUE(imported.message().startsWith(path + QStringLiteral(": cannot be written (")))
+        << imported.message().toStdString();
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ bool CsvReader::fill()
     const int64_t n = source_->read(buffer_.data(), int64_t(buffer_.size()));
     if (n < 0) {
         eof_ = true;
-        fail(QStringLiteral("%1: read error").arg(QString::fromStdString(fileName_)));
+        fail(Fail(GtfsError::Unreadable,
+                  QStringLiteral("%1: read error").arg(QString::fromStdString(fileName_))));
         return false;
     }
     if (n == 0) {
@@ -94,7 +95,7 @@ bool CsvReader::parseRecord()
         bool ended = false;
         while (!ended) {
             if (pos_ == end_ && !fill()) {
-                if (!error_.isEmpty()) {
+                if (!status_) {
                     return false;
                 }
                 if (quoted) {
@@ -129,7 +130,8 @@ bool CsvReader::parseRecord()
             case ',':
                 if (text_.size() + fields_.size() >= kMaxRecordBytes) {
                     return fail(lineError(
-                        QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes)));
+                        QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes),
+                        GtfsError::TooLarge));
                 }
                 fields_.emplace_back(fieldStart, uint32_t(text_.size()) - fieldStart);
                 fieldStart = uint32_t(text_.size());
@@ -190,12 +192,14 @@ bool CsvReader::push(char c, uint32_t fieldStart)
     if (text_.size() - fieldStart >= kMaxFieldBytes) {
         const QString what = QStringLiteral("a field longer than %1 bytes (a quote not closed?)")
                                  .arg(kMaxFieldBytes);
-        return fail(fields_.size() < header_.size() ? fieldError(int(fields_.size()), what)
-                                                    : lineError(what));
+        return fail(fields_.size() < header_.size()
+                        ? fieldError(int(fields_.size()), what, GtfsError::TooLarge)
+                        : lineError(what, GtfsError::TooLarge));
     }
     if (text_.size() + fields_.size() >= kMaxRecordBytes) {
         return fail(
-            lineError(QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes)));
+            lineError(QStringLiteral("the record is longer than %1 bytes").arg(kMaxRecordBytes),
+                      GtfsError::TooLarge));
     }
     text_.push_back(c);
     return true;
@@ -249,9 +253,10 @@ bool CsvReader::checkText()
 bool CsvReader::readHeader()
 {
     if (!parseRecord()) {
-        if (error_.isEmpty()) {
-            fail(QStringLiteral("%1, line 1: the file is empty, the header is missing")
-                     .arg(QString::fromStdString(fileName_)));
+        if (status_) {
+            fail(Fail(GtfsError::Malformed,
+                      QStringLiteral("%1, line 1: the file is empty, the header is missing")
+                          .arg(QString::fromStdString(fileName_))));
         }
         return false;
     }
@@ -277,16 +282,17 @@ int CsvReader::requireColumn(std::string_view name)
 {
     const int index = column(name);
     if (index < 0) {
-        fail(QStringLiteral("%1, line 1, field %2: required column missing")
-                 .arg(QString::fromStdString(fileName_),
-                      QString::fromUtf8(name.data(), qsizetype(name.size()))));
+        fail(Fail(GtfsError::Malformed,
+                  QStringLiteral("%1, line 1, field %2: required column missing")
+                      .arg(QString::fromStdString(fileName_),
+                           QString::fromUtf8(name.data(), qsizetype(name.size())))));
     }
     return index;
 }
 
 bool CsvReader::next()
 {
-    if (!error_.isEmpty() || !parseRecord()) {
+    if (!status_ || !parseRecord()) {
         return false;
     }
     if (fields_.size() != header_.size()) {
@@ -306,29 +312,29 @@ std::string_view CsvReader::field(int column) const
     return Trim(std::string_view(text_).substr(f.first, f.second));
 }
 
-QString CsvReader::fieldError(int column, const QString& what) const
+Failure<GtfsError> CsvReader::fieldError(int column, const QString& what, GtfsError code) const
 {
     const QString name = column >= 0 && size_t(column) < header_.size()
                              ? QString::fromStdString(header_[size_t(column)])
                              : QStringLiteral("?");
-    return QStringLiteral("%1, line %2, field %3: %4")
-        .arg(QString::fromStdString(fileName_))
-        .arg(recordLine_)
-        .arg(name, what);
+    return Fail(code, QStringLiteral("%1, line %2, field %3: %4")
+                          .arg(QString::fromStdString(fileName_))
+                          .arg(recordLine_)
+                          .arg(name, what));
 }
 
-QString CsvReader::lineError(const QString& what) const
+Failure<GtfsError> CsvReader::lineError(const QString& what, GtfsError code) const
 {
-    return QStringLiteral("%1, line %2: %3")
-        .arg(QString::fromStdString(fileName_))
-        .arg(recordLine_)
-        .arg(what);
+    return Fail(code, QStringLiteral("%1, line %2: %3")
+                          .arg(QString::fromStdString(fileName_))
+                          .arg(recordLine_)
+                          .arg(what));
 }
 
-bool CsvReader::fail(QString message)
+bool CsvReader::fail(Failure<GtfsError> failure)
 {
-    if (error_.isEmpty()) {
-        error_ = std::move(message);
+    if (status_) {
+        status_ = std::move(failure);
     }
     return false;
 }

@@ -27,26 +27,29 @@ class CsvReader {
 public:
     CsvReader(std::unique_ptr<ByteSource> source, std::string fileName);
 
-    // Reads the header record. False, with error() set, for an empty file or a broken header.
+    // Reads the header record. False, with status() failed, for an empty file or a broken header.
     bool readHeader();
     // Index of a header column, -1 when the file has no such column.
     int column(std::string_view name) const;
-    // The error "FILE, line 1, field NAME: required column missing" when the column is absent.
+    // The failure "FILE, line 1, field NAME: required column missing" when the column is absent.
     int requireColumn(std::string_view name);
 
-    // Reads the next record. False at the end of the file, or on an error (error() not empty).
+    // Reads the next record. False at the end of the file, or on an error (status() failed).
     bool next();
     // A field of the current record, "" for column -1. Surrounding blanks are removed.
     std::string_view field(int column) const;
     // Physical line (1-based) on which the current record begins.
     int64_t line() const { return recordLine_; }
 
-    // "FILE, line N, field NAME: what" for the current record.
-    QString fieldError(int column, const QString& what) const;
-    QString lineError(const QString& what) const;
-    // Sets error() (the first error wins) and returns false, for use in reading loops.
-    bool fail(QString message);
-    const QString& error() const { return error_; }
+    // "FILE, line N, field NAME: what" for the current record; Malformed unless told otherwise.
+    Failure<GtfsError> fieldError(int column, const QString& what,
+                                  GtfsError code = GtfsError::Malformed) const;
+    Failure<GtfsError> lineError(const QString& what, GtfsError code = GtfsError::Malformed) const;
+    // Sets status() (the first failure wins) and returns false, for use in reading loops.
+    bool fail(Failure<GtfsError> failure);
+    // Ok, or the first failure: Unreadable on a read error, TooLarge past the bounds above,
+    // Malformed for the rest.
+    const Status<GtfsError>& status() const { return status_; }
     const std::string& fileName() const { return fileName_; }
 
     int64_t bytesRead() const { return bytesRead_; }
@@ -74,7 +77,7 @@ private:
     std::string text_;  // the current record's field contents, unquoted
     std::vector<std::pair<uint32_t, uint32_t>> fields_;  // start and length in text_
     std::vector<std::string> header_;
-    QString error_;
+    Status<GtfsError> status_ = Ok();
 };
 
 // Seconds after midnight of the service day for "H:MM:SS" (hours may pass 24). -1 when the

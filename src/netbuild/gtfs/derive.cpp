@@ -183,7 +183,7 @@ public:
     {
     }
 
-    QString Run()
+    Status<GtfsError> Run()
     {
         // Patterns of each kept route, with the trips that follow them.
         tripsOfPattern_.assign(times_.patterns.size(), {});
@@ -216,7 +216,8 @@ public:
 
         std::vector<int32_t> routes = OrderedRoutes();
         if (routes.empty()) {
-            return QStringLiteral("the feed has no trips with stop times on the routes kept");
+            return Fail(GtfsError::NothingKept,
+                        QStringLiteral("the feed has no trips with stop times on the routes kept"));
         }
         patternsOfRoute_.assign(feed_.routes.size(), {});
         for (size_t p = 0; p < times_.patterns.size(); ++p) {
@@ -235,9 +236,9 @@ public:
         }
         summary_.routes = int(routes.size());
         summary_.lineRecords = int(records_.size());
-        QString refusal = CheckLimits(routes);
-        if (!refusal.isEmpty()) {
-            return refusal;
+        Status<GtfsError> fits = CheckLimits(routes);
+        if (!fits) {
+            return fits;
         }
         BuildStations(routes);
         BuildLines(routes);
@@ -259,7 +260,7 @@ public:
                        .arg(summary_.weekStart.toString(Qt::ISODate),
                             idle.join(QStringLiteral(", ")));
         }
-        return {};
+        return Ok();
     }
 
 private:
@@ -489,46 +490,47 @@ private:
             .arg(agencies.size());
     }
 
-    QString CheckLimits(const std::vector<int32_t>& routes) const
+    Status<GtfsError> CheckLimits(const std::vector<int32_t>& routes) const
     {
         std::set<int32_t> stations;
         for (const Record& r : records_) {
             stations.insert(r.stations.begin(), r.stations.end());
         }
         if (stations.size() > size_t(kMaxStations)) {
-            return QStringLiteral(
-                       "the feed gives %1 stations, more than the %2 that a network file "
-                       "holds; %3")
-                .arg(stations.size())
-                .arg(kMaxStations)
-                .arg(FilterHint());
+            return Fail(GtfsError::BeyondLimits,
+                        QStringLiteral("the feed gives %1 stations, more than the %2 that a "
+                                       "network file holds; %3")
+                            .arg(stations.size())
+                            .arg(kMaxStations)
+                            .arg(FilterHint()));
         }
         if (records_.size() > size_t(kMaxLines)) {
-            return QStringLiteral(
-                       "the feed gives %1%2 line records for %3 routes, more than the %4 "
-                       "that a network file holds; %5, or drop more rare stop patterns "
-                       "with --min-pattern-share (now %6)")
-                .arg(foldedAll_ ? QString() : QStringLiteral("at least "))
-                .arg(std::max(records_.size(), routes.size()))
-                .arg(routes.size())
-                .arg(kMaxLines)
-                .arg(FilterHint())
-                .arg(options_.minPatternShare);
+            return Fail(GtfsError::BeyondLimits,
+                        QStringLiteral("the feed gives %1%2 line records for %3 routes, more "
+                                       "than the %4 that a network file holds; %5, or drop more "
+                                       "rare stop patterns with --min-pattern-share (now %6)")
+                            .arg(foldedAll_ ? QString() : QStringLiteral("at least "))
+                            .arg(std::max(records_.size(), routes.size()))
+                            .arg(routes.size())
+                            .arg(kMaxLines)
+                            .arg(FilterHint())
+                            .arg(options_.minPatternShare));
         }
         for (const Record& r : records_) {
             if (r.stations.size() > size_t(kMaxPositions)) {
                 const Route& route = feed_.routes[size_t(r.route)];
-                return QStringLiteral(
-                           "route %1 (%2) stops at %3 stations in a row, more than the %4 "
-                           "positions of a line record; leave it out with --skip-routes %5 "
-                           "or keep other routes with --routes or --route-types")
-                    .arg(Quoted(QString::fromStdString(route.id)), RouteName(route))
-                    .arg(r.stations.size())
-                    .arg(kMaxPositions)
-                    .arg(QString::fromStdString(route.id));
+                return Fail(GtfsError::BeyondLimits,
+                            QStringLiteral("route %1 (%2) stops at %3 stations in a row, more "
+                                           "than the %4 positions of a line record; leave it out "
+                                           "with --skip-routes %5 or keep other routes with "
+                                           "--routes or --route-types")
+                                .arg(Quoted(QString::fromStdString(route.id)), RouteName(route))
+                                .arg(r.stations.size())
+                                .arg(kMaxPositions)
+                                .arg(QString::fromStdString(route.id)));
             }
         }
-        return {};
+        return Ok();
     }
 
     static QString RouteName(const Route& r)
@@ -1035,8 +1037,9 @@ private:
 
 }  // namespace
 
-QString DeriveNetwork(const Feed& feed, const StopTimesResult& times, const ImportOptions& options,
-                      NetworkSource& source, ImportSummary& summary)
+Status<GtfsError> DeriveNetwork(const Feed& feed, const StopTimesResult& times,
+                                const ImportOptions& options, NetworkSource& source,
+                                ImportSummary& summary)
 {
     source = NetworkSource{};
     return Deriver(feed, times, options, source, summary).Run();

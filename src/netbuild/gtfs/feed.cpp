@@ -18,17 +18,16 @@ QString Quoted(std::string_view text)
     return QuotedField(text);
 }
 
-// Opens a table and reads its header; null with `error` set when it is missing or empty.
-std::unique_ptr<CsvReader> OpenTable(const FeedFiles& files, const char* name, QString& error)
+// Opens a table and reads its header; the failure when it is missing, unreadable or empty.
+Result<std::unique_ptr<CsvReader>, GtfsError> OpenTable(const FeedFiles& files, const char* name)
 {
-    auto source = files.open(name, &error);
+    auto source = files.open(name);
     if (!source) {
-        return nullptr;
+        return source.failure();
     }
-    auto reader = std::make_unique<CsvReader>(std::move(source), name);
+    auto reader = std::make_unique<CsvReader>(std::move(*source), name);
     if (!reader->readHeader()) {
-        error = reader->error();
-        return nullptr;
+        return reader->status().failure();
     }
     return reader;
 }
@@ -61,36 +60,36 @@ bool ParseHexColour(std::string_view text, Rgb& colour)
     return true;
 }
 
-QString ReadAgencies(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadAgencies(const FeedFiles& files, Feed& feed)
 {
-    QString error;
-    auto csv = OpenTable(files, "agency.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "agency.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int id = csv->column("agency_id");
     const int name = csv->requireColumn("agency_name");
     while (csv->next()) {
         feed.agencies.push_back({std::string(csv->field(id)), Text(csv->field(name))});
     }
-    return csv->error();
+    return csv->status();
 }
 
-QString ReadStops(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadStops(const FeedFiles& files, Feed& feed)
 {
-    QString error;
-    auto csv = OpenTable(files, "stops.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "stops.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int id = csv->requireColumn("stop_id");
     const int name = csv->column("stop_name");
     const int lat = csv->column("stop_lat");
     const int lon = csv->column("stop_lon");
     const int type = csv->column("location_type");
     const int parent = csv->column("parent_station");
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     struct PendingParent {
         int32_t stop;
@@ -138,23 +137,24 @@ QString ReadStops(const FeedFiles& files, Feed& feed)
         }
         feed.stops.push_back(std::move(stop));
     }
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     for (const PendingParent& p : parents) {
         const int32_t parentIndex = FindId(feed.stopIds, p.parentId);
         if (parentIndex == p.stop) {
-            return QStringLiteral(
-                       "stops.txt, line %1, field parent_station: stop %2 is its own parent "
-                       "station")
-                .arg(p.line)
-                .arg(Quoted(p.parentId));
+            return Fail(GtfsError::Malformed,
+                        QStringLiteral("stops.txt, line %1, field parent_station: stop %2 is its "
+                                       "own parent station")
+                            .arg(p.line)
+                            .arg(Quoted(p.parentId)));
         }
         if (parentIndex < 0) {
-            return QStringLiteral(
-                       "stops.txt, line %1, field parent_station: no stop %2 in stops.txt")
-                .arg(p.line)
-                .arg(Quoted(p.parentId));
+            return Fail(
+                GtfsError::Malformed,
+                QStringLiteral("stops.txt, line %1, field parent_station: no stop %2 in stops.txt")
+                    .arg(p.line)
+                    .arg(Quoted(p.parentId)));
         }
         feed.stops[size_t(p.stop)].parent = parentIndex;
     }
@@ -170,7 +170,7 @@ QString ReadStops(const FeedFiles& files, Feed& feed)
         }
         feed.stops[i].station = at;
     }
-    return {};
+    return Ok();
 }
 
 bool AgencyKept(const RouteFilter& filter, const Feed& feed, const std::string& agencyId)
@@ -193,13 +193,13 @@ bool AgencyKept(const RouteFilter& filter, const Feed& feed, const std::string& 
     return false;
 }
 
-QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed)
+Status<GtfsError> ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed)
 {
-    QString error;
-    auto csv = OpenTable(files, "routes.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "routes.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int id = csv->requireColumn("route_id");
     const int agency = csv->column("agency_id");
     const int shortName = csv->column("route_short_name");
@@ -208,13 +208,14 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
     const int type = csv->requireColumn("route_type");
     const int colour = csv->column("route_color");
     const int sortOrder = csv->column("route_sort_order");
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     if (shortName < 0 && longName < 0) {
-        return QStringLiteral(
-            "routes.txt, line 1, field route_short_name: required column missing "
-            "(neither route_short_name nor route_long_name is given)");
+        return Fail(GtfsError::Malformed,
+                    QStringLiteral("routes.txt, line 1, field route_short_name: required column "
+                                   "missing (neither route_short_name nor route_long_name is "
+                                   "given)"));
     }
     std::vector<bool> wantedFound(filter.routes.size(), false);
     while (csv->next()) {
@@ -279,27 +280,28 @@ QString ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed
         }
         feed.routes.push_back(std::move(route));
     }
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     for (size_t k = 0; k < filter.routes.size(); ++k) {
         if (!wantedFound[k]) {
-            return QStringLiteral(
-                       "routes.txt: no route %1 (by route_id or route_short_name) for --routes")
-                .arg(Quoted(filter.routes[k]));
+            return Fail(GtfsError::NothingKept,
+                        QStringLiteral("routes.txt: no route %1 (by route_id or route_short_name) "
+                                       "for --routes")
+                            .arg(Quoted(filter.routes[k])));
         }
     }
-    return {};
+    return Ok();
 }
 
-QString ReadCalendars(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadCalendars(const FeedFiles& files, Feed& feed)
 {
     const bool hasCalendar = files.has("calendar.txt");
     const bool hasDates = files.has("calendar_dates.txt");
     if (!hasCalendar && !hasDates) {
-        return QStringLiteral(
-            "calendar.txt: file missing from the feed (and there is no "
-            "calendar_dates.txt either)");
+        return Fail(GtfsError::Malformed,
+                    QStringLiteral("calendar.txt: file missing from the feed (and there is no "
+                                   "calendar_dates.txt either)"));
     }
     auto serviceIndex = [&](std::string_view id) {
         const int32_t known = FindId(feed.serviceIds, id);
@@ -311,12 +313,12 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
         feed.services.push_back(Service{std::string(id), 0, -1, -1, {}});
         return index;
     };
-    QString error;
     if (hasCalendar) {
-        auto csv = OpenTable(files, "calendar.txt", error);
-        if (!csv) {
-            return error;
+        auto opened = OpenTable(files, "calendar.txt");
+        if (!opened) {
+            return opened.failure();
         }
+        const auto& csv = *opened;
         static const char* const kDays[7] = {"monday", "tuesday",  "wednesday", "thursday",
                                              "friday", "saturday", "sunday"};
         const int id = csv->requireColumn("service_id");
@@ -326,8 +328,8 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
         }
         const int start = csv->requireColumn("start_date");
         const int end = csv->requireColumn("end_date");
-        if (!csv->error().isEmpty()) {
-            return csv->error();
+        if (!csv->status()) {
+            return csv->status();
         }
         while (csv->next()) {
             const std::string_view serviceId = csv->field(id);
@@ -365,20 +367,21 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
                                        QStringLiteral("the end date comes before the start date"));
             }
         }
-        if (!csv->error().isEmpty()) {
-            return csv->error();
+        if (!csv->status()) {
+            return csv->status();
         }
     }
     if (hasDates) {
-        auto csv = OpenTable(files, "calendar_dates.txt", error);
-        if (!csv) {
-            return error;
+        auto opened = OpenTable(files, "calendar_dates.txt");
+        if (!opened) {
+            return opened.failure();
         }
+        const auto& csv = *opened;
         const int id = csv->requireColumn("service_id");
         const int date = csv->requireColumn("date");
         const int type = csv->requireColumn("exception_type");
-        if (!csv->error().isEmpty()) {
-            return csv->error();
+        if (!csv->status()) {
+            return csv->status();
         }
         while (csv->next()) {
             if (csv->field(id).empty()) {
@@ -398,27 +401,27 @@ QString ReadCalendars(const FeedFiles& files, Feed& feed)
             feed.services[size_t(serviceIndex(csv->field(id)))].exceptions.emplace_back(
                 day, kind == "1" ? 1 : 2);
         }
-        if (!csv->error().isEmpty()) {
-            return csv->error();
+        if (!csv->status()) {
+            return csv->status();
         }
     }
-    return {};
+    return Ok();
 }
 
-QString ReadTrips(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadTrips(const FeedFiles& files, Feed& feed)
 {
-    QString error;
-    auto csv = OpenTable(files, "trips.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "trips.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int route = csv->requireColumn("route_id");
     const int service = csv->requireColumn("service_id");
     const int id = csv->requireColumn("trip_id");
     const int headsign = csv->column("trip_headsign");
     const int direction = csv->column("direction_id");
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     IdMap headsigns;
     while (csv->next()) {
@@ -461,25 +464,25 @@ QString ReadTrips(const FeedFiles& files, Feed& feed)
         }
         feed.trips.push_back(trip);
     }
-    return csv->error();
+    return csv->status();
 }
 
-QString ReadFrequencies(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadFrequencies(const FeedFiles& files, Feed& feed)
 {
     if (!files.has("frequencies.txt")) {
-        return {};
+        return Ok();
     }
-    QString error;
-    auto csv = OpenTable(files, "frequencies.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "frequencies.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int trip = csv->requireColumn("trip_id");
     const int start = csv->requireColumn("start_time");
     const int end = csv->requireColumn("end_time");
     const int headway = csv->requireColumn("headway_secs");
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     int64_t departures = 0;
     while (csv->next()) {
@@ -515,31 +518,32 @@ QString ReadFrequencies(const FeedFiles& files, Feed& feed)
             return csv->fieldError(headway,
                                    QStringLiteral("the rows so far give more than %1 departures "
                                                   "a day")
-                                       .arg(kMaxFrequencyDepartures));
+                                       .arg(kMaxFrequencyDepartures),
+                                   GtfsError::TooLarge);
         }
         feed.frequencies.push_back(f);
     }
     std::stable_sort(feed.frequencies.begin(), feed.frequencies.end(),
                      [](const Frequency& a, const Frequency& b) { return a.trip < b.trip; });
-    return csv->error();
+    return csv->status();
 }
 
-QString ReadTransfers(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadTransfers(const FeedFiles& files, Feed& feed)
 {
     if (!files.has("transfers.txt")) {
-        return {};
+        return Ok();
     }
-    QString error;
-    auto csv = OpenTable(files, "transfers.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "transfers.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int from = csv->requireColumn("from_stop_id");
     const int to = csv->requireColumn("to_stop_id");
     const int type = csv->column("transfer_type");
     const int minTime = csv->column("min_transfer_time");
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     while (csv->next()) {
         // Transfers between trips or routes without stops say nothing about stations.
@@ -580,19 +584,19 @@ QString ReadTransfers(const FeedFiles& files, Feed& feed)
         }
         feed.transfers.push_back(t);
     }
-    return csv->error();
+    return csv->status();
 }
 
-QString ReadFeedInfo(const FeedFiles& files, Feed& feed)
+Status<GtfsError> ReadFeedInfo(const FeedFiles& files, Feed& feed)
 {
     if (!files.has("feed_info.txt")) {
-        return {};
+        return Ok();
     }
-    QString error;
-    auto csv = OpenTable(files, "feed_info.txt", error);
-    if (!csv) {
-        return error;
+    auto opened = OpenTable(files, "feed_info.txt");
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     const int publisher = csv->column("feed_publisher_name");
     const int version = csv->column("feed_version");
     const int start = csv->column("feed_start_date");
@@ -611,7 +615,7 @@ QString ReadFeedInfo(const FeedFiles& files, Feed& feed)
         }
         feed.info = info;
     }
-    return csv->error();
+    return csv->status();
 }
 
 }  // namespace
@@ -660,12 +664,12 @@ int BasicRouteType(int routeType)
     }
 }
 
-QString ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& feed,
-                       const ProgressFunction& progress)
+Status<GtfsError> ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& feed,
+                                 const ProgressFunction& progress)
 {
     const struct {
         const char* file;
-        std::function<QString()> read;
+        std::function<Status<GtfsError>()> read;
     } steps[] = {
         {"agency.txt", [&] { return ReadAgencies(files, feed); }},
         {"feed_info.txt", [&] { return ReadFeedInfo(files, feed); }},
@@ -680,12 +684,12 @@ QString ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& 
         if (progress) {
             progress(step.file, 0);
         }
-        QString error = step.read();
-        if (!error.isEmpty()) {
-            return error;
+        Status<GtfsError> read = step.read();
+        if (!read) {
+            return read;
         }
     }
-    return {};
+    return Ok();
 }
 
 }  // namespace pavex::gtfs

@@ -124,11 +124,11 @@ struct Feed {
 // Reading progress: the file being read and the share done (0..1).
 using ProgressFunction = std::function<void(const char* fileName, double share)>;
 
-// Reads every table except stop_times.txt. An empty text on success, else the first problem as
-// "FILE, line N, field NAME: what". A route that the filter does not keep is marked, its trips
-// get route -1.
-QString ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& feed,
-                       const ProgressFunction& progress = {});
+// Reads every table except stop_times.txt; else the first problem, as "FILE, line N, field NAME:
+// what" for a Malformed feed. A route that the filter does not keep is marked, its trips get
+// route -1.
+Status<GtfsError> ReadFeedTables(const FeedFiles& files, const RouteFilter& filter, Feed& feed,
+                                 const ProgressFunction& progress = {});
 
 // Distance between two stops in metres (equirectangular, ample for walking distances).
 double DistanceMetres(const Stop& a, const Stop& b);

@@ -93,7 +93,7 @@ FeedFiles::~FeedFiles() = default;
 FeedFiles::FeedFiles(FeedFiles&&) noexcept = default;
 FeedFiles& FeedFiles::operator=(FeedFiles&&) noexcept = default;
 
-std::optional<FeedFiles> FeedFiles::Open(const QString& path, QString* error)
+Result<FeedFiles, GtfsError> FeedFiles::Open(const QString& path)
 {
     const QFileInfo info(path);
     FeedFiles feed;
@@ -116,23 +116,23 @@ std::optional<FeedFiles> FeedFiles::Open(const QString& path, QString* error)
         return feed;
     }
     if (!info.exists()) {
-        *error = QStringLiteral("%1: no such file or folder").arg(path);
-        return std::nullopt;
+        return Fail(GtfsError::Unreadable, QStringLiteral("%1: no such file or folder").arg(path));
     }
     if (!info.isFile()) {
         // A FIFO or a device would block or never end.
-        *error = QStringLiteral("%1: not a GTFS folder or zip file (not a regular file)").arg(path);
-        return std::nullopt;
+        return Fail(
+            GtfsError::Unreadable,
+            QStringLiteral("%1: not a GTFS folder or zip file (not a regular file)").arg(path));
     }
     int code = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!archive) {
         zip_error_t zipError;
         zip_error_init_with_code(&zipError, code);
-        *error = QStringLiteral("%1: not a GTFS folder or zip file (%2)")
-                     .arg(path, QString::fromUtf8(zip_error_strerror(&zipError)));
+        const QString why = QString::fromUtf8(zip_error_strerror(&zipError));
         zip_error_fini(&zipError);
-        return std::nullopt;
+        return Fail(GtfsError::Unreadable,
+                    QStringLiteral("%1: not a GTFS folder or zip file (%2)").arg(path, why));
     }
     feed.zip_ = std::make_unique<Zip>();
     feed.zip_->archive = archive;
@@ -190,56 +190,53 @@ int64_t FeedFiles::size(const std::string& fileName) const
     return entry ? sizes_[size_t(entry - entries_.data())] : -1;
 }
 
-std::unique_ptr<ByteSource> FeedFiles::open(const std::string& fileName, QString* error) const
+Result<std::unique_ptr<ByteSource>, GtfsError> FeedFiles::open(const std::string& fileName) const
 {
     const auto* entry = find(fileName);
     if (!entry) {
-        *error =
-            QStringLiteral("%1: file missing from the feed").arg(QString::fromStdString(fileName));
-        return nullptr;
+        return Fail(
+            GtfsError::Malformed,
+            QStringLiteral("%1: file missing from the feed").arg(QString::fromStdString(fileName)));
     }
     const int64_t bytes = sizes_[size_t(entry - entries_.data())];
     if (!zip_) {
         const QString name = QString::fromStdString(fileName);
         if (entry->second.empty()) {
-            *error = QStringLiteral(
-                         "%1: a link to outside the feed's folder, or to nothing; "
-                         "copy the table into the folder")
-                         .arg(name);
-            return nullptr;
+            return Fail(GtfsError::Unreadable,
+                        QStringLiteral("%1: a link to outside the feed's folder, or to nothing; "
+                                       "copy the table into the folder")
+                            .arg(name));
         }
         // Opened without blocking and without following a link, then checked to be a regular
         // file: a FIFO put in place of a table would otherwise hang the import in open().
         const int fd =
             ::open(entry->second.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
-            *error = QStringLiteral("%1: cannot be opened (%2)")
-                         .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
-            return nullptr;
+            return Fail(GtfsError::Unreadable,
+                        QStringLiteral("%1: cannot be opened (%2)")
+                            .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
-            *error = QStringLiteral("%1: not a regular file").arg(name);
-            return nullptr;
+            return Fail(GtfsError::Unreadable, QStringLiteral("%1: not a regular file").arg(name));
         }
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         std::FILE* file = ::fdopen(fd, "rb");
         if (!file) {
             ::close(fd);
-            *error = QStringLiteral("%1: cannot be opened").arg(name);
-            return nullptr;
+            return Fail(GtfsError::Unreadable, QStringLiteral("%1: cannot be opened").arg(name));
         }
-        return std::make_unique<FileSource>(file, int64_t(st.st_size));
+        return std::unique_ptr<ByteSource>(std::make_unique<FileSource>(file, int64_t(st.st_size)));
     }
     zip_file_t* file = zip_fopen_index(zip_->archive, std::stoull(entry->second), 0);
     if (!file) {
-        *error = QStringLiteral("%1: cannot be read from the zip file (%2)")
-                     .arg(QString::fromStdString(fileName),
-                          QString::fromUtf8(zip_strerror(zip_->archive)));
-        return nullptr;
+        return Fail(GtfsError::Unreadable,
+                    QStringLiteral("%1: cannot be read from the zip file (%2)")
+                        .arg(QString::fromStdString(fileName),
+                             QString::fromUtf8(zip_strerror(zip_->archive))));
     }
-    return std::make_unique<ZipEntrySource>(file, bytes);
+    return std::unique_ptr<ByteSource>(std::make_unique<ZipEntrySource>(file, bytes));
 }
 
 }  // namespace pavex::gtfs

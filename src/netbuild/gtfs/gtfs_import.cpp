@@ -20,16 +20,16 @@ namespace pavex::gtfs {
 namespace {
 
 // The bounds on records, fields, trips and departures keep real and hostile feeds far from
-// exhausting memory; should an allocation fail anyway, the import ends with a message.
+// exhausting memory; should an allocation fail anyway, the import ends with TooLarge.
 template <typename F>
-QString WithinMemory(F&& run)
+Status<GtfsError> WithinMemory(F&& run)
 {
     try {
         return run();
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("not enough memory to import the feed");
+        return Fail(GtfsError::TooLarge, QStringLiteral("not enough memory to import the feed"));
     } catch (const std::length_error&) {
-        return QStringLiteral("not enough memory to import the feed");
+        return Fail(GtfsError::TooLarge, QStringLiteral("not enough memory to import the feed"));
     }
 }
 
@@ -43,33 +43,34 @@ bool SameFile(const QString& a, const QString& b)
            sa.st_ino == sb.st_ino;
 }
 
-QString ImportFeedTables(const QString& feedPath, const ImportOptions& options,
-                         NetworkSource& source, ImportSummary& summary,
-                         const ProgressFunction& progress)
+Status<GtfsError> ImportFeedTables(const QString& feedPath, const ImportOptions& options,
+                                   NetworkSource& source, ImportSummary& summary,
+                                   const ProgressFunction& progress)
 {
     summary = ImportSummary{};
-    QString error;
-    auto files = FeedFiles::Open(feedPath, &error);
+    auto files = FeedFiles::Open(feedPath);
     if (!files) {
-        return error;
+        return files.failure();
     }
     // Check the tables every import needs before reading any, so that a missing one is named
     // at once rather than after minutes of reading.
     for (const char* required :
          {"agency.txt", "stops.txt", "routes.txt", "trips.txt", "stop_times.txt"}) {
         if (!files->has(required)) {
-            return QStringLiteral("%1: file missing from the feed").arg(QLatin1String(required));
+            return Fail(
+                GtfsError::Malformed,
+                QStringLiteral("%1: file missing from the feed").arg(QLatin1String(required)));
         }
     }
     auto feed = std::make_unique<Feed>();
-    error = ReadFeedTables(*files, options.keep, *feed, progress);
-    if (!error.isEmpty()) {
-        return error;
+    if (Status<GtfsError> read = ReadFeedTables(*files, options.keep, *feed, progress); !read) {
+        return read;
     }
     if (std::none_of(feed->routes.begin(), feed->routes.end(),
                      [](const Route& r) { return r.kept; })) {
-        return QStringLiteral("routes.txt: the options keep none of the feed's %1 routes")
-            .arg(feed->routes.size());
+        return Fail(GtfsError::NothingKept,
+                    QStringLiteral("routes.txt: the options keep none of the feed's %1 routes")
+                        .arg(feed->routes.size()));
     }
     if (const int merged = MergeStations(*feed, options.mergeMetres); merged > 0) {
         summary.notes
@@ -78,9 +79,9 @@ QString ImportFeedTables(const QString& feedPath, const ImportOptions& options,
     StopTimesResult times;
     StopTimesOptions timeOptions;
     timeOptions.rowBudget = options.rowBudget;
-    error = ReadStopTimes(*files, *feed, times, progress, timeOptions);
-    if (!error.isEmpty()) {
-        return error;
+    if (Status<GtfsError> read = ReadStopTimes(*files, *feed, times, progress, timeOptions);
+        !read) {
+        return read;
     }
     summary.stopTimes = times.rows;
     summary.stopTimesPasses = times.passes;
@@ -90,9 +91,9 @@ QString ImportFeedTables(const QString& feedPath, const ImportOptions& options,
     return DeriveNetwork(*feed, times, options, source, summary);
 }
 
-QString ImportAndWrite(const QString& feedPath, const QString& outPath,
-                       const ImportOptions& options, ImportSummary& summary,
-                       const ProgressFunction& progress)
+Status<GtfsError> ImportAndWrite(const QString& feedPath, const QString& outPath,
+                                 const ImportOptions& options, ImportSummary& summary,
+                                 const ProgressFunction& progress)
 {
     bool intoFeed = SameFile(feedPath, outPath);
     if (QFileInfo(feedPath).isDir()) {
@@ -101,15 +102,15 @@ QString ImportAndWrite(const QString& feedPath, const QString& outPath,
         }
     }
     if (intoFeed) {
-        return QStringLiteral(
-                   "%1: the network file would replace the feed it is made from; "
-                   "give another OUT")
-            .arg(outPath);
+        return Fail(GtfsError::OutputRefused,
+                    QStringLiteral("%1: the network file would replace the feed it is made from; "
+                                   "give another OUT")
+                        .arg(outPath));
     }
     NetworkSource source;
-    QString error = ImportFeedTables(feedPath, options, source, summary, progress);
-    if (!error.isEmpty()) {
-        return error;
+    if (Status<GtfsError> imported = ImportFeedTables(feedPath, options, source, summary, progress);
+        !imported) {
+        return imported;
     }
     auto bytes = BuildNetworkFile(source);
     if (bytes.code() == BuildError::TextPoolFull) {
@@ -125,12 +126,17 @@ QString ImportAndWrite(const QString& feedPath, const QString& outPath,
         }
     }
     if (bytes.code() == BuildError::ConnectionTableFull) {
-        return bytes.message() + QStringLiteral(
-                                     "; lower --walk-distance, or keep part of the feed with "
-                                     "--route-types, --agencies, --routes or --skip-routes");
+        return Fail(GtfsError::BeyondLimits,
+                    bytes.message() +
+                        QStringLiteral("; lower --walk-distance, or keep part of the feed with "
+                                       "--route-types, --agencies, --routes or --skip-routes"));
     }
     if (!bytes) {
-        return QStringLiteral("the network cannot be built: ") + bytes.message();
+        // A text pool full even without the information texts: more names than a network file
+        // holds. Any other refusal is the import's own fault.
+        return Fail(bytes.code() == BuildError::TextPoolFull ? GtfsError::BeyondLimits
+                                                             : GtfsError::NotBuilt,
+                    QStringLiteral("the network cannot be built: ") + bytes.message());
     }
     // The file must load as written; anything else is our fault, and no file is left behind.
     const auto image = NetworkImageFromBytes(*bytes);
@@ -138,27 +144,30 @@ QString ImportAndWrite(const QString& feedPath, const QString& outPath,
     const LoadStatus loaded =
         image ? LoadNetworkImage(*check, *image, outPath) : LoadStatus(image.failure());
     if (!loaded) {
-        return QStringLiteral("the network built from the feed does not load: %1")
-            .arg(loaded.code() == LoadError::Damaged ? loaded.message() : QString());
+        return Fail(GtfsError::NotBuilt,
+                    QStringLiteral("the network built from the feed does not load: %1")
+                        .arg(loaded.code() == LoadError::Damaged ? loaded.message() : QString()));
     }
     if (const FileWriteResult written = WriteFileAtomically(outPath, *bytes); !written) {
-        return QStringLiteral("%1: cannot be written (%2)").arg(outPath, written.error);
+        return Fail(GtfsError::WriteFailed,
+                    QStringLiteral("%1: cannot be written (%2)").arg(outPath, written.error));
     }
-    return {};
+    return Ok();
 }
 
 }  // namespace
 
-QString ImportFeed(const QString& feedPath, const ImportOptions& options, NetworkSource& source,
-                   ImportSummary& summary, const ProgressFunction& progress)
+Status<GtfsError> ImportFeed(const QString& feedPath, const ImportOptions& options,
+                             NetworkSource& source, ImportSummary& summary,
+                             const ProgressFunction& progress)
 {
     return WithinMemory(
         [&] { return ImportFeedTables(feedPath, options, source, summary, progress); });
 }
 
-QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
-                         const ImportOptions& options, ImportSummary& summary,
-                         const ProgressFunction& progress)
+Status<GtfsError> ImportGtfsToFile(const QString& feedPath, const QString& outPath,
+                                   const ImportOptions& options, ImportSummary& summary,
+                                   const ProgressFunction& progress)
 {
     return WithinMemory(
         [&] { return ImportAndWrite(feedPath, outPath, options, summary, progress); });

@@ -44,19 +44,23 @@ struct ImportSummary {
     QStringList notes;  // things the user may want to know (no full week, skipped items)
 };
 
-// Reads and derives; an empty text on success, else the message (file, line and field for a
-// malformed feed; the way out for a feed beyond the limits of a network file).
-QString ImportFeed(const QString& feedPath, const ImportOptions& options, NetworkSource& source,
-                   ImportSummary& summary, const ProgressFunction& progress = {});
+// Reads and derives, or says why not (see GtfsError): the file, line and field for a Malformed
+// feed, the way out for one BeyondLimits of a network file.
+Status<GtfsError> ImportFeed(const QString& feedPath, const ImportOptions& options,
+                             NetworkSource& source, ImportSummary& summary,
+                             const ProgressFunction& progress = {});
 
-// The same from tables already read (the derive step alone).
+// The same from tables already read (the derive step alone): NothingKept or BeyondLimits.
 struct StopTimesResult;
-QString DeriveNetwork(const Feed& feed, const StopTimesResult& times, const ImportOptions& options,
-                      NetworkSource& source, ImportSummary& summary);
+Status<GtfsError> DeriveNetwork(const Feed& feed, const StopTimesResult& times,
+                                const ImportOptions& options, NetworkSource& source,
+                                ImportSummary& summary);
 
-// Imports and writes the network file at outPath (replaced only when everything succeeded).
-QString ImportGtfsToFile(const QString& feedPath, const QString& outPath,
-                         const ImportOptions& options, ImportSummary& summary,
-                         const ProgressFunction& progress = {});
+// Imports and writes the network file at outPath (replaced only when everything succeeded). Beyond
+// ImportFeed's failures: OutputRefused when outPath is the feed or one of its tables,
+// BeyondLimits or NotBuilt when the builder refuses the network, WriteFailed.
+Status<GtfsError> ImportGtfsToFile(const QString& feedPath, const QString& outPath,
+                                   const ImportOptions& options, ImportSummary& summary,
+                                   const ProgressFunction& progress = {});
 
 }  // namespace pavex::gtfs

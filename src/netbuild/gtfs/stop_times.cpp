@@ -24,25 +24,26 @@ QString Quoted(std::string_view text)
     return QuotedField(text);
 }
 
-QString RowError(int64_t line, const char* field, const QString& what)
+// A trip's rows that do not hold together, named by the row at fault.
+Failure<GtfsError> RowError(int64_t line, const char* field, const QString& what)
 {
-    return QStringLiteral("%1, line %2, field %3: %4")
-        .arg(QLatin1String(kFile))
-        .arg(line)
-        .arg(QLatin1String(field), what);
+    return Fail(GtfsError::Malformed, QStringLiteral("%1, line %2, field %3: %4")
+                                          .arg(QLatin1String(kFile))
+                                          .arg(line)
+                                          .arg(QLatin1String(field), what));
 }
 
 class Aggregator {
 public:
     Aggregator(const Feed& feed, StopTimesResult& result) : feed_(feed), result_(result) {}
 
-    // Folds the rows of one trip into its run. An empty text, or the problem.
-    QString finish(int32_t trip, Row* rows, size_t count)
+    // Folds the rows of one trip into its run, or says what is wrong with them.
+    Status<GtfsError> finish(int32_t trip, Row* rows, size_t count)
     {
         TripRun& run = result_.runs[size_t(trip)];
         run = TripRun{};
         if (count == 0) {
-            return {};
+            return Ok();
         }
         std::stable_sort(rows, rows + count,
                          [](const Row& a, const Row& b) { return a.sequence < b.sequence; });
@@ -91,14 +92,14 @@ public:
             }
         }
         if (stations_.size() < 2) {
-            return {};  // a trip that stays at one station carries nobody anywhere
+            return Ok();  // a trip that stays at one station carries nobody anywhere
         }
         const int32_t start = first.departure >= 0 ? first.departure : first.arrival;
         const int32_t end = last.arrival >= 0 ? last.arrival : last.departure;
         run.start = start;
         run.duration = end - start;
         run.pattern = internPattern(feed_.trips[size_t(trip)].route);
-        return {};
+        return Ok();
     }
 
     std::string_view tripName(int32_t trip)
@@ -147,8 +148,8 @@ struct Columns {
     int trip, arrival, departure, stop, sequence;
 };
 
-// Reads one row's fields (all but the trip) into `row`; an empty text or the problem.
-QString ParseRow(const CsvReader& csv, const Columns& c, const Feed& feed, Row& row)
+// Reads one row's fields (all but the trip) into `row`, or says which one is wrong.
+Status<GtfsError> ParseRow(const CsvReader& csv, const Columns& c, const Feed& feed, Row& row)
 {
     int64_t sequence = 0;
     if (!ParseInt(csv.field(c.sequence), sequence) || sequence < 0 || sequence > UINT32_MAX) {
@@ -175,29 +176,27 @@ QString ParseRow(const CsvReader& csv, const Columns& c, const Feed& feed, Row& 
             QStringLiteral("%1 is not a time H:MM:SS").arg(Quoted(csv.field(c.departure))));
     }
     row.line = csv.line();
-    return {};
+    return Ok();
 }
 
 // Opens the file for one pass and finds its columns.
-std::unique_ptr<CsvReader> OpenPass(const FeedFiles& files, Columns& c, QString& error)
+Result<std::unique_ptr<CsvReader>, GtfsError> OpenPass(const FeedFiles& files, Columns& c)
 {
-    auto source = files.open(kFile, &error);
+    auto source = files.open(kFile);
     if (!source) {
-        return nullptr;
+        return source.failure();
     }
-    auto csv = std::make_unique<CsvReader>(std::move(source), kFile);
+    auto csv = std::make_unique<CsvReader>(std::move(*source), kFile);
     if (!csv->readHeader()) {
-        error = csv->error();
-        return nullptr;
+        return csv->status().failure();
     }
     c.trip = csv->requireColumn("trip_id");
     c.arrival = csv->requireColumn("arrival_time");
     c.departure = csv->requireColumn("departure_time");
     c.stop = csv->requireColumn("stop_id");
     c.sequence = csv->requireColumn("stop_sequence");
-    if (!csv->error().isEmpty()) {
-        error = csv->error();
-        return nullptr;
+    if (!csv->status()) {
+        return csv->status().failure();
     }
     return csv;
 }
@@ -235,21 +234,21 @@ void Report(const ProgressFunction& progress, const CsvReader& csv, int64_t& las
 
 }  // namespace
 
-QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult& result,
-                      const ProgressFunction& progress, const StopTimesOptions& options)
+Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult& result,
+                                const ProgressFunction& progress, const StopTimesOptions& options)
 {
     result = StopTimesResult{};
     result.runs.assign(feed.trips.size(), TripRun{});
     Aggregator aggregator(feed, result);
     Columns c{};
-    QString error;
 
     // Pass 1: the rows of a trip come one after another. Rows per trip are counted throughout,
     // so that a file found not to be grouped can be read again in windows.
-    auto csv = OpenPass(files, c, error);
-    if (!csv) {
-        return error;
+    auto opened = OpenPass(files, c);
+    if (!opened) {
+        return opened.failure();
     }
+    const auto& csv = *opened;
     result.passes = 1;
     std::vector<uint32_t> rowCounts(feed.trips.size(), 0);
     std::vector<uint8_t> finished(feed.trips.size(), 0);
@@ -266,9 +265,11 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
                 c.trip, QStringLiteral("no trip %1 in trips.txt").arg(Quoted(csv->field(c.trip))));
         }
         if (++rowCounts[size_t(trip)] > kMaxTripStopTimes) {
-            return csv->fieldError(c.trip, QStringLiteral("trip %1 has more than %2 stop times")
-                                               .arg(Quoted(csv->field(c.trip)))
-                                               .arg(kMaxTripStopTimes));
+            return csv->fieldError(c.trip,
+                                   QStringLiteral("trip %1 has more than %2 stop times")
+                                       .arg(Quoted(csv->field(c.trip)))
+                                       .arg(kMaxTripStopTimes),
+                                   GtfsError::TooLarge);
         }
         Report(progress, *csv, shown);
         if (!grouped || feed.trips[size_t(trip)].route < 0) {
@@ -276,9 +277,9 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
         }
         if (trip != current) {
             if (current >= 0) {
-                error = aggregator.finish(current, rows.data(), rows.size());
-                if (!error.isEmpty()) {
-                    return error;
+                Status<GtfsError> folded = aggregator.finish(current, rows.data(), rows.size());
+                if (!folded) {
+                    return folded;
                 }
                 finished[size_t(current)] = 1;
             }
@@ -290,20 +291,17 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
             }
         }
         Row row{};
-        error = ParseRow(*csv, c, feed, row);
-        if (!error.isEmpty()) {
-            return error;
+        Status<GtfsError> parsed = ParseRow(*csv, c, feed, row);
+        if (!parsed) {
+            return parsed;
         }
         rows.push_back(row);
     }
-    if (!csv->error().isEmpty()) {
-        return csv->error();
+    if (!csv->status()) {
+        return csv->status();
     }
     if (grouped) {
-        if (current >= 0) {
-            error = aggregator.finish(current, rows.data(), rows.size());
-        }
-        return error;
+        return current >= 0 ? aggregator.finish(current, rows.data(), rows.size()) : Ok();
     }
     rows.clear();
     rows.shrink_to_fit();
@@ -331,10 +329,11 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
             }
             filled.assign(hi - lo, 0);
             window.assign(size_t(held), Row{});
-            auto pass = OpenPass(files, c, error);
-            if (!pass) {
-                return error;
+            auto reopened = OpenPass(files, c);
+            if (!reopened) {
+                return reopened.failure();
             }
+            const auto& pass = *reopened;
             ++result.passes;
             TripLookup lookup(feed);
             shown = 0;
@@ -347,31 +346,32 @@ QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult&
                 }
                 const size_t k = size_t(trip) - lo;
                 if (offsets[k] + filled[k] >= offsets[k + 1]) {
-                    return pass->lineError(QStringLiteral("the file changed while it was read"));
+                    return pass->lineError(QStringLiteral("the file changed while it was read"),
+                                           GtfsError::Unreadable);
                 }
                 Row& row = window[offsets[k] + filled[k]++];
-                error = ParseRow(*pass, c, feed, row);
-                if (!error.isEmpty()) {
-                    return error;
+                Status<GtfsError> parsed = ParseRow(*pass, c, feed, row);
+                if (!parsed) {
+                    return parsed;
                 }
             }
-            if (!pass->error().isEmpty()) {
-                return pass->error();
+            if (!pass->status()) {
+                return pass->status();
             }
             for (size_t t = lo; t < hi; ++t) {
                 if (feed.trips[t].route < 0) {
                     continue;
                 }
-                error =
+                Status<GtfsError> folded =
                     aggregator.finish(int32_t(t), window.data() + offsets[t - lo], filled[t - lo]);
-                if (!error.isEmpty()) {
-                    return error;
+                if (!folded) {
+                    return folded;
                 }
             }
         }
         lo = hi;
     }
-    return {};
+    return Ok();
 }
 
 }  // namespace pavex::gtfs

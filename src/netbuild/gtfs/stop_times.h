@@ -38,8 +38,10 @@ struct StopTimesOptions {
     int64_t rowBudget = 4'000'000;
 };
 
-// An empty text on success, else the first problem as "stop_times.txt, line N, field F: what".
-QString ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult& result,
-                      const ProgressFunction& progress = {}, const StopTimesOptions& options = {});
+// The first problem otherwise, as "stop_times.txt, line N, field F: what" for a Malformed table;
+// TooLarge past kMaxTripStopTimes.
+Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTimesResult& result,
+                                const ProgressFunction& progress = {},
+                                const StopTimesOptions& options = {});
 
 }  // namespace pavex::gtfs
