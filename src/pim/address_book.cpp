@@ -85,17 +85,17 @@ std::optional<int64_t> AddressBookStamp(const QString& path)
     return stamp;
 }
 
-std::optional<AddressBook> ReadAddressBook(const QString& path, QString* error)
+Result<AddressBook, AddressBookError> ReadAddressBook(const QString& path)
 {
     AddressBook book;
     const std::optional<std::vector<QFileInfo>> files = CardFiles(path, book.stamp);
     if (!files) {
-        if (error != nullptr) {
-            *error = QFileInfo::exists(path)
-                         ? QStringLiteral("%1: not a vCard file or a folder").arg(path)
-                         : QStringLiteral("%1: no such file or folder").arg(path);
+        if (QFileInfo::exists(path)) {
+            return Fail(AddressBookError::NotCards,
+                        QStringLiteral("%1: not a vCard file or a folder").arg(path));
         }
-        return std::nullopt;
+        return Fail(AddressBookError::Missing,
+                    QStringLiteral("%1: no such file or folder").arg(path));
     }
     const bool singleFile = !QFileInfo(path).isDir();
     for (const QFileInfo& info : *files) {
@@ -114,10 +114,7 @@ std::optional<AddressBook> ReadAddressBook(const QString& path, QString* error)
                 continue;
             }
             // The address book itself cannot be read: the caller keeps what it had.
-            if (error != nullptr) {
-                *error = why;
-            }
-            return std::nullopt;
+            return Fail(AddressBookError::Unreadable, why);
         }
         VCardReadResult cards = ReadVCards(file.read(kMaxCardFileSize));
         for (ContactRecord& record : cards.records) {

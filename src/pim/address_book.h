@@ -2,6 +2,7 @@
 // The user's address book on disk: one vCard file, or a folder of them (the layout that
 // synchronisation tools and desktop address books keep, one card per file or one file per
 // collection, possibly in subfolders).
+#include "base/result.h"
 #include "pim/vcard.h"
 
 #include <QString>
@@ -23,7 +24,16 @@ struct AddressBook {
 // when the path is neither a file nor a folder.
 std::optional<int64_t> AddressBookStamp(const QString& path);
 
-// Reads every card. Empty, with `error` set, when the path is neither a readable file nor a folder.
-std::optional<AddressBook> ReadAddressBook(const QString& path, QString* error = nullptr);
+// Why there is no address book at a path; the message names the path.
+enum class AddressBookError {
+    None,
+    Missing,     // "PATH: no such file or folder"
+    NotCards,    // neither a regular file nor a folder (a pipe, a device)
+    Unreadable,  // the card file cannot be opened ("PATH: " and the system's reason)
+};
+
+// Reads every card. A card file of a folder that cannot be opened is one of the problems; the
+// address book fails only when its path is neither a readable file nor a folder.
+Result<AddressBook, AddressBookError> ReadAddressBook(const QString& path);
 
 }  // namespace pavex

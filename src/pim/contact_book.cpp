@@ -23,8 +23,9 @@ bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
     if (stamp && *stamp <= book.contactsStamp) {
         return false;
     }
-    const std::optional<AddressBook> address = ReadAddressBook(source.path, &book.readError);
+    const Result<AddressBook, AddressBookError> address = ReadAddressBook(source.path);
     if (!address) {
+        book.readError = address.message();
         return false;
     }
 

@@ -168,9 +168,8 @@ TEST_F(AddressBookFolder, FolderReadsCardFilesInNameOrderAndNothingElse)
     // A pipe with a card's name would block a reader that opened it.
     ASSERT_EQ(
         mkfifo(QFile::encodeName(dir_.filePath(QStringLiteral("pipe.vcf"))).constData(), 0600), 0);
-    QString error;
-    const std::optional<AddressBook> read = ReadAddressBook(Path(), &error);
-    ASSERT_TRUE(read.has_value()) << error.toStdString();
+    const auto read = ReadAddressBook(Path());
+    ASSERT_TRUE(read) << read.message().toStdString();
     QStringList names;
     for (const ContactRecord& r : read->records)
         names.append(r.lastName);
@@ -192,12 +191,14 @@ TEST_F(AddressBookFolder, DamagedCardsAreNamedAndTheOthersRead)
 
 TEST(AddressBookErrors, MissingAndUnusablePaths)
 {
-    QString error;
-    EXPECT_FALSE(ReadAddressBook(QStringLiteral("/nonexistent/contacts.vcf"), &error));
-    EXPECT_EQ(error, QStringLiteral("/nonexistent/contacts.vcf: no such file or folder"));
+    const auto missing = ReadAddressBook(QStringLiteral("/nonexistent/contacts.vcf"));
+    EXPECT_EQ(missing.code(), AddressBookError::Missing);
+    EXPECT_EQ(missing.message(),
+              QStringLiteral("/nonexistent/contacts.vcf: no such file or folder"));
     EXPECT_FALSE(AddressBookStamp(QStringLiteral("/nonexistent")).has_value());
-    EXPECT_FALSE(ReadAddressBook(QStringLiteral("/dev/null"), &error));
-    EXPECT_EQ(error, QStringLiteral("/dev/null: not a vCard file or a folder"));
+    const auto device = ReadAddressBook(QStringLiteral("/dev/null"));
+    EXPECT_EQ(device.code(), AddressBookError::NotCards);
+    EXPECT_EQ(device.message(), QStringLiteral("/dev/null: not a vCard file or a folder"));
 }
 
 TEST_F(AddressBookFolder, LoadContactsHintsWhenNoContactIsTagged)
