@@ -41,6 +41,8 @@ int main(int argc, char** argv)
         to.runSkips += from.runSkips;
         to.boundCuts += from.boundCuts;
         to.raises += from.raises;
+        to.hopeless += from.hopeless;
+        to.finishesSkipped += from.finishesSkipped;
     };
     auto sum = [](const std::array<long long, 9>& a) {
         long long s = 0;
@@ -73,5 +75,9 @@ int main(int argc, char** argv)
     }
     std::printf("links %lld, mark cuts %lld, run skips %lld, bound cuts %lld, raises %lld\n",
                 total.links, total.markCuts, total.runSkips, total.boundCuts, total.raises);
+    std::printf(
+        "calls past the limit not made (no offer could be taken) %lld, finishes not looked "
+        "at %lld\n",
+        total.hopeless, total.finishesSkipped);
     return 0;
 }

@@ -53,7 +53,7 @@ struct CursorScope {
 RouteSearch::RouteSearch(Network& network)
     : network_(network),
       rides_(std::make_unique<std::array<Ride, kMaxLines>>()),
-      explored_(size_t(kMaxLines) * kExploredPositions)
+      rideNumber_(size_t(kMaxLines) * kRidePositions, kNoRide)
 {
     links_.reserve(kMaxConnectionRecords);
     finishing_.reserve(kMaxConnectionRecords);
@@ -151,7 +151,14 @@ void RouteSearch::Explore()
             steps_[0].line = static_cast<uint8_t>(l);
             steps_[0].boardPosition = d;
             steps_[0].transferTime = access;
-            ExtendRoute(line.positions[d], 0, 0, Wrap16(line.wait + access));
+            const int16_t cost = Wrap16(line.wait + access);
+            const uint16_t ride = rideNumber_[size_t(l) * kRidePositions + d];
+            if (skipRepeats_ && IsRepeat(ride, l, line.positions[d], 0, 0, cost)) {
+                PAVEX_COUNT(calls[0]);
+                PAVEX_COUNT(repeats[0]);
+                continue;
+            }
+            ExtendRoute(ride, line.positions[d], 0, 0, cost);
         }
     }
 }
@@ -203,7 +210,8 @@ void RouteSearch::PackRequest()
                     waitAdded = static_cast<int16_t>(target.wait - line.wait);
                 const ConnectionStations& s = net.connectionStations[k];
                 const Link link{c.targetLine,  c.positionOnLine, c.positionOnTarget, c.transferTime,
-                                s.fromStation, s.toStation,      waitAdded,          0};
+                                s.fromStation, s.toStation,      waitAdded,          0,
+                                kNoRide};
                 links_.push_back(link);
                 if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot)
                     finishing_.push_back(link);
@@ -223,6 +231,7 @@ void RouteSearch::PackRequest()
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
     skipRepeats_ = false;
+    boundsOn_ = false;
     callsBeforeSkipping_ = skipRepeatsAfter;
 }
 
@@ -231,15 +240,52 @@ void RouteSearch::StartSkipping()
     if (!CostsStayInRange())
         return;
     IndexStationLines();
+    ComputeOfferBounds();
+    boundsOn_ = true;
+    NumberRides();
     // Calls that began before now were made while no write was watched: what they explored
-    // stands for nothing.
+    // stands for nothing. The table is new, so the count of writes starts again.
+    clock_ = 0;
+    for (std::array<uint32_t, kLineLevels>& levels : lineRaised_) {
+        levels.fill(0);
+    }
     NewEra(kEraLevels);
-    skippingSince_ = clock_;
     skipRepeats_ = true;
+}
+
+void RouteSearch::NumberRides()
+{
+    const Network& net = network_;
+    std::fill(rideNumber_.begin(), rideNumber_.end(), kNoRide);
+    uint16_t rides = 0;
+    auto number = [&](int line, int position) {
+        uint16_t& n = rideNumber_[size_t(line) * kRidePositions + size_t(position)];
+        if (n == kNoRide) {
+            n = rides++;
+        }
+        return n;
+    };
+    for (int l = 0; l < net.lineCount; ++l) {
+        const StopSlots& from = net.departureStops[l];
+        for (int ds = 0; ds < 2 && from.position[ds] != kEmptySlot; ++ds) {
+            number(l, from.position[ds]);
+        }
+    }
+    for (std::vector<Link>* links : {&links_, &through_}) {
+        for (Link& link : *links) {
+            link.boardRide = number(link.targetLine, link.positionOnTarget);
+        }
+    }
+    explored_.assign(rides, {});
 }
 
 void RouteSearch::NewEra(int below)
 {
+    // Past the last number the rule stops for the request: nothing is skipped any more.
+    if (clock_ == UINT32_MAX) {
+        skipRepeats_ = false;
+        return;
+    }
     ++clock_;
     std::fill(raised_.begin(), raised_.begin() + std::min(below, kEraLevels), clock_);
 }
@@ -284,6 +330,80 @@ void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
     for (int32_t k = stationLinesBegin_[size_t(station)];
          k < stationLinesBegin_[size_t(station) + 1]; ++k)
         std::fill_n(lineRaised_[size_t(stationLines_[size_t(k)])].begin(), levels, clock_);
+}
+
+void RouteSearch::ComputeOfferBounds()
+{
+    const Network& net = network_;
+    const std::array<Ride, kMaxLines>& rides = *rides_;
+    offerBound_.assign(size_t(kMaxLines) * kBoundPositions, kNoOffer);
+    std::array<int32_t, kBoundPositions> best{};
+    std::array<int32_t, kBoundPositions> bound{};
+    // A through link keeps the count, so past it the bound is the target's at the far end. Each
+    // pass lets one more through link into the chains; a route has fewer rides than passes.
+    for (int pass = 0; pass < kMaxRouteSteps; ++pass) {
+        bool changed = false;
+        for (int l = 0; l < net.lineCount; ++l) {
+            const Ride& ride = rides[size_t(l)];
+            if (net.lineState[l] != LINE_RUNNING ||
+                (pass > 0 && ride.firstThrough == ride.endThrough)) {
+                continue;
+            }
+            best.fill(kNoOffer);
+            int high = -1;
+            auto exitAt = [&](int position, int32_t value) {
+                best[size_t(position)] = std::min(best[size_t(position)], value);
+                high = std::max(high, position);
+            };
+            // The finishes of the first phase, each as the least it adds after the ride to it.
+            for (int32_t k = ride.firstFinishing; k < ride.endFinishing; ++k) {
+                const Link& c = finishing_[size_t(k)];
+                const Ride& target = rides[c.targetLine];
+                for (int as = 0; as < 2 && target.arrivalPosition[as] != kEmptySlot; ++as) {
+                    const uint8_t a = target.arrivalPosition[as];
+                    if (c.toStation == target.arrivalStation[as] ||
+                        (target.oneWay && c.positionOnTarget > a)) {
+                        continue;
+                    }
+                    exitAt(c.positionOnLine,
+                           c.transferTime + c.waitAdded +
+                               target.stopTime * std::abs(a - c.positionOnTarget) +
+                               target.arrivalWalk[as]);
+                }
+            }
+            for (int32_t k = ride.firstThrough; k < ride.endThrough; ++k) {
+                const Link& c = through_[size_t(k)];
+                const int32_t beyond =
+                    offerBound_[size_t(c.targetLine) * kBoundPositions + c.positionOnTarget];
+                if (beyond < kNoOffer) {
+                    exitAt(c.positionOnLine, c.waitAdded + beyond);
+                }
+            }
+            // The ride to an exit costs stopTime per position: the least over the exits ahead
+            // (and, on a line ridden both ways, behind) in two sweeps.
+            const int32_t step = ride.stopTime;
+            int32_t run = kNoOffer;
+            for (int p = kBoundPositions - 1; p >= 0; --p) {
+                run = std::min(run < kNoOffer ? run + step : run, best[size_t(p)]);
+                bound[size_t(p)] = run;
+            }
+            if (!ride.oneWay) {
+                run = kNoOffer;
+                for (int p = 0; p < kBoundPositions; ++p) {
+                    run = std::min(run < kNoOffer ? run + step : run, best[size_t(p)]);
+                    bound[size_t(p)] = std::min(bound[size_t(p)], run);
+                }
+            }
+            int32_t* const stored = &offerBound_[size_t(l) * kBoundPositions];
+            if (!std::equal(bound.begin(), bound.end(), stored)) {
+                std::copy(bound.begin(), bound.end(), stored);
+                changed = true;
+            }
+        }
+        if (!changed) {
+            break;
+        }
+    }
 }
 
 bool RouteSearch::CostsStayInRange() const
@@ -355,7 +475,35 @@ bool RouteSearch::ArrivalReachable()
     return false;
 }
 
-void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost)
+inline uint32_t RouteSearch::ValidAfter(uint8_t scope, int line, uint8_t connections) const
+{
+    const size_t level = connections;
+    if (scope == kScopeAll) {
+        return raised_[level];
+    }
+    const uint32_t ownLevel = lineRaised_[size_t(line)][std::min<size_t>(level, kLineLevels - 1)];
+    const size_t deeper = scope == kScopeOwnCount
+                              ? std::min<size_t>(level + 1, kEraLevels - 1)
+                              : std::min<size_t>(size_t(maxConnections_) + 1, kEraLevels - 1);
+    return std::max(ownLevel, raised_[deeper]);
+}
+
+inline bool RouteSearch::IsRepeat(uint16_t ride, int line, int16_t boardStation,
+                                  uint8_t connections, int depth, int16_t cost) const
+{
+    const std::array<Explored, kExploredWays>& explored = explored_[ride];
+    for (const Explored& e : explored) {
+        if (e.boardStation == boardStation && e.cost <= cost && e.connections <= connections &&
+            e.depth <= depth && (e.cost < cost || e.connections < connections || e.tieSafe) &&
+            ValidAfter(e.scope, line, connections) <= e.era) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t connections,
+                              int depth, int16_t cost)
 {
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
         stopped_ = true;
@@ -365,9 +513,10 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const int l = steps_[depth].line;
     const Ride& ride = rides[l];
     const int b = steps_[depth].boardPosition;
-    std::array<Explored, kExploredWays>& explored =
-        explored_[size_t(l) * kExploredPositions + size_t(b)];
     PAVEX_COUNT(calls[depth]);
+    // Only a call that began while writes were watched can stand for later ones (and only then
+    // was its ride numbered).
+    const bool watched = skipRepeats_;
     // A request that stays small is over before remembering calls would pay.
     if (!skipRepeats_ && callsBeforeSkipping_ > 0 && --callsBeforeSkipping_ == 0)
         StartSkipping();
@@ -380,28 +529,11 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const bool ownLine = ride.firstThrough == ride.endThrough;
     const bool lastChange = depth == kMaxDepth - 1;
     const uint8_t scope = lastChange ? kScopeLine : ownLine ? kScopeOwnCount : kScopeAll;
-    if (skipRepeats_) {
-        const size_t level = connections;
-        const uint64_t ownLevel = lineRaised_[size_t(l)][std::min<size_t>(level, kLineLevels - 1)];
-        const std::array<uint64_t, 3> validAfter{
-            raised_[level],
-            std::max(ownLevel, raised_[std::min<size_t>(level + 1, kEraLevels - 1)]),
-            std::max(ownLevel, raised_[topLevel])};
-        for (const Explored& e : explored) {
-            const uint64_t after = validAfter[e.scope];
-            if (after <= e.era && e.boardStation == boardStation && e.cost <= cost &&
-                e.connections <= connections && e.depth <= depth &&
-                (e.cost < cost || e.connections < connections || e.tieSafe)) {
-                PAVEX_COUNT(repeats[depth]);
-                return;
-            }
-        }
-    }
-    const uint64_t era = clock_;
+    const uint32_t era = clock_;
     const uint32_t shortestRecords = shortestRecords_;
     // Run at every return once the call is complete.
     auto remember = [&] {
-        if (!skipRepeats_ || stopped_ || era < skippingSince_)
+        if (!skipRepeats_ || stopped_ || !watched)
             return;
         const Explored done{boardStation,
                             cost,
@@ -411,6 +543,7 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
                             scope,
                             era};
         // A stale entry or one that the new one stands for makes room, else one in turn goes.
+        std::array<Explored, kExploredWays>& explored = explored_[rideNumber];
         Explored* slot = nullptr;
         for (Explored& e : explored) {
             if (raised_[topLevel] > e.era || (e.boardStation == boardStation && cost <= e.cost &&
@@ -427,8 +560,9 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     const uint8_t stopTime = ride.stopTime;
 
     // Phase A: finish through one connection onto a line that serves the arrival. Only links to
-    // such lines can finish, so only they are looked at.
-    {
+    // such lines can finish, so only they are looked at; none when no finish could be taken.
+    if (!boundsOn_ ||
+        !OfferHopeless(connections, cost, offerBound_[size_t(l) * kBoundPositions + size_t(b)])) {
         const Link* const end = finishing_.data() + ride.endFinishing;
         for (const Link* c = finishing_.data() + ride.firstFinishing; c != end; ++c) {
             const Ride& target = rides[c->targetLine];
@@ -455,6 +589,8 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
                     egress);
             }
         }
+    } else {
+        PAVEX_COUNT(finishesSkipped);
     }
 
     if (depth > kMaxDepth - 1) {
@@ -502,11 +638,25 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
             PAVEX_COUNT(boundCuts);
             continue;
         }
+        // Past the connection limit the call writes no mark: all it can do is offer.
+        if (boundsOn_ && n > maxConnections_ &&
+            OfferHopeless(
+                n, here,
+                offerBound_[size_t(c->targetLine) * kBoundPositions + c->positionOnTarget])) {
+            PAVEX_COUNT(hopeless);
+            continue;
+        }
+        if (skipRepeats_ &&
+            IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
+            PAVEX_COUNT(calls[depth + 1]);
+            PAVEX_COUNT(repeats[depth + 1]);
+            continue;
+        }
         steps_[depth].alightPosition = c->positionOnLine;
         steps_[depth + 1].line = c->targetLine;
         steps_[depth + 1].boardPosition = c->positionOnTarget;
         steps_[depth + 1].transferTime = c->transferTime;
-        ExtendRoute(c->toStation, n, depth + 1, here);
+        ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
     }
     remember();
 }

@@ -23,6 +23,8 @@ struct SearchCounters {
     long long runSkips = 0;              // not looked at: the rest of a run whose first was refused
     long long boundCuts = 0;             // refused by the two best routes
     long long raises = 0;                // mark writes that raised a mark's connection count
+    long long hopeless = 0;  // calls past the connection limit not made: no offer could be taken
+    long long finishesSkipped = 0;  // finishes not looked at: no offer could be taken
 };
 SearchCounters& RouteSearchCounters();
 
@@ -85,6 +87,9 @@ private:
         // Changes right after this one that leave from the same position and station: they
         // meet the same mark with the same cost and count.
         uint16_t runRest;
+        // The ride it boards, as numbered for the request's entries of explored calls (set when
+        // the request starts looking for repeats).
+        uint16_t boardRide;
     };
     struct Ride {
         // Ranges in links_ (every link), finishing_ (links onto lines that serve the arrival)
@@ -107,7 +112,18 @@ private:
     // Whether some chain of at most nine rides on running lines leads from a line that serves
     // the departure to one that serves the arrival.
     bool ArrivalReachable();
-    void ExtendRoute(int16_t boardStation, uint8_t connections, int depth, int16_t cost);
+    // Explores one ride; the caller has made sure that it is not a repeat (IsRepeat).
+    void ExtendRoute(uint16_t ride, int16_t boardStation, uint8_t connections, int depth,
+                     int16_t cost);
+    // Whether a call on `line` (ride numbered `ride`) only repeats one that ran to its end
+    // (docs/route-search.md, "Calls that only repeat an earlier one").
+    bool IsRepeat(uint16_t ride, int line, int16_t boardStation, uint8_t connections, int depth,
+                  int16_t cost) const;
+    // The last write number that ends what an entry of this scope stands for, for a call on
+    // `line` with `connections`.
+    uint32_t ValidAfter(uint8_t scope, int line, uint8_t connections) const;
+    // Numbers every ride that a call can be made on (departure slots and link targets).
+    void NumberRides();
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
     // Whether no cost of the request can leave 16 bits, whatever the path.
     bool CostsStayInRange() const;
@@ -116,6 +132,25 @@ private:
     void StartSkipping();
     // A mark write at the station that raised its connection count to `connections`.
     void RaiseMark(int16_t station, uint8_t connections);
+    // Per running line and position, the least that a call boarding there past the connection
+    // limit adds to its cost in any offer (docs/route-search.md, "Offers that cannot be taken").
+    void ComputeOfferBounds();
+    // Whether no offer of a call with `connections` at `cost`, whose offers add at least `bound`
+    // to it (kNoOffer: it offers nothing), can be taken.
+    bool OfferHopeless(int connections, int cost, int32_t bound) const
+    {
+        return bound >= kNoOffer || Hopeless(connections, cost + bound);
+    }
+    // Whether no offer with `connections` or more and a cost of `lowest` or more can be taken.
+    bool Hopeless(int connections, int lowest) const
+    {
+        const Route& shortest = routes[0];
+        const Route& fewest = routes[1];
+        return (connections > fewest.connections ||
+                (connections == fewest.connections && lowest >= fewest.cost)) &&
+               (lowest > shortest.cost ||
+                (lowest == shortest.cost && connections > shortest.connections));
+    }
 
     // A call of ExtendRoute that ran to its end, kept so that a later call from the same ride
     // that can only repeat its paths at a higher cost or count is skipped
@@ -129,11 +164,12 @@ private:
         bool tieSafe = false;
         // Which mark writes end what it stands for (kScope...).
         uint8_t scope = 0;
-        uint64_t era = 0;
+        uint32_t era = 0;
     };
     static constexpr int kExploredWays = 4;
     static constexpr uint8_t kScopeAll = 0, kScopeOwnCount = 1, kScopeLine = 2;
-    static constexpr int kExploredPositions = 256;
+    static constexpr int kRidePositions = 256;
+    static constexpr uint16_t kNoRide = 0xFFFF;
 
     Network& network_;
     std::array<RouteStep, kMaxRouteSteps> steps_{};
@@ -146,30 +182,38 @@ private:
     uint32_t markCount_ = 0;
     uint8_t maxConnections_ = 0;
     bool stopped_ = false;
-    // Per line and boarding position, calls that ran to their end.
+    // Per ride that a call can be made on, calls that ran to their end; rides are numbered per
+    // request (rideNumber_: per line and boarding position), so that the entries of one
+    // request lie close together.
     std::vector<std::array<Explored, kExploredWays>> explored_;
+    std::vector<uint16_t> rideNumber_;
     // Counts the mark writes that raise a mark's connection count, and the requests. Per
     // connection count k, raised_[k] is the count after the last such write that lets through
     // a change made with k or more connections which the mark cut before. An explored call
     // stands for a later one with k connections only if it began after that write.
+    // The count starts again when a request starts looking for repeats.
     static constexpr int kEraLevels = 256;
-    uint64_t clock_ = 0;
-    std::array<uint64_t, kEraLevels> raised_{};
+    uint32_t clock_ = 0;
+    std::array<uint32_t, kEraLevels> raised_{};
     // The same per line, for writes at the stations where the line changes; counts from
     // kLineLevels - 1 on share the last entry.
     static constexpr int kLineLevels = 8;
-    std::vector<std::array<uint64_t, kLineLevels>> lineRaised_ =
-        std::vector<std::array<uint64_t, kLineLevels>>(kMaxLines);
+    std::vector<std::array<uint32_t, kLineLevels>> lineRaised_ =
+        std::vector<std::array<uint32_t, kLineLevels>>(kMaxLines);
     std::vector<int32_t> stationLinesBegin_;
     std::vector<uint8_t> stationLines_;
     std::vector<int16_t> stationLastLine_;
     // Counts the records of the shortest route.
     uint32_t shortestRecords_ = 0;
     bool skipRepeats_ = false;
-    // Calls of the request left before repeats are looked for, and when that began.
+    // Calls of the request left before repeats are looked for.
     uint32_t callsBeforeSkipping_ = 0;
-    uint64_t skippingSince_ = 0;
     uint32_t nextWay_ = 0;
+    // The offer bounds, per line kBoundPositions entries; valid while boundsOn_.
+    static constexpr int kBoundPositions = 256;
+    static constexpr int32_t kNoOffer = 1 << 24;
+    std::vector<int32_t> offerBound_;
+    bool boundsOn_ = false;
 };
 
 }  // namespace pavex
