@@ -43,8 +43,9 @@ struct CursorScope {
     const std::function<void()>& restore;
     ~CursorScope()
     {
-        if (restore)
+        if (restore) {
             restore();
+        }
     }
 };
 
@@ -82,8 +83,9 @@ int RouteSearch::FindRoutes()
         route.cost = kNoRouteCost;
         route.connections = kNoRouteConnections;
     }
-    for (StationMark& mark : marks)
+    for (StationMark& mark : marks) {
         mark = StationMark{};
+    }
 
     const EndsReached reached = FindRouteEnds(net, departure, arrival, period, net.lineState,
                                               net.departureStops, net.arrivalStops, marks);
@@ -96,16 +98,18 @@ int RouteSearch::FindRoutes()
         return 0;
     }
 
-    if (showWaitCursor)
+    if (showWaitCursor) {
         showWaitCursor();
+    }
     CursorScope cursor{restoreCursor};
 
     PackRequest();
     stopped_ = false;
-    if (runExploration)
+    if (runExploration) {
         runExploration([this] { Explore(); });
-    else
+    } else {
         Explore();
+    }
     if (stopped_) {
         for (Route& route : routes) {
             route.cost = kNoRouteCost;
@@ -141,8 +145,9 @@ void RouteSearch::Explore()
             for (int as = 0; as < 2 && to.position[as] != kEmptySlot; ++as) {
                 const uint8_t a = to.position[as];
                 const uint8_t egress = to.walk[as];
-                if (IsOneWay(line) && d > a)
+                if (IsOneWay(line) && d > a) {
                     continue;
+                }
                 steps_[0] = RouteStep{static_cast<uint8_t>(l), d, a, access};
                 OfferRoute(0, 0,
                            Wrap16(RideTime(line.stopTime, d, a) + access + line.wait + egress),
@@ -184,9 +189,10 @@ void RouteSearch::PackRequest()
         const StopSlots& to = net.arrivalStops[l];
         ride.arrivalPosition = to.position;
         ride.arrivalWalk = to.walk;
-        for (int slot = 0; slot < 2; ++slot)
+        for (int slot = 0; slot < 2; ++slot) {
             ride.arrivalStation[slot] =
                 to.position[slot] != kEmptySlot ? line.positions[to.position[slot]] : -1;
+        }
     }
     for (int l = 0; l < net.lineCount; ++l) {
         const LineRecord& line = net.lines[l];
@@ -200,23 +206,27 @@ void RouteSearch::PackRequest()
                 const Connection& c = net.connections[k];
                 // Links to lines that do not run are skipped by both phases; leaving them out
                 // changes no route.
-                if (net.lineState[c.targetLine] != LINE_RUNNING)
+                if (net.lineState[c.targetLine] != LINE_RUNNING) {
                     continue;
+                }
                 const LineRecord& target = net.lines[c.targetLine];
                 int16_t waitAdded = 0;
-                if (c.transferTime != 0)
+                if (c.transferTime != 0) {
                     waitAdded = target.wait;
-                else if (target.wait > line.wait)
+                } else if (target.wait > line.wait) {
                     waitAdded = static_cast<int16_t>(target.wait - line.wait);
+                }
                 const ConnectionStations& s = net.connectionStations[k];
                 const Link link{c.targetLine,  c.positionOnLine, c.positionOnTarget, c.transferTime,
                                 s.fromStation, s.toStation,      waitAdded,          0,
                                 kNoRide};
                 links_.push_back(link);
-                if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot)
+                if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot) {
                     finishing_.push_back(link);
-                if (c.transferTime == 0)
+                }
+                if (c.transferTime == 0) {
                     through_.push_back(link);
+                }
             }
         }
         ride.endLink = static_cast<int32_t>(links_.size());
@@ -224,8 +234,10 @@ void RouteSearch::PackRequest()
             Link& link = links_[static_cast<size_t>(k)];
             const Link& next = links_[static_cast<size_t>(k) + 1];
             if (link.transferTime != 0 && next.transferTime != 0 &&
-                link.positionOnLine == next.positionOnLine && link.fromStation == next.fromStation)
+                link.positionOnLine == next.positionOnLine &&
+                link.fromStation == next.fromStation) {
                 link.runRest = static_cast<uint16_t>(next.runRest + 1);
+            }
         }
         ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
@@ -237,8 +249,9 @@ void RouteSearch::PackRequest()
 
 void RouteSearch::StartSkipping()
 {
-    if (!CostsStayInRange())
+    if (!CostsStayInRange()) {
         return;
+    }
     IndexStationLines();
     ComputeOfferBounds();
     boundsOn_ = true;
@@ -304,16 +317,18 @@ void RouteSearch::IndexStationLines()
             for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
                 const Link& link = links_[size_t(k)];
                 if (link.transferTime == 0 || uint32_t(link.fromStation) >= markCount_ ||
-                    lastLine[size_t(link.fromStation)] == l)
+                    lastLine[size_t(link.fromStation)] == l) {
                     continue;
+                }
                 lastLine[size_t(link.fromStation)] = int16_t(l);
                 take(size_t(link.fromStation), l);
             }
         }
     };
     eachChange([&](size_t station, int) { ++stationLinesBegin_[station + 1]; });
-    for (size_t s = 1; s < stationLinesBegin_.size(); ++s)
+    for (size_t s = 1; s < stationLinesBegin_.size(); ++s) {
         stationLinesBegin_[s] += stationLinesBegin_[s - 1];
+    }
     stationLines_.resize(size_t(stationLinesBegin_.back()));
     std::vector<int32_t> fill(stationLinesBegin_.begin(), stationLinesBegin_.end() - 1);
     lastLine.assign(markCount_, -1);
@@ -323,13 +338,15 @@ void RouteSearch::IndexStationLines()
 void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
 {
     PAVEX_COUNT(raises);
-    if (!skipRepeats_)
+    if (!skipRepeats_) {
         return;
+    }
     NewEra(connections);
     const size_t levels = std::min<size_t>(connections, kLineLevels);
     for (int32_t k = stationLinesBegin_[size_t(station)];
-         k < stationLinesBegin_[size_t(station) + 1]; ++k)
+         k < stationLinesBegin_[size_t(station) + 1]; ++k) {
         std::fill_n(lineRaised_[size_t(stationLines_[size_t(k)])].begin(), levels, clock_);
+    }
 }
 
 void RouteSearch::ComputeOfferBounds()
@@ -419,10 +436,12 @@ bool RouteSearch::CostsStayInRange() const
     };
     for (int l = 0; l < net.lineCount; ++l) {
         for (int slot = 0; slot < 2; ++slot) {
-            if (net.departureStops[l].position[slot] != kEmptySlot)
+            if (net.departureStops[l].position[slot] != kEmptySlot) {
                 see(l, net.departureStops[l].position[slot]);
-            if (net.arrivalStops[l].position[slot] != kEmptySlot)
+            }
+            if (net.arrivalStops[l].position[slot] != kEmptySlot) {
                 see(l, net.arrivalStops[l].position[slot]);
+            }
         }
         const Ride& ride = (*rides_)[size_t(l)];
         for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
@@ -434,10 +453,12 @@ bool RouteSearch::CostsStayInRange() const
     // A route has at most nine rides and eight connections; a wait is one signed byte (what a
     // change adds, at most 255), an access, egress or change time one unsigned byte.
     int longestRide = 0;
-    for (int l = 0; l < net.lineCount; ++l)
-        if (high[size_t(l)] > low[size_t(l)])
+    for (int l = 0; l < net.lineCount; ++l) {
+        if (high[size_t(l)] > low[size_t(l)]) {
             longestRide =
                 std::max(longestRide, net.lines[l].stopTime * (high[size_t(l)] - low[size_t(l)]));
+        }
+    }
     const int bound =
         128 + 255 + kMaxRouteSteps * longestRide + (kMaxRouteSteps - 1) * (255 + 255) + 255;
     return bound < kNoRouteCost;
@@ -452,8 +473,9 @@ bool RouteSearch::ArrivalReachable()
     std::array<uint8_t, kMaxLines> queue{};
     int head = 0, tail = 0;
     for (int l = 0; l < net.lineCount; ++l) {
-        if (net.departureStops[l].position[0] == kEmptySlot)
+        if (net.departureStops[l].position[0] == kEmptySlot) {
             continue;
+        }
         seen[l] = 1;
         queue[tail++] = static_cast<uint8_t>(l);
     }
@@ -461,8 +483,9 @@ bool RouteSearch::ArrivalReachable()
         const int levelEnd = tail;
         for (; head < levelEnd; ++head) {
             const Ride& ride = rides[queue[head]];
-            if (ride.arrivalPosition[0] != kEmptySlot)
+            if (ride.arrivalPosition[0] != kEmptySlot) {
                 return true;
+            }
             for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
                 const uint8_t target = links_[static_cast<size_t>(k)].targetLine;
                 if (!seen[target]) {
@@ -518,8 +541,9 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     // was its ride numbered).
     const bool watched = skipRepeats_;
     // A request that stays small is over before remembering calls would pay.
-    if (!skipRepeats_ && callsBeforeSkipping_ > 0 && --callsBeforeSkipping_ == 0)
+    if (!skipRepeats_ && callsBeforeSkipping_ > 0 && --callsBeforeSkipping_ == 0) {
         StartSkipping();
+    }
     // Above the connection limit no mark is tested: an entry older than the request's start
     // there stands for nothing.
     const size_t topLevel = std::min<size_t>(size_t(maxConnections_) + 1, kEraLevels - 1);
@@ -533,8 +557,9 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     const uint32_t shortestRecords = shortestRecords_;
     // Run at every return once the call is complete.
     auto remember = [&] {
-        if (!skipRepeats_ || stopped_ || !watched)
+        if (!skipRepeats_ || stopped_ || !watched) {
             return;
+        }
         const Explored done{boardStation,
                             cost,
                             connections,
@@ -552,8 +577,9 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                 break;
             }
         }
-        if (slot == nullptr)
+        if (slot == nullptr) {
             slot = &explored[size_t(nextWay_++ % kExploredWays)];
+        }
         *slot = done;
     };
     const bool lineOneWay = ride.oneWay;
@@ -566,19 +592,23 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         const Link* const end = finishing_.data() + ride.endFinishing;
         for (const Link* c = finishing_.data() + ride.firstFinishing; c != end; ++c) {
             const Ride& target = rides[c->targetLine];
-            if (c->fromStation == boardStation)
+            if (c->fromStation == boardStation) {
                 continue;
-            if (lineOneWay && b > c->positionOnLine)
+            }
+            if (lineOneWay && b > c->positionOnLine) {
                 continue;
+            }
             const int16_t here = Wrap16(RideTime(stopTime, b, c->positionOnLine) + c->transferTime +
                                         cost + c->waitAdded);
             const uint8_t n = static_cast<uint8_t>(connections + (c->transferTime != 0 ? 1 : 0));
             for (int as = 0; as < 2 && target.arrivalPosition[as] != kEmptySlot; ++as) {
                 const uint8_t a = target.arrivalPosition[as];
-                if (c->toStation == target.arrivalStation[as])
+                if (c->toStation == target.arrivalStation[as]) {
                     continue;
-                if (target.oneWay && c->positionOnTarget > a)
+                }
+                if (target.oneWay && c->positionOnTarget > a) {
                     continue;
+                }
                 const uint8_t egress = target.arrivalWalk[as];
                 steps_[depth].alightPosition = c->positionOnLine;
                 steps_[depth + 1] =
@@ -607,13 +637,15 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         throughOnly ? through_.data() + ride.endThrough : links_.data() + ride.endLink;
     for (const Link* c = first; c != end; ++c) {
         PAVEX_COUNT(links);
-        if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine))
+        if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine)) {
             continue;
+        }
         int16_t here = Wrap16(cost + RideTime(stopTime, b, c->positionOnLine));
         uint8_t n = connections;
         if (c->transferTime != 0) {
-            if (n > maxConnections_)
+            if (n > maxConnections_) {
                 continue;
+            }
             if (static_cast<uint32_t>(c->fromStation) < markCount_) {
                 // Written without branches where it can be: which way these go depends on the data.
                 StationMark& mark = markTable_[c->fromStation];
@@ -625,8 +657,9 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                     continue;
                 }
                 const bool better = here < mark.cost;
-                if (better && n > mark.connections)
+                if (better && n > mark.connections) {
                     RaiseMark(c->fromStation, n);
+                }
                 mark.cost = better ? here : mark.cost;
                 mark.connections = better ? n : mark.connections;
             }
@@ -664,8 +697,9 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
 void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress)
 {
     auto record = [&](Route& route) {
-        for (int i = 0; i <= lastStep; ++i)
+        for (int i = 0; i <= lastStep; ++i) {
             route.steps[i] = steps_[i];
+        }
         route.cost = cost;
         route.egress = egress;
         route.connections = connections;
@@ -673,8 +707,9 @@ void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost
     };
     // Among equal candidates the fewest-connections record keeps the first, the shortest the last.
     if (connections < routes[1].connections ||
-        (connections == routes[1].connections && cost < routes[1].cost))
+        (connections == routes[1].connections && cost < routes[1].cost)) {
         record(routes[1]);
+    }
     if (cost < routes[0].cost || (cost == routes[0].cost && connections <= routes[0].connections)) {
         record(routes[0]);
         ++shortestRecords_;

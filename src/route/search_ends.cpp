@@ -6,10 +6,11 @@ namespace {
 
 void FillSlot(StopSlots& stopSlots, uint8_t position)
 {
-    if (stopSlots.position[0] == kEmptySlot)
+    if (stopSlots.position[0] == kEmptySlot) {
         stopSlots.position[0] = position;
-    else
+    } else {
         stopSlots.position[1] = position;
+    }
 }
 
 int CandidateCount(const RouteEnd& end)
@@ -26,8 +27,9 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
 {
     auto markOf = [&](int station) -> StationMark* {
         if (station < 0 || station >= net.stationCount ||
-            static_cast<size_t>(station) >= marks.size())
+            static_cast<size_t>(station) >= marks.size()) {
             return nullptr;
+        }
         return &marks[static_cast<size_t>(station)];
     };
     EndsReached reached;
@@ -40,29 +42,36 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
         uint8_t& state = lineState[static_cast<size_t>(l)];
         from = StopSlots{};
         to = StopSlots{};
-        if (departure.kind != ROUTE_END_STATION)
+        if (departure.kind != ROUTE_END_STATION) {
             from.walk = {kListEndWalk, kListEndWalk};
-        if (arrival.kind != ROUTE_END_STATION)
+        }
+        if (arrival.kind != ROUTE_END_STATION) {
             to.walk = {kListEndWalk, kListEndWalk};
-        if (state != LINE_EXCLUDED)
+        }
+        if (state != LINE_EXCLUDED) {
             state = LineRuns(net, l, period) ? LINE_RUNNING : LINE_NOT_RUNNING;
+        }
 
         const LineRecord& line = net.lines[l];
-        if (line.positionCount < 2 || state != LINE_RUNNING)
+        if (line.positionCount < 2 || state != LINE_RUNNING) {
             continue;
+        }
         for (int p = 0; p < line.positionCount; ++p) {
             const int16_t station = line.positions[p];
             for (int c = 0; c < departureCandidates; ++c) {
-                if (departure.candidates[c] < 0 || departure.candidates[c] != station)
+                if (departure.candidates[c] < 0 || departure.candidates[c] != station) {
                     continue;
+                }
                 FillSlot(from, static_cast<uint8_t>(p));
                 reached.departure = true;
-                if (StationMark* mark = markOf(station))
+                if (StationMark* mark = markOf(station)) {
                     *mark = StationMark{0, from.walk[0]};
+                }
             }
             for (int c = 0; c < arrivalCandidates; ++c) {
-                if (arrival.candidates[c] < 0 || arrival.candidates[c] != station)
+                if (arrival.candidates[c] < 0 || arrival.candidates[c] != station) {
                     continue;
+                }
                 FillSlot(to, static_cast<uint8_t>(p));
                 reached.arrival = true;
             }
@@ -73,8 +82,9 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
     for (int k = net.walkingLinksBegin(); k < net.connectionCount; ++k) {
         const Connection& link = net.connections[k];
         const ConnectionStations& stations = net.connectionStations[k];
-        if (link.targetLine >= net.lineCount || lineState[link.targetLine] != LINE_RUNNING)
+        if (link.targetLine >= net.lineCount || lineState[link.targetLine] != LINE_RUNNING) {
             continue;
+        }
         if (departure.kind == ROUTE_END_STATION &&
             stations.fromStation == departure.candidates[0]) {
             StopSlots& stopSlots = departureStops[link.targetLine];
@@ -83,8 +93,9 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
                 stopSlots.position[slot] = link.positionOnTarget;
                 stopSlots.walk[slot] = link.transferTime;
                 reached.departure = true;
-                if (StationMark* mark = markOf(stations.toStation))
+                if (StationMark* mark = markOf(stations.toStation)) {
                     *mark = StationMark{0, link.transferTime};
+                }
             }
         }
         if (arrival.kind == ROUTE_END_STATION && stations.fromStation == arrival.candidates[0]) {
