@@ -43,6 +43,7 @@ int main(int argc, char** argv)
         to.raises += from.raises;
         to.hopeless += from.hopeless;
         to.finishesSkipped += from.finishesSkipped;
+        to.marksOnly += from.marksOnly;
     };
     auto sum = [](const std::array<long long, 9>& a) {
         long long s = 0;
@@ -77,7 +78,7 @@ int main(int argc, char** argv)
                 total.links, total.markCuts, total.runSkips, total.boundCuts, total.raises);
     std::printf(
         "calls past the limit not made (no offer could be taken) %lld, finishes not looked "
-        "at %lld\n",
-        total.hopeless, total.finishesSkipped);
+        "at %lld, calls at the limit that only wrote marks %lld\n",
+        total.hopeless, total.finishesSkipped, total.marksOnly);
     return 0;
 }

@@ -396,21 +396,7 @@ void RouteSearch::ComputeOfferBounds()
                     exitAt(c.positionOnLine, c.waitAdded + beyond);
                 }
             }
-            // The ride to an exit costs stopTime per position: the least over the exits ahead
-            // (and, on a line ridden both ways, behind) in two sweeps.
-            const int32_t step = ride.stopTime;
-            int32_t run = kNoOffer;
-            for (int p = kBoundPositions - 1; p >= 0; --p) {
-                run = std::min(run < kNoOffer ? run + step : run, best[size_t(p)]);
-                bound[size_t(p)] = run;
-            }
-            if (!ride.oneWay) {
-                run = kNoOffer;
-                for (int p = 0; p < kBoundPositions; ++p) {
-                    run = std::min(run < kNoOffer ? run + step : run, best[size_t(p)]);
-                    bound[size_t(p)] = std::min(bound[size_t(p)], run);
-                }
-            }
+            RideToExits(ride, best, bound);
             int32_t* const stored = &offerBound_[size_t(l) * kBoundPositions];
             if (!std::equal(bound.begin(), bound.end(), stored)) {
                 std::copy(bound.begin(), bound.end(), stored);
@@ -419,6 +405,50 @@ void RouteSearch::ComputeOfferBounds()
         }
         if (!changed) {
             break;
+        }
+    }
+    // The least that a change past the limit from a ride at the limit leads to.
+    changeBound_.assign(size_t(kMaxLines) * kBoundPositions, kNoOffer);
+    for (int l = 0; l < net.lineCount; ++l) {
+        const Ride& ride = rides[size_t(l)];
+        if (net.lineState[l] != LINE_RUNNING) {
+            continue;
+        }
+        best.fill(kNoOffer);
+        bool any = false;
+        for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+            const Link& c = links_[size_t(k)];
+            const int32_t beyond =
+                offerBound_[size_t(c.targetLine) * kBoundPositions + c.positionOnTarget];
+            if (c.transferTime != 0 && beyond < kNoOffer) {
+                int32_t& b = best[c.positionOnLine];
+                b = std::min(b, c.transferTime + c.waitAdded + beyond);
+                any = true;
+            }
+        }
+        if (any) {
+            RideToExits(ride, best, bound);
+            std::copy(bound.begin(), bound.end(), &changeBound_[size_t(l) * kBoundPositions]);
+        }
+    }
+}
+
+void RouteSearch::RideToExits(const Ride& ride, const std::array<int32_t, kBoundPositions>& exits,
+                              std::array<int32_t, kBoundPositions>& bound)
+{
+    // The ride to an exit costs stopTime per position: the least over the exits ahead (and, on
+    // a line ridden both ways, behind) in two sweeps.
+    const int32_t step = ride.stopTime;
+    int32_t run = kNoOffer;
+    for (int p = kBoundPositions - 1; p >= 0; --p) {
+        run = std::min(run < kNoOffer ? run + step : run, exits[size_t(p)]);
+        bound[size_t(p)] = run;
+    }
+    if (!ride.oneWay) {
+        run = kNoOffer;
+        for (int p = 0; p < kBoundPositions; ++p) {
+            run = std::min(run < kNoOffer ? run + step : run, exits[size_t(p)]);
+            bound[size_t(p)] = std::min(bound[size_t(p)], run);
         }
     }
 }
@@ -631,6 +661,16 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     // Phase B: change onto another line and go one ride deeper. Once the connections taken exceed
     // the network's limit, no counted connection passes, so only the through links are looked at.
     const bool throughOnly = connections > maxConnections_;
+    // At the limit, on a line without through links, every change leads past the limit: when
+    // none of those could offer anything taken, only the marks are left to write.
+    if (boundsOn_ && ownLine && connections == maxConnections_ &&
+        OfferHopeless(connections + 1, cost,
+                      changeBound_[size_t(l) * kBoundPositions + size_t(b)])) {
+        PAVEX_COUNT(marksOnly);
+        WriteMarks(ride, b, boardStation, connections, cost);
+        remember();
+        return;
+    }
     const Link* const first =
         throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink;
     const Link* const end =
@@ -692,6 +732,36 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
     }
     remember();
+}
+
+void RouteSearch::WriteMarks(const Ride& ride, int b, int16_t boardStation, uint8_t connections,
+                             int16_t cost)
+{
+    // The change loop below without what follows a change that passes its mark.
+    const Link* const end = links_.data() + ride.endLink;
+    for (const Link* c = links_.data() + ride.firstLink; c != end; ++c) {
+        PAVEX_COUNT(links);
+        if (c->fromStation == boardStation || (ride.oneWay && b > c->positionOnLine) ||
+            static_cast<uint32_t>(c->fromStation) >= markCount_) {
+            continue;
+        }
+        const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, c->positionOnLine));
+        StationMark& mark = markTable_[c->fromStation];
+        if (static_cast<int>(here > mark.cost) &
+            static_cast<int>(connections >= mark.connections)) {
+            PAVEX_COUNT(markCuts);
+            PAVEX_COUNT_ADD(c->runRest);
+            c += c->runRest;
+            continue;
+        }
+        if (here < mark.cost) {
+            if (connections > mark.connections) {
+                RaiseMark(c->fromStation, connections);
+            }
+            mark.cost = here;
+            mark.connections = connections;
+        }
+    }
 }
 
 void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress)

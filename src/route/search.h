@@ -25,6 +25,7 @@ struct SearchCounters {
     long long raises = 0;                // mark writes that raised a mark's connection count
     long long hopeless = 0;  // calls past the connection limit not made: no offer could be taken
     long long finishesSkipped = 0;  // finishes not looked at: no offer could be taken
+    long long marksOnly = 0;        // calls at the limit whose changes could lead to no offer taken
 };
 SearchCounters& RouteSearchCounters();
 
@@ -135,6 +136,13 @@ private:
     // Per running line and position, the least that a call boarding there past the connection
     // limit adds to its cost in any offer (docs/route-search.md, "Offers that cannot be taken").
     void ComputeOfferBounds();
+    // Per position, the least of stopTime per position ridden plus the value of an exit reached.
+    static void RideToExits(const Ride& ride, const std::array<int32_t, 256>& exits,
+                            std::array<int32_t, 256>& bound);
+    // The mark tests and writes of a call's change loop, for a call at the connection limit on a
+    // line without through links whose changes can lead to nothing taken.
+    void WriteMarks(const Ride& ride, int b, int16_t boardStation, uint8_t connections,
+                    int16_t cost);
     // Whether no offer of a call with `connections` at `cost`, whose offers add at least `bound`
     // to it (kNoOffer: it offers nothing), can be taken.
     bool OfferHopeless(int connections, int cost, int32_t bound) const
@@ -213,6 +221,9 @@ private:
     static constexpr int kBoundPositions = 256;
     static constexpr int32_t kNoOffer = 1 << 24;
     std::vector<int32_t> offerBound_;
+    // The same for a call at the connection limit, over the changes it can make (each leads past
+    // the limit), on lines without through links.
+    std::vector<int32_t> changeBound_;
     bool boundsOn_ = false;
 };
 
