@@ -2,7 +2,8 @@
 // exploration per depth, how many of them ended at once as repeats of an earlier call, and what
 // refused the connections of the change loop. Built with the search's counters switched on.
 //
-//   route_profile [NAME [QUERIES]]   NAME: valmont, valmont-x25 or limits (default)
+//   route_profile [NAME [QUERIES]]   NAME: valmont, valmont-x25, limits (default) or the path of a
+//                                    network file
 #include "i18n/error_box.h"
 #include "route/search.h"
 #include "route_networks.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv)
     const int queries = argc > 2 ? std::atoi(argv[2]) : 16;
     BenchNetwork b = name == "valmont"       ? SampleCity()
                      : name == "valmont-x25" ? TiledCity(queries)
-                                             : LimitNetwork(queries);
+                     : name == "limits"
+                         ? LimitNetwork(queries)
+                         : FileNetwork(QString::fromLocal8Bit(name.c_str()), queries);
     std::vector<StationMark> marks(size_t(b.network->stationCount));
     RouteSearch search(*b.network);
     search.period.dayHour = (10 << 3) | 0;

@@ -230,6 +230,9 @@ void RouteSearch::PackRequest()
             }
         }
         ride.endLink = static_cast<int32_t>(links_.size());
+        ride.linksInOrder = std::is_sorted(
+            links_.begin() + ride.firstLink, links_.begin() + ride.endLink,
+            [](const Link& a, const Link& b) { return a.positionOnLine < b.positionOnLine; });
         for (int32_t k = ride.endLink - 2; k >= ride.firstLink; --k) {
             Link& link = links_[static_cast<size_t>(k)];
             const Link& next = links_[static_cast<size_t>(k) + 1];
@@ -555,6 +558,19 @@ inline bool RouteSearch::IsRepeat(uint16_t ride, int line, int16_t boardStation,
     return false;
 }
 
+// On a line ridden one way, the links behind the boarding position are passed over by every
+// loop; where the line's links are in the order of their positions they are not even looked at.
+inline const RouteSearch::Link* RouteSearch::Ahead(const Ride& ride, int boardPosition,
+                                                   const Link* first, const Link* end)
+{
+    if (!ride.oneWay || !ride.linksInOrder) {
+        return first;
+    }
+    return std::lower_bound(first, end, boardPosition, [](const Link& link, int position) {
+        return link.positionOnLine < position;
+    });
+}
+
 void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t connections,
                               int depth, int16_t cost)
 {
@@ -620,7 +636,8 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     if (!boundsOn_ ||
         !OfferHopeless(connections, cost, offerBound_[size_t(l) * kBoundPositions + size_t(b)])) {
         const Link* const end = finishing_.data() + ride.endFinishing;
-        for (const Link* c = finishing_.data() + ride.firstFinishing; c != end; ++c) {
+        for (const Link* c = Ahead(ride, b, finishing_.data() + ride.firstFinishing, end); c != end;
+             ++c) {
             const Ride& target = rides[c->targetLine];
             if (c->fromStation == boardStation) {
                 continue;
@@ -671,10 +688,11 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         remember();
         return;
     }
-    const Link* const first =
-        throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink;
     const Link* const end =
         throughOnly ? through_.data() + ride.endThrough : links_.data() + ride.endLink;
+    const Link* const first = Ahead(
+        ride, b, throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink,
+        end);
     for (const Link* c = first; c != end; ++c) {
         PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine)) {
@@ -739,7 +757,7 @@ void RouteSearch::WriteMarks(const Ride& ride, int b, int16_t boardStation, uint
 {
     // The change loop below without what follows a change that passes its mark.
     const Link* const end = links_.data() + ride.endLink;
-    for (const Link* c = links_.data() + ride.firstLink; c != end; ++c) {
+    for (const Link* c = Ahead(ride, b, links_.data() + ride.firstLink, end); c != end; ++c) {
         PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (ride.oneWay && b > c->positionOnLine) ||
             static_cast<uint32_t>(c->fromStation) >= markCount_) {

@@ -103,12 +103,19 @@ private:
         int32_t endThrough = 0;
         uint8_t stopTime = 0;
         bool oneWay = false;
+        // Its links are in the order of their positions on it (so are the finishing and
+        // through ones, taken from them in order).
+        bool linksInOrder = false;
         std::array<uint8_t, 2> arrivalPosition{255, 255};
         std::array<uint8_t, 2> arrivalWalk{0, 0};
         std::array<int16_t, 2> arrivalStation{-1, -1};
     };
 
     void PackRequest();
+    // The first of the links from `first` to `end` that a call boarding at `boardPosition` may
+    // take, as far as can be told without looking at each.
+    static const Link* Ahead(const Ride& ride, int boardPosition, const Link* first,
+                             const Link* end);
     void Explore();
     // Whether some chain of at most nine rides on running lines leads from a line that serves
     // the departure to one that serves the arrival.
