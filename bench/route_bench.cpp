@@ -78,6 +78,19 @@ void Shipped(benchmark::State& state, const std::string& name)
     RunQueries(state, b, [&](int from, int to) { return search.FindRoutesBetween(from, to); });
 }
 
+// As the windows and pavex-cli run a request: a search made for it, then the request.
+void ShippedPerRequest(benchmark::State& state, const std::string& name)
+{
+    BenchNetwork& b = Networks(name);
+    std::vector<StationMark> marks(size_t(b.network->stationCount));
+    RunQueries(state, b, [&](int from, int to) {
+        RouteSearch search(*b.network);
+        search.period = Monday10();
+        search.marks = marks;
+        return search.FindRoutesBetween(from, to);
+    });
+}
+
 void BeforeSpeedWork(benchmark::State& state, const std::string& name)
 {
     BenchNetwork& b = Networks(name);
@@ -115,6 +128,12 @@ void Register()
             ->Iterations(passes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+        if (std::string(name) == "valmont")
+            benchmark::RegisterBenchmark((std::string("ShippedPerRequest/") + name).c_str(),
+                                         ShippedPerRequest, std::string(name))
+                ->Iterations(passes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
         if (std::string(name) != "file")
             benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
                                          BeforeSpeedWork, std::string(name))

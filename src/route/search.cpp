@@ -52,9 +52,7 @@ struct CursorScope {
 }  // namespace
 
 RouteSearch::RouteSearch(Network& network)
-    : network_(network),
-      rides_(std::make_unique<std::array<Ride, kMaxLines>>()),
-      rideNumber_(size_t(kMaxLines) * kRidePositions, kNoRide)
+    : network_(network), rides_(std::make_unique<std::array<Ride, kMaxLines>>())
 {
     links_.reserve(kMaxConnectionRecords);
     finishing_.reserve(kMaxConnectionRecords);
@@ -157,7 +155,9 @@ void RouteSearch::Explore()
             steps_[0].boardPosition = d;
             steps_[0].transferTime = access;
             const int16_t cost = Wrap16(line.wait + access);
-            const uint16_t ride = rideNumber_[size_t(l) * kRidePositions + d];
+            // Rides are numbered once repeats are looked for.
+            const uint16_t ride =
+                skipRepeats_ ? rideNumber_[size_t(l) * kRidePositions + d] : kNoRide;
             if (skipRepeats_ && IsRepeat(ride, l, line.positions[d], 0, 0, cost)) {
                 PAVEX_COUNT(calls[0]);
                 PAVEX_COUNT(repeats[0]);
@@ -230,18 +230,18 @@ void RouteSearch::PackRequest()
             }
         }
         ride.endLink = static_cast<int32_t>(links_.size());
-        ride.linksInOrder = std::is_sorted(
-            links_.begin() + ride.firstLink, links_.begin() + ride.endLink,
-            [](const Link& a, const Link& b) { return a.positionOnLine < b.positionOnLine; });
+        bool inOrder = true;
         for (int32_t k = ride.endLink - 2; k >= ride.firstLink; --k) {
             Link& link = links_[static_cast<size_t>(k)];
             const Link& next = links_[static_cast<size_t>(k) + 1];
+            inOrder = inOrder && link.positionOnLine <= next.positionOnLine;
             if (link.transferTime != 0 && next.transferTime != 0 &&
                 link.positionOnLine == next.positionOnLine &&
                 link.fromStation == next.fromStation) {
                 link.runRest = static_cast<uint16_t>(next.runRest + 1);
             }
         }
+        ride.linksInOrder = inOrder;
         ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
@@ -272,7 +272,7 @@ void RouteSearch::StartSkipping()
 void RouteSearch::NumberRides()
 {
     const Network& net = network_;
-    std::fill(rideNumber_.begin(), rideNumber_.end(), kNoRide);
+    rideNumber_.assign(size_t(kMaxLines) * kRidePositions, kNoRide);
     uint16_t rides = 0;
     auto number = [&](int line, int position) {
         uint16_t& n = rideNumber_[size_t(line) * kRidePositions + size_t(position)];
