@@ -356,7 +356,7 @@ void RouteSearch::ComputeOfferBounds()
 {
     const Network& net = network_;
     const std::array<Ride, kMaxLines>& rides = *rides_;
-    offerBound_.assign(size_t(kMaxLines) * kBoundPositions, kNoOffer);
+    offerBound_.assign(size_t(net.lineCount) * kBoundPositions, kNoOffer);
     std::array<int32_t, kBoundPositions> best{};
     std::array<int32_t, kBoundPositions> bound{};
     // A through link keeps the count, so past it the bound is the target's at the far end. Each
@@ -411,7 +411,7 @@ void RouteSearch::ComputeOfferBounds()
         }
     }
     // The least that a change past the limit from a ride at the limit leads to.
-    changeBound_.assign(size_t(kMaxLines) * kBoundPositions, kNoOffer);
+    changeBound_.assign(size_t(net.lineCount) * kBoundPositions, kNoOffer);
     for (int l = 0; l < net.lineCount; ++l) {
         const Ride& ride = rides[size_t(l)];
         if (net.lineState[l] != LINE_RUNNING) {
