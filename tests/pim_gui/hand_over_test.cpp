@@ -1,11 +1,15 @@
 // The calendar and mail hand-overs through the desktop's handlers, caught at the handler.
+#include "common/file_size_limit.h"
 #include "common/isolated_folders.h"
+#include "i18n/error_box.h"
 #include "pim/dialog/hand_over.h"
 #include "pim/mail.h"
 #include "platform/clipboard.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <gtest/gtest.h>
 #include <libical/ical.h>
@@ -26,17 +30,32 @@ namespace {
 ::testing::Environment* const kFolders =
     ::testing::AddGlobalTestEnvironment(new test::IsolatedXdgFolders);
 
+// The error boxes shown while it lives.
+class ShownBoxes {
+public:
+    ShownBoxes() : previous_(SetErrorSink([this](const QString& box) { boxes.append(box); })) {}
+    ~ShownBoxes() { SetErrorSink(previous_); }
+    ShownBoxes(const ShownBoxes&) = delete;
+    ShownBoxes& operator=(const ShownBoxes&) = delete;
+    QStringList boxes;
+
+private:
+    ErrorSink previous_;
+};
+
 class HandOverTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* scheme : {"file", "mailto"})
+        for (const char* scheme : {"file", "mailto"}) {
             QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher_, "open");
+        }
     }
     void TearDown() override
     {
-        for (const char* scheme : {"file", "mailto"})
+        for (const char* scheme : {"file", "mailto"}) {
             QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+        }
     }
     UrlCatcher catcher_;
 };
@@ -71,6 +90,55 @@ TEST_F(HandOverTest, CalendarGetsTheEventFileEvenWithAnEmptyTranscript)
     OpenCalendarWithRoute(QStringLiteral("Shortest route\r\n"), event);
     EXPECT_EQ(platform::ClipboardText(), QStringLiteral("Shortest route\r\n"));
     EXPECT_EQ(catcher_.urls.size(), 2);
+}
+
+// The disk fills up at `room` bytes: before the first byte, or part way into the event file.
+TEST_F(HandOverTest, AFullDiskKeepsTheLastEventFileAndOpensNoCalendar)
+{
+    CalendarEvent event;
+    event.summary = QStringLiteral("Port-Ouest \u2013 Les Lilas");
+    event.start = QDateTime(QDate(2026, 12, 21), QTime(9, 0));
+    event.durationMinutes = 17;
+    const QString path = CalendarFilePath();
+    const QDir folder = QFileInfo(path).dir();
+    ShownBoxes shown;
+    for (const bool earlier : {false, true}) {
+        for (const rlim_t room : {rlim_t(0), rlim_t(100)}) {
+            SCOPED_TRACE(testing::Message() << "earlier file " << earlier << ", room " << room);
+            QFile::remove(path);
+            QByteArray before;
+            if (earlier) {
+                ASSERT_EQ(OpenCalendarWithRoute(QString(), event), path);
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                before = file.readAll();
+                ASSERT_GT(before.size(), qsizetype(room));
+            }
+            catcher_.urls.clear();
+            shown.boxes.clear();
+            QString written;
+            {
+                test::FileSizeLimit full(room);
+                ASSERT_TRUE(full.active());
+                written = OpenCalendarWithRoute(QString(), event);
+            }
+            EXPECT_TRUE(written.isEmpty()) << written.toStdString();
+            EXPECT_TRUE(catcher_.urls.isEmpty());
+            EXPECT_EQ(shown.boxes,
+                      QStringList(QStringLiteral("Error\r\nCould not write the file [") + path +
+                                  QStringLiteral("]\r\nFile too large")));
+            // The last event file is whole, or there is none; no temporary is left beside it.
+            QFile file(path);
+            if (earlier) {
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                EXPECT_EQ(file.readAll(), before);
+            } else {
+                EXPECT_FALSE(file.exists());
+            }
+            EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+                      earlier ? 1 : 0);
+        }
+    }
 }
 
 TEST_F(HandOverTest, MailGoesToTheDesktopsMailHandler)

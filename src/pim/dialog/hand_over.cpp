@@ -1,11 +1,12 @@
 #include "pim/dialog/hand_over.h"
 
+#include "fileio/atomic_file.h"
+#include "i18n/error_box.h"
 #include "platform/clipboard.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUuid>
 
@@ -41,11 +42,12 @@ QString OpenCalendarWithRoute(const QString& transcript, const CalendarEvent& ev
     const QString uid =
         QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@pavex");
     // Written beside and renamed over the last one, so that a calendar still reading the
-    // previous route never sees half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(CalendarFileText(event, uid, QDateTime::currentDateTimeUtc())) < 0 ||
-        !file.commit()) {
+    // previous route never sees half a file. On a full disk the last one stays as it was and the
+    // calendar is not started on it.
+    const FileWriteResult written =
+        WriteFileAtomically(path, CalendarFileText(event, uid, QDateTime::currentDateTimeUtc()));
+    if (!written) {
+        ReportError(0, QStringLiteral("Could not write the file [%s]\r\n") + written.error, path);
         return QString();
     }
     OpenWithDesktop(QUrl::fromLocalFile(path));

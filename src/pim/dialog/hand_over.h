@@ -19,8 +19,8 @@ void LaunchMail(const QUrl& message);
 QString CalendarFilePath();
 
 // Copies the transcript to the clipboard (an empty one leaves the clipboard as it was), writes
-// the event file and opens it with the desktop's calendar. Returns the file written, empty when
-// it could not be written.
+// the event file and opens it with the desktop's calendar. Returns the file written; when it
+// could not be written, the box says so, the calendar is not opened and the result is empty.
 QString OpenCalendarWithRoute(const QString& transcript, const CalendarEvent& event);
 
 }  // namespace pavex
