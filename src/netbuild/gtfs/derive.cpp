@@ -770,7 +770,7 @@ private:
         std::map<int32_t, int32_t> stationTimes;
         std::map<std::pair<int32_t, int32_t>, int32_t> links;
         for (const Transfer& t : feed_.transfers) {
-            if (t.type >= 3) {
+            if (t.type >= kTransferNotPossible) {
                 continue;  // not possible, or in-seat and trip-to-trip kinds
             }
             const int32_t a = feed_.stops[size_t(t.fromStop)].station;

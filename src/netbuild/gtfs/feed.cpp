@@ -578,7 +578,7 @@ Status<GtfsError> ReadTransfers(const FeedFiles& files, Feed& feed)
             }
             t.minTime = int32_t(std::min<int64_t>(seconds, 86400));
         }
-        if (t.type == 2 && t.minTime < 0) {
+        if (t.type == kTransferMinimumTime && t.minTime < 0) {
             return csv->fieldError(minTime,
                                    QStringLiteral("transfer type 2 needs a minimum transfer time"));
         }
