@@ -32,8 +32,9 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+            if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
                 stop_ = true;
+            }
             return true;
         }
         case QEvent::KeyRelease:
@@ -79,8 +80,9 @@ void RunWhileWindowLives(const std::function<void()>& work, std::atomic<bool>& s
     running = true;
     // The quit is queued, so it ends the loop even when the work is done before the loop runs.
     std::thread worker([&, start = WorkStart()] {
-        if (start)
+        if (start) {
             start();
+        }
         work();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
