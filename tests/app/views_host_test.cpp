@@ -3,6 +3,7 @@
 // drop-down list and station trees hold for the mode that the typed text chose.
 #include "app/gui/program_hooks.h"
 #include "app_fixture.h"
+#include "common/combo_entries.h"
 #include "platform/clipboard.h"
 #include "views/gui/station_picker_view.h"
 #include "views/gui/view_resources.h"
@@ -12,16 +13,6 @@ namespace {
 
 using platform::Dialog;
 using platform::testing::DialogHarness;
-
-QStringList ComboEntries(const Dialog& main, int id)
-{
-    QStringList entries;
-    const platform::ComboBox combo = main.Combo(id);
-    for (int i = 0; i < combo.Count(); ++i) {
-        entries.append(combo.ItemText(i));
-    }
-    return entries;
-}
 
 QStringList TreeFromFirstVisible(const Dialog& main, int id, int limit)
 {

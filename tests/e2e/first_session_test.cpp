@@ -2,6 +2,7 @@
 // dialog with the sample city, a route between two typed stations, Copy, Exit, and a second start
 // that comes back to where the first one ended.
 #include "app/gui/main_window.h"
+#include "common/combo_entries.h"
 #include "common/isolated_folders.h"
 #include "app/gui/program.h"
 #include "catalogue/dialog/files_resources.h"
@@ -31,6 +32,7 @@ namespace {
 
 using platform::Dialog;
 using platform::testing::DialogHarness;
+using test::ComboEntries;
 
 ::testing::Environment* const kNewUserFolders =
     ::testing::AddGlobalTestEnvironment(new test::IsolatedXdgFolders);
@@ -68,16 +70,6 @@ int RowNamed(const platform::ListView& list, const QString& text)
         }
     }
     return -1;
-}
-
-QStringList ComboEntries(const Dialog& main, int id)
-{
-    QStringList entries;
-    const platform::ComboBox combo = main.Combo(id);
-    for (int i = 0; i < combo.Count(); ++i) {
-        entries.append(combo.ItemText(i));
-    }
-    return entries;
 }
 
 // Pixels of the picture in exactly this colour.
