@@ -101,7 +101,7 @@ TEST(RefusedPaths, OneMessageAFailureAndNothingChanged)
         SCOPED_TRACE(c.name);
         const CliRun r = Cli(c.args);
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(QString(r.err).remove(QLatin1Char('\r')).toStdString(), c.err.toStdString());
+        EXPECT_EQ(QString(r.err).toStdString(), c.err.toStdString());
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     }
 
