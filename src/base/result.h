@@ -8,12 +8,12 @@
 // \"Opera\""), for pavex-cli's stderr, the damage detail of a box and the tests. Only the edges
 // (pavex-cli and the windows) turn a code into the program's texts and error boxes.
 //
-//   enum class LoadError { None, Missing, NotANetworkFile, Outdated, Damaged };
+//   enum class LoadError { None, Unreadable, NotANetworkFile, Outdated, Damaged };
 //
 //   Result<Network, LoadError> ReadIt(const QString& path)
 //   {
 //       if (!QFileInfo::exists(path))
-//           return Fail(LoadError::Missing, QStringLiteral("no such file"));
+//           return Fail(LoadError::Unreadable, QStringLiteral("no such file"));
 //       return network;
 //   }
 //

@@ -164,7 +164,7 @@ std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QStrin
         return UpdateMessage{kServerBusyText, QString()};
     case UpdateError::NotANetworkFile:
     case UpdateError::CopyRefused:
-        return UpdateMessage{kNotPavexFileText, message};
+        return UpdateMessage{kNotANetworkFileText, message};
     case UpdateError::NotSaved:
         return UpdateMessage{kCouldNotSaveText, QString()};
     }

@@ -24,7 +24,6 @@ inline constexpr const char* kServletRunnerPagePattern =
 
 inline constexpr TextId kCouldNotSaveText = 42;       // "Could not save the network"
 inline constexpr TextId kConnectionProblemText = 43;  // "Connection Problem"
-inline constexpr TextId kNotPavexFileText = 44;       // "It's not a Pavex file\r\n[%s]"
 inline constexpr TextId kFileNotFoundText = 50;       // "[%s]\r\nis not found !"
 inline constexpr TextId kServerBusyText = 51;  // "Can't contact server. Wait a moment PLEASE !"
 

@@ -9,6 +9,9 @@ using TextId = uint32_t;
 // Words that several parts put into their messages.
 inline constexpr TextId kDepartureWordText = 12;  // "departure"
 inline constexpr TextId kArrivalWordText = 13;    // "arrival"
+// Messages raised from more than one place.
+inline constexpr TextId kNoStationEnteredText = 37;  // "You did not enter\r\n%s station"
+inline constexpr TextId kNotANetworkFileText = 44;   // "It's not a Pavex file\r\n[%s]"
 
 // The text of `id` in the current interface language; English where the language has none.
 QString LookupText(TextId id);

@@ -13,7 +13,6 @@ namespace pavex {
 
 namespace {
 
-constexpr TextId kNotANetworkFileText = 44;  // "It's not a Pavex file\r\n[%s]"
 
 // The stored length of the string at `at` (terminator and pad included) and the raw bytes
 // before the terminator. The image was validated, so a terminator is there.

@@ -9,7 +9,6 @@ namespace pavex {
 
 namespace {
 
-constexpr TextId kNoStationEnteredText = 37;  // "You did not enter\r\n%s station"
 constexpr TextId kUnknownStationText = 11;    // "%s station\r\nis unknown"
 
 }  // namespace

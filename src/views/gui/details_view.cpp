@@ -16,7 +16,6 @@ namespace pavex {
 namespace {
 
 constexpr int kRowColumnWidth = 222;
-constexpr TextId kNotEnteredText = 37;  // "You did not enter\r\n%s station"
 constexpr TextId kDepartureWord = 12;
 constexpr TextId kArrivalWord = 13;
 
@@ -78,7 +77,7 @@ void DetailsView::OnInit()
                 host_.boldFont.value_or(platform::CreateDisplayFont(QString(), true)));
     if (!FillStation(handOver.detailsStationName)) {
         ReportError(
-            0, LookupText(kNotEnteredText),
+            0, LookupText(kNoStationEnteredText),
             LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord : kArrivalWord));
         End(1);
     }
