@@ -156,8 +156,7 @@ void RouteSearch::Explore()
             steps_[0].transferTime = access;
             const int16_t cost = Wrap16(line.wait + access);
             // Rides are numbered once repeats are looked for.
-            const uint16_t ride =
-                skipRepeats_ ? rideNumber_[size_t(l) * kRidePositions + d] : kNoRide;
+            const uint16_t ride = skipRepeats_ ? uint16_t(rideBase_[size_t(l)] + d) : kNoRide;
             if (skipRepeats_ && IsRepeat(ride, l, line.positions[d], 0, 0, cost)) {
                 PAVEX_COUNT(calls[0]);
                 PAVEX_COUNT(repeats[0]);
@@ -255,44 +254,68 @@ void RouteSearch::StartSkipping()
     if (!CostsStayInRange()) {
         return;
     }
+    if (!NumberRides()) {
+        return;
+    }
     IndexStationLines();
     ComputeOfferBounds();
     boundsOn_ = true;
-    NumberRides();
-    // Calls that began before now were made while no write was watched: what they explored
-    // stands for nothing. The table is new, so the count of writes starts again.
-    clock_ = 0;
-    for (std::array<uint32_t, kLineLevels>& levels : lineRaised_) {
-        levels.fill(0);
+    // Long before the count of writes runs out, the table starts again.
+    if (clock_ > UINT32_MAX / 2) {
+        std::fill(explored_.begin(), explored_.end(), std::array<Explored, kExploredWays>{});
+        clock_ = 0;
+        raised_.fill(0);
+        for (std::array<uint32_t, kLineLevels>& levels : lineRaised_) {
+            levels.fill(0);
+        }
     }
+    // Calls that began before now were made while no write was watched, and the entries of
+    // earlier requests are of other rides: what they explored stands for nothing.
     NewEra(kEraLevels);
     skipRepeats_ = true;
 }
 
-void RouteSearch::NumberRides()
+bool RouteSearch::NumberRides()
 {
     const Network& net = network_;
-    rideNumber_.assign(size_t(kMaxLines) * kRidePositions, kNoRide);
-    uint16_t rides = 0;
-    auto number = [&](int line, int position) {
-        uint16_t& n = rideNumber_[size_t(line) * kRidePositions + size_t(position)];
-        if (n == kNoRide) {
-            n = rides++;
-        }
-        return n;
+    const std::array<Ride, kMaxLines>& rides = *rides_;
+    // Per line the positions that a call can board at or a link can leave from.
+    std::array<int, kMaxLines> span{};
+    auto see = [&](int line, int position) {
+        span[size_t(line)] = std::max(span[size_t(line)], position + 1);
     };
     for (int l = 0; l < net.lineCount; ++l) {
         const StopSlots& from = net.departureStops[l];
         for (int ds = 0; ds < 2 && from.position[ds] != kEmptySlot; ++ds) {
-            number(l, from.position[ds]);
+            see(l, from.position[ds]);
+        }
+        const Ride& ride = rides[size_t(l)];
+        for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+            const Link& link = links_[size_t(k)];
+            see(l, link.positionOnLine);
+            see(link.targetLine, link.positionOnTarget);
         }
     }
+    uint32_t total = 0;
+    for (int l = 0; l < net.lineCount; ++l) {
+        rideBase_[size_t(l)] = total;
+        rideSpan_[size_t(l)] = span[size_t(l)];
+        total += uint32_t(span[size_t(l)]);
+    }
+    if (total >= kNoRide) {
+        return false;
+    }
+    rideCount_ = total;
     for (std::vector<Link>* links : {&links_, &through_}) {
         for (Link& link : *links) {
-            link.boardRide = number(link.targetLine, link.positionOnTarget);
+            link.boardRide = uint16_t(rideBase_[link.targetLine] + link.positionOnTarget);
         }
     }
-    explored_.assign(rides, {});
+    // Entries of earlier requests are left in place: they are older than the request's start.
+    if (explored_.size() < total) {
+        explored_.resize(total);
+    }
+    return true;
 }
 
 void RouteSearch::NewEra(int below)
@@ -356,7 +379,7 @@ void RouteSearch::ComputeOfferBounds()
 {
     const Network& net = network_;
     const std::array<Ride, kMaxLines>& rides = *rides_;
-    offerBound_.assign(size_t(net.lineCount) * kBoundPositions, kNoOffer);
+    offerBound_.assign(rideCount_, kNoOffer);
     std::array<int32_t, kBoundPositions> best{};
     std::array<int32_t, kBoundPositions> bound{};
     // A through link keeps the count, so past it the bound is the target's at the far end. Each
@@ -369,11 +392,10 @@ void RouteSearch::ComputeOfferBounds()
                 (pass > 0 && ride.firstThrough == ride.endThrough)) {
                 continue;
             }
-            best.fill(kNoOffer);
-            int high = -1;
+            const int span = rideSpan_[size_t(l)];
+            std::fill_n(best.begin(), span, kNoOffer);
             auto exitAt = [&](int position, int32_t value) {
                 best[size_t(position)] = std::min(best[size_t(position)], value);
-                high = std::max(high, position);
             };
             // The finishes of the first phase, each as the least it adds after the ride to it.
             for (int32_t k = ride.firstFinishing; k < ride.endFinishing; ++k) {
@@ -393,16 +415,15 @@ void RouteSearch::ComputeOfferBounds()
             }
             for (int32_t k = ride.firstThrough; k < ride.endThrough; ++k) {
                 const Link& c = through_[size_t(k)];
-                const int32_t beyond =
-                    offerBound_[size_t(c.targetLine) * kBoundPositions + c.positionOnTarget];
+                const int32_t beyond = offerBound_[c.boardRide];
                 if (beyond < kNoOffer) {
                     exitAt(c.positionOnLine, c.waitAdded + beyond);
                 }
             }
-            RideToExits(ride, best, bound);
-            int32_t* const stored = &offerBound_[size_t(l) * kBoundPositions];
-            if (!std::equal(bound.begin(), bound.end(), stored)) {
-                std::copy(bound.begin(), bound.end(), stored);
+            RideToExits(ride, span, best, bound);
+            int32_t* const stored = &offerBound_[rideBase_[size_t(l)]];
+            if (!std::equal(bound.begin(), bound.begin() + span, stored)) {
+                std::copy_n(bound.begin(), span, stored);
                 changed = true;
             }
         }
@@ -411,18 +432,18 @@ void RouteSearch::ComputeOfferBounds()
         }
     }
     // The least that a change past the limit from a ride at the limit leads to.
-    changeBound_.assign(size_t(net.lineCount) * kBoundPositions, kNoOffer);
+    changeBound_.assign(rideCount_, kNoOffer);
     for (int l = 0; l < net.lineCount; ++l) {
         const Ride& ride = rides[size_t(l)];
         if (net.lineState[l] != LINE_RUNNING) {
             continue;
         }
-        best.fill(kNoOffer);
+        const int span = rideSpan_[size_t(l)];
+        std::fill_n(best.begin(), span, kNoOffer);
         bool any = false;
         for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
             const Link& c = links_[size_t(k)];
-            const int32_t beyond =
-                offerBound_[size_t(c.targetLine) * kBoundPositions + c.positionOnTarget];
+            const int32_t beyond = offerBound_[c.boardRide];
             if (c.transferTime != 0 && beyond < kNoOffer) {
                 int32_t& b = best[c.positionOnLine];
                 b = std::min(b, c.transferTime + c.waitAdded + beyond);
@@ -430,26 +451,27 @@ void RouteSearch::ComputeOfferBounds()
             }
         }
         if (any) {
-            RideToExits(ride, best, bound);
-            std::copy(bound.begin(), bound.end(), &changeBound_[size_t(l) * kBoundPositions]);
+            RideToExits(ride, span, best, bound);
+            std::copy_n(bound.begin(), span, &changeBound_[rideBase_[size_t(l)]]);
         }
     }
 }
 
-void RouteSearch::RideToExits(const Ride& ride, const std::array<int32_t, kBoundPositions>& exits,
+void RouteSearch::RideToExits(const Ride& ride, int span,
+                              const std::array<int32_t, kBoundPositions>& exits,
                               std::array<int32_t, kBoundPositions>& bound)
 {
     // The ride to an exit costs stopTime per position: the least over the exits ahead (and, on
     // a line ridden both ways, behind) in two sweeps.
     const int32_t step = ride.stopTime;
     int32_t run = kNoOffer;
-    for (int p = kBoundPositions - 1; p >= 0; --p) {
+    for (int p = span - 1; p >= 0; --p) {
         run = std::min(run < kNoOffer ? run + step : run, exits[size_t(p)]);
         bound[size_t(p)] = run;
     }
     if (!ride.oneWay) {
         run = kNoOffer;
-        for (int p = 0; p < kBoundPositions; ++p) {
+        for (int p = 0; p < span; ++p) {
             run = std::min(run < kNoOffer ? run + step : run, exits[size_t(p)]);
             bound[size_t(p)] = std::min(bound[size_t(p)], run);
         }
@@ -634,7 +656,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     // Phase A: finish through one connection onto a line that serves the arrival. Only links to
     // such lines can finish, so only they are looked at; none when no finish could be taken.
     if (!boundsOn_ ||
-        !OfferHopeless(connections, cost, offerBound_[size_t(l) * kBoundPositions + size_t(b)])) {
+        !OfferHopeless(connections, cost, offerBound_[rideBase_[size_t(l)] + size_t(b)])) {
         const Link* const end = finishing_.data() + ride.endFinishing;
         for (const Link* c = Ahead(ride, b, finishing_.data() + ride.firstFinishing, end); c != end;
              ++c) {
@@ -681,8 +703,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     // At the limit, on a line without through links, every change leads past the limit: when
     // none of those could offer anything taken, only the marks are left to write.
     if (boundsOn_ && ownLine && connections == maxConnections_ &&
-        OfferHopeless(connections + 1, cost,
-                      changeBound_[size_t(l) * kBoundPositions + size_t(b)])) {
+        OfferHopeless(connections + 1, cost, changeBound_[rideBase_[size_t(l)] + size_t(b)])) {
         PAVEX_COUNT(marksOnly);
         WriteMarks(ride, b, boardStation, connections, cost);
         remember();
@@ -730,10 +751,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
             continue;
         }
         // Past the connection limit the call writes no mark: all it can do is offer.
-        if (boundsOn_ && n > maxConnections_ &&
-            OfferHopeless(
-                n, here,
-                offerBound_[size_t(c->targetLine) * kBoundPositions + c->positionOnTarget])) {
+        if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
             PAVEX_COUNT(hopeless);
             continue;
         }

@@ -60,7 +60,7 @@ public:
     // How many calls a request makes before the search looks for calls that only repeat
     // earlier ones (small requests end sooner without); 0: never. The routes are the same
     // whatever the value; bench/route_check also runs the search with 1.
-    uint32_t skipRepeatsAfter = 4096;
+    uint32_t skipRepeatsAfter = 1024;
 
     // The two routes of the last request: [0] shortest, [1] fewest connections.
     std::array<Route, 2> routes{};
@@ -130,8 +130,9 @@ private:
     // The last write number that ends what an entry of this scope stands for, for a call on
     // `line` with `connections`.
     uint32_t ValidAfter(uint8_t scope, int line, uint8_t connections) const;
-    // Numbers every ride that a call can be made on (departure slots and link targets).
-    void NumberRides();
+    // Numbers the rides that a call can be made on, per line its positions up to the last that a
+    // slot or a link names; false when there are too many for a ride's number.
+    bool NumberRides();
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
     // Whether no cost of the request can leave 16 bits, whatever the path.
     bool CostsStayInRange() const;
@@ -144,7 +145,7 @@ private:
     // limit adds to its cost in any offer (docs/route-search.md, "Offers that cannot be taken").
     void ComputeOfferBounds();
     // Per position, the least of stopTime per position ridden plus the value of an exit reached.
-    static void RideToExits(const Ride& ride, const std::array<int32_t, 256>& exits,
+    static void RideToExits(const Ride& ride, int span, const std::array<int32_t, 256>& exits,
                             std::array<int32_t, 256>& bound);
     // The mark tests and writes of a call's change loop, for a call at the connection limit on a
     // line without through links whose changes can lead to nothing taken.
@@ -183,7 +184,6 @@ private:
     };
     static constexpr int kExploredWays = 4;
     static constexpr uint8_t kScopeAll = 0, kScopeOwnCount = 1, kScopeLine = 2;
-    static constexpr int kRidePositions = 256;
     static constexpr uint16_t kNoRide = 0xFFFF;
 
     Network& network_;
@@ -197,11 +197,13 @@ private:
     uint32_t markCount_ = 0;
     uint8_t maxConnections_ = 0;
     bool stopped_ = false;
-    // Per ride that a call can be made on, calls that ran to their end; rides are numbered per
-    // request (rideNumber_: per line and boarding position), so that the entries of one
-    // request lie close together.
+    // Per ride that a call can be made on, calls that ran to their end. Rides are numbered per
+    // request, line after line (rideBase_: the number of a line's position 0; rideSpan_: its
+    // positions), so that the entries of one request lie close together.
     std::vector<std::array<Explored, kExploredWays>> explored_;
-    std::vector<uint16_t> rideNumber_;
+    std::array<uint32_t, kMaxLines> rideBase_{};
+    std::array<int, kMaxLines> rideSpan_{};
+    uint32_t rideCount_ = 0;
     // Counts the mark writes that raise a mark's connection count, and the requests. Per
     // connection count k, raised_[k] is the count after the last such write that lets through
     // a change made with k or more connections which the mark cut before. An explored call
@@ -224,7 +226,7 @@ private:
     // Calls of the request left before repeats are looked for.
     uint32_t callsBeforeSkipping_ = 0;
     uint32_t nextWay_ = 0;
-    // The offer bounds, per line kBoundPositions entries; valid while boundsOn_.
+    // The offer bounds, per ride number; valid while boundsOn_.
     static constexpr int kBoundPositions = 256;
     static constexpr int32_t kNoOffer = 1 << 24;
     std::vector<int32_t> offerBound_;
