@@ -91,6 +91,18 @@ void ShippedPerRequest(benchmark::State& state, const std::string& name)
     });
 }
 
+void BeforeSpeedWorkPerRequest(benchmark::State& state, const std::string& name)
+{
+    BenchNetwork& b = Networks(name);
+    std::vector<StationMark> marks(size_t(b.network->stationCount));
+    RunQueries(state, b, [&](int from, int to) {
+        baseline::RouteSearch search(*b.network);
+        search.period = Monday10();
+        search.marks = marks;
+        return search.FindRoutesBetween(from, to);
+    });
+}
+
 void BeforeSpeedWork(benchmark::State& state, const std::string& name)
 {
     BenchNetwork& b = Networks(name);
@@ -128,12 +140,18 @@ void Register()
             ->Iterations(passes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        if (std::string(name) == "valmont")
+        if (std::string(name) == "valmont") {
             benchmark::RegisterBenchmark((std::string("ShippedPerRequest/") + name).c_str(),
                                          ShippedPerRequest, std::string(name))
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+            benchmark::RegisterBenchmark((std::string("BeforeSpeedWorkPerRequest/") + name).c_str(),
+                                         BeforeSpeedWorkPerRequest, std::string(name))
+                ->Iterations(passes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+        }
         if (std::string(name) != "file")
             benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
                                          BeforeSpeedWork, std::string(name))

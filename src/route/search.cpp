@@ -54,9 +54,12 @@ struct CursorScope {
 RouteSearch::RouteSearch(Network& network)
     : network_(network), rides_(std::make_unique<std::array<Ride, kMaxLines>>())
 {
-    links_.reserve(kMaxConnectionRecords);
-    finishing_.reserve(kMaxConnectionRecords);
-    through_.reserve(kMaxConnectionRecords);
+    // Room for the network's connections, so that a request allocates nothing; a search made
+    // for one request of a small network stays small.
+    const size_t connections = network.connections.size();
+    links_.reserve(connections);
+    finishing_.reserve(connections);
+    through_.reserve(connections);
 }
 
 RouteSearch::~RouteSearch() = default;
@@ -176,9 +179,7 @@ void RouteSearch::PackRequest()
     maxConnections_ = net.maxConnections();
     // Calls explored for an earlier request stand for nothing in this one.
     NewEra(kEraLevels);
-    links_.clear();
     finishing_.clear();
-    through_.clear();
     std::array<Ride, kMaxLines>& rides = *rides_;
     for (int l = 0; l < net.lineCount; ++l) {
         const LineRecord& line = net.lines[l];
@@ -193,6 +194,43 @@ void RouteSearch::PackRequest()
                 to.position[slot] != kEmptySlot ? line.positions[to.position[slot]] : -1;
         }
     }
+    // The links depend only on the network and on which lines run: a request for the same
+    // period of the same network uses those of the one before, with only the finishing links
+    // of its own arrival picked out again.
+    PackedFor packing{net.connections.data(),
+                      net.connections.size(),
+                      net.connectionStations.data(),
+                      net.lineCount,
+                      {}};
+    std::copy_n(net.lineState.begin(), std::min<size_t>(net.lineState.size(), kMaxLines),
+                packing.lineState.begin());
+    if (packing == packedFor_) {
+        for (int l = 0; l < net.lineCount; ++l) {
+            Ride& ride = rides[l];
+            ride.firstFinishing = static_cast<int32_t>(finishing_.size());
+            for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+                const Link& link = links_[size_t(k)];
+                if (net.arrivalStops[link.targetLine].position[0] != kEmptySlot) {
+                    finishing_.push_back(link);
+                }
+            }
+            ride.endFinishing = static_cast<int32_t>(finishing_.size());
+        }
+    } else {
+        PackLinks();
+        packedFor_ = packing;
+    }
+    skipRepeats_ = false;
+    boundsOn_ = false;
+    callsBeforeSkipping_ = skipRepeatsAfter;
+}
+
+void RouteSearch::PackLinks()
+{
+    const Network& net = network_;
+    std::array<Ride, kMaxLines>& rides = *rides_;
+    links_.clear();
+    through_.clear();
     for (int l = 0; l < net.lineCount; ++l) {
         const LineRecord& line = net.lines[l];
         Ride& ride = rides[l];
@@ -244,9 +282,6 @@ void RouteSearch::PackRequest()
         ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
-    skipRepeats_ = false;
-    boundsOn_ = false;
-    callsBeforeSkipping_ = skipRepeatsAfter;
 }
 
 void RouteSearch::StartSkipping()
@@ -256,6 +291,9 @@ void RouteSearch::StartSkipping()
     }
     if (!NumberRides()) {
         return;
+    }
+    if (lineRaised_.empty()) {
+        lineRaised_.resize(kMaxLines);
     }
     IndexStationLines();
     ComputeOfferBounds();

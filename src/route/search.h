@@ -112,6 +112,8 @@ private:
     };
 
     void PackRequest();
+    // The links of every running line, in table order, with their runs and waits.
+    void PackLinks();
     // The first of the links from `first` to `end` that a call boarding at `boardPosition` may
     // take, as far as can be told without looking at each.
     static const Link* Ahead(const Ride& ride, int boardPosition, const Link* first,
@@ -188,10 +190,20 @@ private:
 
     Network& network_;
     std::array<RouteStep, kMaxRouteSteps> steps_{};
-    // Each with room for a full connection table, reserved once.
+    // Each with room for the network's connections, reserved once.
     std::vector<Link> links_;
     std::vector<Link> finishing_;
     std::vector<Link> through_;
+    // What links_ and through_ were packed for.
+    struct PackedFor {
+        const Connection* connections = nullptr;
+        size_t connectionCount = 0;
+        const ConnectionStations* stations = nullptr;
+        int lineCount = -1;
+        std::array<uint8_t, kMaxLines> lineState{};
+        bool operator==(const PackedFor&) const = default;
+    };
+    PackedFor packedFor_;
     std::unique_ptr<std::array<Ride, kMaxLines>> rides_;
     StationMark* markTable_ = nullptr;
     uint32_t markCount_ = 0;
@@ -215,8 +227,8 @@ private:
     // The same per line, for writes at the stations where the line changes; counts from
     // kLineLevels - 1 on share the last entry.
     static constexpr int kLineLevels = 8;
-    std::vector<std::array<uint32_t, kLineLevels>> lineRaised_ =
-        std::vector<std::array<uint32_t, kLineLevels>>(kMaxLines);
+    // (Made when a request first looks for repeats.)
+    std::vector<std::array<uint32_t, kLineLevels>> lineRaised_;
     std::vector<int32_t> stationLinesBegin_;
     std::vector<uint8_t> stationLines_;
     std::vector<int16_t> stationLastLine_;
