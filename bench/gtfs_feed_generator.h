@@ -1,8 +1,10 @@
 #pragma once
-// A large synthetic GTFS feed for the import benchmark: many routes crossing at a few hubs,
-// both directions, trips all day on weekdays and fewer at weekends.
+// Generated GTFS feeds: a large synthetic one for the import benchmark (many routes crossing at
+// a few hubs, both directions, trips all day on weekdays and fewer at weekends) and one shaped
+// like the metro of a large city for the route benchmarks.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pavex::bench {
 
@@ -24,5 +26,29 @@ struct GeneratedFeed {
 // Writes the feed's tables into `folder` (created if needed). Empty `error` on success.
 GeneratedFeed WriteSyntheticFeed(const std::string& folder, const SyntheticFeed& shape,
                                  std::string& error);
+
+// The metro: lines across the city that cross at interchanges of two to five lines (most
+// stations in the centre are interchanges, and many lie a short walk from another), lines
+// between outer districts, a circular line, lines that branch, a few stretches that two lines
+// share, stations published as one parent station with platforms or as stops of one name (near
+// enough to be one station, joined by transfers.txt, or a short walk apart), stops that trains
+// call at one way only, short workings, and an island: a short line that no other reaches.
+// Trips every few minutes from 05:30 to past midnight on weekdays and half as often at weekends.
+// The same seed gives the same feed, byte for byte.
+struct MetroFeed {
+    int stations = 0;  // places where trains stop, before the importer merges any
+    int stops = 0;     // rows of stops.txt
+    int routes = 0;
+    int64_t trips = 0;
+    int64_t stopTimes = 0;
+};
+
+inline constexpr unsigned kMetroSeed = 20260105;  // the metro of the route benchmarks
+
+// Writes the feed's tables into `folder` (created if needed). Empty `error` on success.
+MetroFeed WriteMetroFeed(const std::string& folder, unsigned seed, std::string& error);
+
+// The stop names of the island line; the same whatever the seed.
+std::vector<std::string> MetroIslandStationNames();
 
 }  // namespace pavex::bench

@@ -1,5 +1,6 @@
 # Route search benchmarks: the search against its state before the speed work and against a
-# label-setting reference, on the sample city, a tiled copy of it and a network at the limits.
+# label-setting reference, on the sample city, a tiled copy of it, a network at the limits and
+# a city metro imported from a generated GTFS feed.
 set(pavex_route_bench_common
   ${CMAKE_CURRENT_LIST_DIR}/route_generated.cpp
   ${CMAKE_CURRENT_LIST_DIR}/route_networks.cpp
@@ -7,8 +8,8 @@ set(pavex_route_bench_common
   ${CMAKE_CURRENT_LIST_DIR}/route_search_baseline.cpp)
 foreach(target route_bench route_check)
   add_executable(${target} ${CMAKE_CURRENT_LIST_DIR}/${target}.cpp ${pavex_route_bench_common})
-  target_link_libraries(${target} PRIVATE pavex_route pavex_netbuild pavex_network pavex_i18n
-    benchmark::benchmark pavex_warnings)
+  target_link_libraries(${target} PRIVATE pavex_route pavex_gtfs pavex_gtfs_feed_generator
+    pavex_netbuild pavex_network pavex_i18n benchmark::benchmark pavex_warnings)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
   target_compile_definitions(${target} PRIVATE
     PAVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAVEX_NETWORK_DIR="${PAVEX_NETWORK_DIR}")
@@ -18,8 +19,8 @@ endforeach()
 # the library.
 add_executable(route_profile ${CMAKE_CURRENT_LIST_DIR}/route_profile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/route_networks.cpp ${CMAKE_SOURCE_DIR}/src/route/search.cpp)
-target_link_libraries(route_profile PRIVATE pavex_route pavex_netbuild pavex_network pavex_i18n
-  pavex_warnings)
+target_link_libraries(route_profile PRIVATE pavex_route pavex_gtfs pavex_gtfs_feed_generator
+  pavex_netbuild pavex_network pavex_i18n pavex_warnings)
 target_include_directories(route_profile PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
 target_compile_definitions(route_profile PRIVATE PAVEX_ROUTE_COUNTERS
   PAVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAVEX_NETWORK_DIR="${PAVEX_NETWORK_DIR}")

@@ -1,5 +1,6 @@
 // Route search speed: the shipped search (now and before the speed work) beside a
-// label-setting reference, over the same queries on three networks. Each benchmark runs every
+// label-setting reference, over the same queries on the sample city, its tiled copy, the
+// network at the limits and the metro imported from a GTFS feed. Each benchmark runs every
 // query of its set once per pass and reports queries per second and the median and 99th
 // percentile of one query.
 #include "i18n/error_box.h"
@@ -35,6 +36,8 @@ BenchNetwork& Networks(const std::string& name)
         const char* pairs = std::getenv("ROUTE_BENCH_PAIRS");
         BenchNetwork b = name == "valmont"       ? SampleCity()
                          : name == "valmont-x25" ? TiledCity(400)
+                         : name == "metro"       ? MetroNetwork(0)
+                         : name == "metro-300"   ? MetroNetwork(300)
                          : name == "file"
                              ? FileNetwork(QString::fromLocal8Bit(std::getenv("ROUTE_BENCH_FILE")),
                                            pairs ? std::atoi(pairs) : 0)
@@ -128,13 +131,17 @@ void Reference(benchmark::State& state, const std::string& name)
 
 void Register()
 {
-    // ROUTE_BENCH_FILE=PATH adds a network file ("file": every ordered pair of served stations,
-    // or ROUTE_BENCH_PAIRS random ones); the first version is left out there.
-    std::vector<const char*> names = {"valmont", "valmont-x25", "limits"};
-    if (std::getenv("ROUTE_BENCH_FILE"))
+    // The metro on every ordered pair of its served stations, and on 300 random pairs for the
+    // first version too (every pair would take it over an hour). ROUTE_BENCH_FILE=PATH adds a
+    // network file ("file": every ordered pair of served stations, or ROUTE_BENCH_PAIRS random
+    // ones). The first version is left out where every pair of a large network is asked.
+    std::vector<const char*> names = {"valmont", "valmont-x25", "limits", "metro", "metro-300"};
+    if (std::getenv("ROUTE_BENCH_FILE")) {
         names.push_back("file");
+    }
     for (const char* name : names) {
         const int passes = std::string(name) == "valmont" ? 5 : 1;
+        const bool firstVersion = std::string(name) != "file" && std::string(name) != "metro";
         benchmark::RegisterBenchmark((std::string("Shipped/") + name).c_str(), Shipped,
                                      std::string(name))
             ->Iterations(passes)
@@ -152,12 +159,13 @@ void Register()
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
-        if (std::string(name) != "file")
+        if (firstVersion) {
             benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
                                          BeforeSpeedWork, std::string(name))
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
+        }
         benchmark::RegisterBenchmark((std::string("Reference/") + name).c_str(), Reference,
                                      std::string(name))
             ->Iterations(passes)

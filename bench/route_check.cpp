@@ -4,9 +4,10 @@
 // request's first call on). On the benchmark networks the reference also says
 // how often the shortest route costs more than the optimum of the cost model.
 //
-//   route_check [QUERIES [NAME]]   QUERIES random pairs on the large networks (default 100);
-//                                  NAME checks only the network of that name (the network at
-//                                  the limits of bench/route_bench only so)
+//   route_check [QUERIES [NAME]]   QUERIES random pairs on the large networks (default 100;
+//                                  the metro always has 400, and every pair into and out of
+//                                  its island); NAME checks only the network of that name (the
+//                                  network at the limits of bench/route_bench only so)
 // Networks are checked in parallel; ROUTE_CHECK_THREADS sets how many at once. ROUTE_CHECK_SEED=N
 // checks other generated networks of the same shapes (N = 0, the default, are those above).
 #include "i18n/error_box.h"
@@ -151,6 +152,8 @@ Outcome Check(CheckNetwork& check, bool withReference)
 int main(int argc, char** argv)
 {
     using namespace pavex::bench;
+    constexpr int kMetroQueries = 400;
+    constexpr int kMetroParts = 4;
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     // The failures the searches report are part of what they do, not of this check.
     pavex::SetErrorSink([](const QString&) {});
@@ -180,6 +183,22 @@ int main(int argc, char** argv)
             "check it: route_check QUERIES limits)");
     for (int i = 0; i < GeneratedNetworkCount(); ++i)
         jobs.push_back({"", false, [i, queries] { return GeneratedNetwork(i, queries); }});
+    // The metro last, to be started first: the first version is slow there, slowest to find
+    // that no route leads onto the island (near a second for most such pairs). Its pairs are
+    // checked in parts at once, the random pairs in the first.
+    for (int part = 0; part < kMetroParts; ++part) {
+        jobs.push_back({"metro", true, [&, part] {
+                            CheckNetwork c = plain(MetroNetwork(part == 0 ? kMetroQueries : 1));
+                            if (part > 0) {
+                                c.network.queries.clear();
+                            }
+                            const auto island = MetroIslandPairs(*c.network.network);
+                            for (size_t i = size_t(part); i < island.size(); i += kMetroParts) {
+                                c.network.queries.push_back(island[i]);
+                            }
+                            return c;
+                        }});
+    }
 
     std::vector<Outcome> outcomes(jobs.size());
     std::atomic<size_t> next{0};

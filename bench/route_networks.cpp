@@ -1,9 +1,13 @@
 #include "route_networks.h"
 
+#include "gtfs_feed_generator.h"
+#include "netbuild/gtfs/gtfs_import.h"
 #include "netbuild/network_builder.h"
 #include "network/network_file.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -91,6 +95,58 @@ BenchNetwork FileNetwork(const QString& path, int queryCount)
             if (a != c)
                 b.queries.emplace_back(a, c);
     return b;
+}
+
+BenchNetwork MetroNetwork(int queryCount)
+{
+    const QTemporaryDir dir;
+    if (!dir.isValid()) {
+        Die(QStringLiteral("metro: no temporary folder (%1)").arg(dir.errorString()));
+    }
+    const QString feed = dir.filePath(QStringLiteral("feed"));
+    std::string error;
+    WriteMetroFeed(feed.toStdString(), kMetroSeed, error);
+    if (!error.empty()) {
+        Die(QStringLiteral("metro: ") + QString::fromStdString(error));
+    }
+    const QString file = dir.filePath(QStringLiteral("metro.pdb"));
+    const gtfs::ImportOptions defaults;
+    gtfs::ImportSummary summary;
+    if (const auto imported = gtfs::ImportGtfsToFile(feed, file, defaults, summary); !imported) {
+        Die(QStringLiteral("metro: ") + imported.message());
+    }
+    BenchNetwork b = FileNetwork(file, queryCount);
+    b.name = QStringLiteral("metro");
+    return b;
+}
+
+std::vector<std::pair<int, int>> MetroIslandPairs(const Network& metro)
+{
+    std::vector<bool> island(size_t(metro.stationCount), false);
+    size_t found = 0;
+    for (const std::string& name : MetroIslandStationNames()) {
+        for (int s = 0; s < metro.stationCount; ++s) {
+            if (metro.stationNames[size_t(s)] == QString::fromStdString(name)) {
+                island[size_t(s)] = true;
+                ++found;
+            }
+        }
+    }
+    if (found != MetroIslandStationNames().size()) {
+        Die(QStringLiteral("metro: %1 island stations, not %2")
+                .arg(found)
+                .arg(MetroIslandStationNames().size()));
+    }
+    std::vector<std::pair<int, int>> pairs;
+    const std::vector<int> stations = ServedStations(metro);
+    for (int a : stations) {
+        for (int b : stations) {
+            if (a != b && (island[size_t(a)] || island[size_t(b)])) {
+                pairs.emplace_back(a, b);
+            }
+        }
+    }
+    return pairs;
 }
 
 BenchNetwork SampleCity()

@@ -27,6 +27,14 @@ BenchNetwork TiledCity(int queryCount);
 // A network file; `queryCount` random pairs of served stations, or with 0 every ordered pair.
 BenchNetwork FileNetwork(const QString& path, int queryCount);
 
+// The metro of a large city as users get theirs: the generated GTFS feed (bench/
+// gtfs_feed_generator.h) imported with the default options; `queryCount` random pairs of
+// served stations, or with 0 every ordered pair.
+BenchNetwork MetroNetwork(int queryCount);
+// Every ordered pair of served stations with one end or both on the metro's island, which no
+// route reaches from the rest.
+std::vector<std::pair<int, int>> MetroIslandPairs(const Network& metro);
+
 // A fresh copy of a network (the search rewrites line states and slots).
 std::unique_ptr<Network> CopyOf(const Network& network);
 
