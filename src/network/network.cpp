@@ -13,7 +13,6 @@ namespace pavex {
 
 namespace {
 
-
 // The stored length of the string at `at` (terminator and pad included) and the raw bytes
 // before the terminator. The image was validated, so a terminator is there.
 QByteArrayView RawStringAt(const uint8_t* at, const uint8_t* limit, bool utf16, qsizetype* stored)

@@ -9,7 +9,7 @@ namespace pavex {
 
 namespace {
 
-constexpr TextId kUnknownStationText = 11;    // "%s station\r\nis unknown"
+constexpr TextId kUnknownStationText = 11;  // "%s station\r\nis unknown"
 
 }  // namespace
 
