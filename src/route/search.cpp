@@ -313,27 +313,36 @@ void RouteSearch::StartSkipping()
     skipRepeats_ = true;
 }
 
-bool RouteSearch::NumberRides()
+template <typename See>
+void RouteSearch::SeeRidePositions(See&& see) const
 {
     const Network& net = network_;
-    const std::array<Ride, kMaxLines>& rides = *rides_;
-    // Per line the positions that a call can board at or a link can leave from.
-    std::array<int, kMaxLines> span{};
-    auto see = [&](int line, int position) {
-        span[size_t(line)] = std::max(span[size_t(line)], position + 1);
-    };
     for (int l = 0; l < net.lineCount; ++l) {
-        const StopSlots& from = net.departureStops[l];
-        for (int ds = 0; ds < 2 && from.position[ds] != kEmptySlot; ++ds) {
-            see(l, from.position[ds]);
+        for (int slot = 0; slot < 2; ++slot) {
+            if (net.departureStops[l].position[slot] != kEmptySlot) {
+                see(l, net.departureStops[l].position[slot]);
+            }
+            if (net.arrivalStops[l].position[slot] != kEmptySlot) {
+                see(l, net.arrivalStops[l].position[slot]);
+            }
         }
-        const Ride& ride = rides[size_t(l)];
+        const Ride& ride = (*rides_)[size_t(l)];
         for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
             const Link& link = links_[size_t(k)];
             see(l, link.positionOnLine);
             see(link.targetLine, link.positionOnTarget);
         }
     }
+}
+
+bool RouteSearch::NumberRides()
+{
+    const Network& net = network_;
+    // Per line the positions that a call can board at or a link can leave from.
+    std::array<int, kMaxLines> span{};
+    SeeRidePositions([&](int line, int position) {
+        span[size_t(line)] = std::max(span[size_t(line)], position + 1);
+    });
     uint32_t total = 0;
     for (int l = 0; l < net.lineCount; ++l) {
         rideBase_[size_t(l)] = total;
@@ -523,26 +532,10 @@ bool RouteSearch::CostsStayInRange() const
     std::array<int, kMaxLines> low, high;
     low.fill(255);
     high.fill(0);
-    auto see = [&](int l, int position) {
+    SeeRidePositions([&](int l, int position) {
         low[size_t(l)] = std::min(low[size_t(l)], position);
         high[size_t(l)] = std::max(high[size_t(l)], position);
-    };
-    for (int l = 0; l < net.lineCount; ++l) {
-        for (int slot = 0; slot < 2; ++slot) {
-            if (net.departureStops[l].position[slot] != kEmptySlot) {
-                see(l, net.departureStops[l].position[slot]);
-            }
-            if (net.arrivalStops[l].position[slot] != kEmptySlot) {
-                see(l, net.arrivalStops[l].position[slot]);
-            }
-        }
-        const Ride& ride = (*rides_)[size_t(l)];
-        for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
-            const Link& link = links_[size_t(k)];
-            see(l, link.positionOnLine);
-            see(link.targetLine, link.positionOnTarget);
-        }
-    }
+    });
     // A route has at most nine rides and eight connections; a wait is one signed byte (what a
     // change adds, at most 255), an access, egress or change time one unsigned byte.
     int longestRide = 0;

@@ -135,6 +135,10 @@ private:
     // Numbers the rides that a call can be made on, per line its positions up to the last that a
     // slot or a link names; false when there are too many for a ride's number.
     bool NumberRides();
+    // Calls see(line, position) for every position where a ride of the request can be boarded
+    // or left: the slots of both ends, and both ends of every link of a running line.
+    template <typename See>
+    void SeeRidePositions(See&& see) const;
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
     // Whether no cost of the request can leave 16 bits, whatever the path.
     bool CostsStayInRange() const;

@@ -119,6 +119,9 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
         ASSERT_TRUE(DialogHarness::WaitUntil([] { return TheNetwork().name == "Valmont"; }));
         EXPECT_EQ(LanguageName(), QStringLiteral("Hebrew"));
         EXPECT_EQ(TheNetwork().lineState[0], LINE_EXCLUDED);
+        // At an hour when M1 runs, whatever the time of the test: at night its icon is the
+        // not-running cross.
+        MondayAtNine(main);
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(main, kCmdOptions, kCmdLines));
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(main, kCmdOptions, kCmdExit));
     });
