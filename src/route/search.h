@@ -31,6 +31,9 @@ SearchCounters& RouteSearchCounters();
 
 class RouteSearch {
 public:
+    // A search is made for one loaded network: its lines and connections must stay as they are
+    // while the search lives (a search keeps what it packed of them from one request to the
+    // next); the line states, the ends and the period may change between requests.
     explicit RouteSearch(Network& network);
     ~RouteSearch();
 
