@@ -8,12 +8,6 @@ namespace pavex::cli {
 
 namespace {
 
-QString Plain(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
 int RunInfo(const QStringList& args, Streams& io)
 {
     if (args.size() != 1) {
@@ -24,7 +18,7 @@ int RunInfo(const QStringList& args, Streams& io)
     if (!network) {
         return 1;
     }
-    io.out << network->name << '\n' << Plain(network->infoText) << '\n';
+    io.out << network->name << '\n' << PlainText(network->infoText) << '\n';
     return 0;
 }
 

@@ -26,12 +26,6 @@ constexpr const char* kRouteUsage =
     "route NETWORK FROM TO [--day DAY] [--hour HOUR] [--options N] [--language NAME] [--exclude "
     "LINENUMBER]... [--time-limit SECONDS] [--contacts PATH]";
 
-QString Plain(QString text)
-{
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
 std::optional<int> ParseDay(const QString& text)
 {
     static const char* const names[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -105,19 +99,6 @@ private:
     std::condition_variable wake_;
     bool ended_ = false;
     std::thread watcher_;  // last: it starts once the rest is ready
-};
-
-// Routes every error box to stderr for the duration of the command.
-struct ErrorsToStream {
-    explicit ErrorsToStream(Streams& io)
-        : previous(SetErrorSink([&io](const QString& box) {
-              io.err << Plain(box) << '\n';
-              io.err.flush();
-          }))
-    {
-    }
-    ~ErrorsToStream() { SetErrorSink(previous); }
-    ErrorSink previous;
 };
 
 int RunRoute(const QStringList& args, Streams& io)
@@ -258,7 +239,7 @@ int RunRoute(const QStringList& args, Streams& io)
     if (found != 1) {
         return 1;
     }
-    io.out << Plain(answer.transcript);
+    io.out << PlainText(answer.transcript);
     io.out.flush();
     return 0;
 }

@@ -49,15 +49,14 @@ int RunUpdate(const QStringList& args, Streams& io)
     const QString path = QFileInfo(file).absoluteFilePath();
 
     // The boxes of the exchange become lines on stderr.
-    const ErrorSink previous = SetErrorSink([&io](const QString& box) {
-        QString text = box;
-        io.err << text.replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
-    });
-    const UpdateResult result = UpdateNetworkFile(nullptr, path, -1, options);
-    if (!result) {
-        ReportUpdateFailure(result.code(), result.message());
-    }
-    SetErrorSink(previous);
+    const UpdateResult result = [&] {
+        const ErrorsToStream errors(io);
+        UpdateResult answer = UpdateNetworkFile(nullptr, path, -1, options);
+        if (!answer) {
+            ReportUpdateFailure(answer.code(), answer.message());
+        }
+        return answer;
+    }();
 
     if (result) {
         switch (*result) {

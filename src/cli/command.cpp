@@ -1,5 +1,6 @@
 #include "cli/command.h"
 
+#include "i18n/error_box.h"
 #include "network/network.h"
 
 #include <algorithm>
@@ -19,6 +20,25 @@ QString UsageText()
             QStringLiteral("  pavex-cli ") + QString::fromUtf8(command->usage) + QLatin1Char('\n');
     }
     return text;
+}
+
+QString PlainText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return text;
+}
+
+ErrorsToStream::ErrorsToStream(Streams& io)
+    : previous_(SetErrorSink([&io](const QString& box) {
+          io.err << PlainText(box) << '\n';
+          io.err.flush();
+      }))
+{
+}
+
+ErrorsToStream::~ErrorsToStream()
+{
+    SetErrorSink(previous_);
 }
 
 int RunCli(const QStringList& args, Streams& io)

@@ -36,6 +36,21 @@ int RunCli(const QStringList& args, Streams& io);
 // The usage text of every command.
 QString UsageText();
 
+// A text with CR LF line ends (the program's texts) with plain ones, for a terminal.
+QString PlainText(QString text);
+
+// While it lives, every error box goes to io.err as lines with plain line ends.
+class ErrorsToStream {
+public:
+    explicit ErrorsToStream(Streams& io);
+    ~ErrorsToStream();
+    ErrorsToStream(const ErrorsToStream&) = delete;
+    ErrorsToStream& operator=(const ErrorsToStream&) = delete;
+
+private:
+    std::function<void(const QString&)> previous_;
+};
+
 // Loads FILE for a command, or says on io.err why not (the loader has raised its box for an
 // unreadable or damaged file already, through the error sink).
 std::unique_ptr<Network> LoadNetworkForCommand(const QString& path, Streams& io);

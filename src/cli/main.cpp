@@ -1,5 +1,4 @@
 #include "cli/command.h"
-#include "i18n/error_box.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -15,11 +14,7 @@ int main(int argc, char** argv)
     pavex::cli::Streams io{out, err};
     // A box becomes lines on stderr, in order with the command's own lines and with plain line
     // ends, whichever command raised it.
-    pavex::SetErrorSink([&err](const QString& box) {
-        QString text = box;
-        err << text.replace(QLatin1String("\r\n"), QLatin1String("\n")) << '\n';
-        err.flush();
-    });
+    const pavex::cli::ErrorsToStream errors(io);
     const int status = pavex::cli::RunCli(QCoreApplication::arguments().mid(1), io);
     out.flush();
     err.flush();
