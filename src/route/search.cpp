@@ -195,8 +195,8 @@ void RouteSearch::PackRequest()
         }
     }
     // The links depend only on the network and on which lines run: a request for the same
-    // period of the same network uses those of the one before, with only the finishing links
-    // of its own arrival picked out again.
+    // period of the same network uses those of the one before. The finishing links depend on
+    // the arrival, and are picked out for each request.
     PackedFor packing{net.connections.data(),
                       net.connections.size(),
                       net.connectionStations.data(),
@@ -204,21 +204,20 @@ void RouteSearch::PackRequest()
                       {}};
     std::copy_n(net.lineState.begin(), std::min<size_t>(net.lineState.size(), kMaxLines),
                 packing.lineState.begin());
-    if (packing == packedFor_) {
-        for (int l = 0; l < net.lineCount; ++l) {
-            Ride& ride = rides[l];
-            ride.firstFinishing = static_cast<int32_t>(finishing_.size());
-            for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
-                const Link& link = links_[size_t(k)];
-                if (net.arrivalStops[link.targetLine].position[0] != kEmptySlot) {
-                    finishing_.push_back(link);
-                }
-            }
-            ride.endFinishing = static_cast<int32_t>(finishing_.size());
-        }
-    } else {
+    if (!(packing == packedFor_)) {
         PackLinks();
         packedFor_ = packing;
+    }
+    for (int l = 0; l < net.lineCount; ++l) {
+        Ride& ride = rides[l];
+        ride.firstFinishing = static_cast<int32_t>(finishing_.size());
+        for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
+            const Link& link = links_[size_t(k)];
+            if (net.arrivalStops[link.targetLine].position[0] != kEmptySlot) {
+                finishing_.push_back(link);
+            }
+        }
+        ride.endFinishing = static_cast<int32_t>(finishing_.size());
     }
     skipRepeats_ = false;
     boundsOn_ = false;
@@ -235,7 +234,6 @@ void RouteSearch::PackLinks()
         const LineRecord& line = net.lines[l];
         Ride& ride = rides[l];
         ride.firstLink = static_cast<int32_t>(links_.size());
-        ride.firstFinishing = static_cast<int32_t>(finishing_.size());
         ride.firstThrough = static_cast<int32_t>(through_.size());
         // A line that does not run is never ridden, so its links are never read.
         if (net.lineState[l] == LINE_RUNNING) {
@@ -258,9 +256,6 @@ void RouteSearch::PackLinks()
                                 s.fromStation, s.toStation,      waitAdded,          0,
                                 kNoRide};
                 links_.push_back(link);
-                if (net.arrivalStops[c.targetLine].position[0] != kEmptySlot) {
-                    finishing_.push_back(link);
-                }
                 if (c.transferTime == 0) {
                     through_.push_back(link);
                 }
@@ -279,7 +274,6 @@ void RouteSearch::PackLinks()
             }
         }
         ride.linksInOrder = inOrder;
-        ride.endFinishing = static_cast<int32_t>(finishing_.size());
         ride.endThrough = static_cast<int32_t>(through_.size());
     }
 }
