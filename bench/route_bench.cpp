@@ -4,6 +4,7 @@
 // query of its set once per pass and reports queries per second and the median and 99th
 // percentile of one query.
 #include "i18n/error_box.h"
+#include "request/kept_search.h"
 #include "route/search.h"
 #include "route_networks.h"
 #include "route_reference.h"
@@ -81,7 +82,7 @@ void Shipped(benchmark::State& state, const std::string& name)
     RunQueries(state, b, [&](int from, int to) { return search.FindRoutesBetween(from, to); });
 }
 
-// As the windows and pavex-cli run a request: a search made for it, then the request.
+// As pavex-cli runs a request: a search made for it, then the request.
 void ShippedPerRequest(benchmark::State& state, const std::string& name)
 {
     BenchNetwork& b = Networks(name);
@@ -91,6 +92,25 @@ void ShippedPerRequest(benchmark::State& state, const std::string& name)
         search.period = Monday10();
         search.marks = marks;
         return search.FindRoutesBetween(from, to);
+    });
+}
+
+// As the windows run a request: the search kept for the loaded network, its routes and ends
+// set afresh, marks made for the request, then the request.
+void WindowsPerRequest(benchmark::State& state, const std::string& name)
+{
+    BenchNetwork& b = Networks(name);
+    RunQueries(state, b, [&](int from, int to) {
+        RouteSearch& search = KeptRouteSearch(*b.network);
+        search.routes = {};
+        search.departure = RouteEnd{};
+        search.arrival = RouteEnd{};
+        search.period = Monday10();
+        std::vector<StationMark> marks(size_t(b.network->stationCount));
+        search.marks = marks;
+        const int found = search.FindRoutesBetween(from, to);
+        search.marks = {};
+        return found;
     });
 }
 
@@ -150,6 +170,11 @@ void Register()
         if (std::string(name) == "valmont") {
             benchmark::RegisterBenchmark((std::string("ShippedPerRequest/") + name).c_str(),
                                          ShippedPerRequest, std::string(name))
+                ->Iterations(passes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+            benchmark::RegisterBenchmark((std::string("WindowsPerRequest/") + name).c_str(),
+                                         WindowsPerRequest, std::string(name))
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();

@@ -5,8 +5,11 @@
 #include "app_fixture.h"
 #include "common/combo_entries.h"
 #include "platform/clipboard.h"
+#include "route/search.h"
 #include "views/gui/station_picker_view.h"
 #include "views/gui/view_resources.h"
+
+#include <algorithm>
 
 namespace pavex::test {
 namespace {
@@ -104,6 +107,61 @@ TEST_F(MainWindowTest, TheViewsReadAndWriteTheMainWindowsControls)
               (std::vector<int>{kMainDialogId, kRouteResultDialog, kStationPickerDialog,
                                 kStationPickerDialog, kStationPickerDialog}));
     EXPECT_TRUE(harness_.UnexpectedDialogs().empty());
+}
+
+// The search that the route view keeps lives as long as one load of the network: every load
+// drops it, so the next Go answers on the network now loaded, and a network loaded again answers
+// as it did. The moved town has tables of the same sizes as the town's, with Blue meeting Red
+// one stop further on: were its tables to land where the town's were, only the load would tell
+// the two apart.
+TEST_F(MainWindowTest, AfterEachLoadGoAnswersOnTheNetworkNowLoaded)
+{
+    const QString movedPath = dir_.path() + QLatin1String("/networks/town-moved.pdb");
+    BuildNetwork(QStringLiteral("town"), movedPath, [](QByteArray& json) {
+        json.replace("[\"Bastille\", \"Chá\",", "[\"Chá\", \"Bastille\",");
+    });
+    RegisterProgramResources();
+    MainDialog window(townPath_, ProgramHooks());
+    harness_.Run(window, [&](Dialog& main) {
+        ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
+        const auto go = [&](const char* from, const char* to) {
+            pavex::SetItemText(main, kDepartureFieldId, QString::fromUtf8(from));
+            pavex::SetItemText(main, kArrivalFieldId, QString::fromUtf8(to));
+            harness_.AnswerNextDialog([](Dialog& view) { view.End(1); });
+            DialogHarness::ClickBarButton(main, kCmdGo);
+            EXPECT_NE(TheNetwork().kept.Find<RouteSearch>(), nullptr);
+            // The first route only, from its heading to its last station.
+            const QString transcript = main.ItemText(kTranscriptEditId);
+            return transcript.left(transcript.indexOf(QLatin1String("\r\n\r\n")))
+                .replace(QLatin1String("\r\n"), QLatin1String("|"))
+                .toStdString();
+        };
+        const auto load = [&](const QString& path) {
+            ASSERT_TRUE(window.LoadNetworkAndRefresh(path, false));
+            EXPECT_EQ(TheNetwork().kept.Find<RouteSearch>(), nullptr) << path.toStdString();
+        };
+        const std::string town =
+            "¤ Shortest route ¤|7 station(s) - 1 connection(s)|Time about 15 min|At Alpha|"
+            "Take Red|Direction Opéra|Connect at Bastille|Take Blue|Direction Nation|"
+            "Get off at Nation|";
+        EXPECT_EQ(go("Alpha", "Nation"), town);
+        load(plainPath_);
+        EXPECT_EQ(go("North", "South"),
+                  "¤ Shortest route ¤|2 station(s) - 0 connection(s)|Time about 3 min|"
+                  "At North|Take 1|Direction South|Get off at South|");
+        load(townPath_);
+        EXPECT_EQ(go("Alpha", "Nation"), town);
+        load(movedPath);
+        EXPECT_EQ(go("Alpha", "Nation"),
+                  "¤ Shortest route ¤|6 station(s) - 1 connection(s)|Time about 13 min|"
+                  "At Alpha|Take Red|Direction Opéra|Connect at Bastille|Take Blue|"
+                  "Direction Nation|Get off at Nation|");
+        main.End(0);
+    });
+    EXPECT_EQ(std::count(harness_.StartedDialogs().begin(), harness_.StartedDialogs().end(),
+                         kRouteResultDialog),
+              4);
+    EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
 }
 
 }  // namespace

@@ -388,6 +388,97 @@ TEST(RouteResultViewLines, CloseOpenOnABranchedLineAvoidsTheWholeLine)
     EXPECT_EQ(main.direction, ROUTE_FORWARD);
 }
 
+// What of both routes is ever read: the totals and the steps up to the last.
+std::vector<int> ReadRoutes(const std::array<Route, 2>& routes)
+{
+    std::vector<int> read;
+    for (const Route& route : routes) {
+        read.insert(read.end(), {route.cost, route.connections, route.egress, route.lastStep});
+        for (int s = 0; s <= route.lastStep && s < kMaxRouteSteps; ++s) {
+            const RouteStep& step = route.steps[static_cast<size_t>(s)];
+            read.insert(read.end(),
+                        {step.line, step.boardPosition, step.alightPosition, step.transferTime});
+        }
+    }
+    return read;
+}
+
+// The windows keep one search per loaded network, so a request follows others on the same
+// search: each must show what a search made for it alone shows, whatever came before (a typed
+// list, the way back, a request that failed, another hour), and the search must hold nothing of
+// a request that has ended.
+TEST(RouteResultViewKeptSearch, EachRequestShowsWhatANewSearchWouldShow)
+{
+    test::ErrorsToBoxes errorsToBoxes;
+    struct Shown {
+        std::vector<Item> items;
+        QString transcript;
+        QStringList boxes;
+        std::vector<int> routes;
+    };
+    const struct {
+        const char* departure;
+        const char* arrival;
+        int direction;
+        int hour;
+    } requests[] = {
+        {"Port-Ouest;", "Musée des Beaux-Arts;", ROUTE_FORWARD, 9},
+        {"Opéra;Gare Centrale;Université;", "Aéroport;", ROUTE_FORWARD, 9},
+        {"Port-Ouest;", "Musée des Beaux-Arts;", ROUTE_RETURN, 9},
+        {"Port-Ouest;", "Opéra;", ROUTE_FORWARD, 3},  // no line runs: the search fails
+        {"Les Docks;", "Aéroport;", ROUTE_FORWARD, 23},
+        {"Port-Ouest;", "Musée des Beaux-Arts;", ROUTE_FORWARD, 9},
+    };
+    const auto request = [](Network& network, const auto& r) {
+        DialogHarness harness;
+        test::TestMainWindow main(network);
+        main.period.dayHour = static_cast<uint8_t>(r.hour << 3);
+        ShowDayHour(main.period);
+        main.departure = QString::fromUtf8(r.departure);
+        main.arrival = QString::fromUtf8(r.arrival);
+        main.direction = r.direction;
+        Shown shown;
+        harness.AnswerNextDialog([&](Dialog& view) {
+            shown.items = Items(view);
+            view.End(1);
+        });
+        RunRouteResultView(main.Host(), r.direction);
+        shown.transcript = test::Plain(main.hiddenEdit);
+        for (const auto& box : harness.Boxes())
+            shown.boxes.append(test::Plain(box.text));
+        shown.routes = ReadRoutes(LastRoutes());
+        return shown;
+    };
+
+    const auto network = test::LoadValmont();
+    ASSERT_TRUE(network);
+    const RouteSearch* kept = nullptr;
+    int found = 0;
+    for (const auto& r : requests) {
+        SCOPED_TRACE(std::string(r.departure) + " / " + r.arrival + " at " +
+                     std::to_string(r.hour));
+        const Shown shown = request(*network, r);
+        // A network of its own, loaded for this request only, gets a new search.
+        const auto alone = test::LoadValmont();
+        const Shown expected = request(*alone, r);
+        EXPECT_EQ(shown.items, expected.items);
+        EXPECT_EQ(shown.transcript, expected.transcript);
+        EXPECT_EQ(shown.boxes, expected.boxes);
+        EXPECT_EQ(shown.routes, expected.routes);
+        found += shown.items.empty() ? 0 : 1;
+
+        const RouteSearch* search = network->kept.Find<RouteSearch>();
+        ASSERT_NE(search, nullptr);
+        EXPECT_EQ(search, kept != nullptr ? kept : search) << "one search for every request";
+        kept = search;
+        EXPECT_EQ(search->stop, nullptr);
+        EXPECT_FALSE(search->runExploration);
+        EXPECT_FALSE(search->describe);
+        EXPECT_TRUE(search->marks.empty());
+    }
+    EXPECT_EQ(found, 5);
+}
+
 TEST_F(RouteResultViewTest, TheMenuFollowsTheSelectedRow)
 {
     harness.AnswerNextDialog([&](Dialog& view) {

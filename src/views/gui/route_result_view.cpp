@@ -1,5 +1,6 @@
 #include "views/gui/route_result_view.h"
 
+#include "request/kept_search.h"
 #include "request/route_request.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
@@ -90,7 +91,13 @@ void RouteResultView::OnInit()
 int RouteResultView::RunRouteRequest()
 {
     Network& network = NetworkOf(host_);
-    RouteSearch search(network);
+    // The search kept for the loaded network has its lines and connections packed from the
+    // requests before. Nothing of theirs may show in this one: the routes and both ends start
+    // as in a new search, and what points into this call is taken back when it returns.
+    RouteSearch& search = KeptRouteSearch(network);
+    search.routes = {};
+    search.departure = RouteEnd{};
+    search.arrival = RouteEnd{};
     search.period = host_.period != nullptr ? *host_.period : ThePeriod();
     search.showWaitCursor = platform::PushWaitCursor;
     search.restoreCursor = platform::PopWaitCursor;
@@ -101,6 +108,16 @@ int RouteResultView::RunRouteRequest()
     search.runExploration = [&stop](const std::function<void()>& explore) {
         RunWhileWindowLives(explore, stop);
     };
+    struct ForgetRequest {
+        RouteSearch& search;
+        ~ForgetRequest()
+        {
+            search.stop = nullptr;
+            search.runExploration = nullptr;
+            search.describe = nullptr;
+            search.marks = {};
+        }
+    } forget{search};
 
     const QString departure = host_.fieldText ? host_.fieldText(kDepartureFieldId) : QString();
     const QString arrival = host_.fieldText ? host_.fieldText(kArrivalFieldId) : QString();

@@ -1,0 +1,13 @@
+#pragma once
+// The route search that the windows keep for the loaded network, so that every request after the
+// first finds the network's lines and connections packed already.
+#include "route/search.h"
+
+namespace pavex {
+
+// The search kept for `network` as it is loaded now: made on first use and dropped with the load
+// (network.kept), so that a network loaded again gets a new one. What a request sets in it stays
+// there: each request sets all of it again.
+RouteSearch& KeptRouteSearch(Network& network);
+
+}  // namespace pavex
