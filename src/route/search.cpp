@@ -221,6 +221,7 @@ void RouteSearch::PackRequest()
     }
     skipRepeats_ = false;
     boundsOn_ = false;
+    stopsOn_ = false;
     callsBeforeSkipping_ = skipRepeatsAfter;
 }
 
@@ -292,9 +293,10 @@ void RouteSearch::StartSkipping()
     IndexStationLines();
     ComputeOfferBounds();
     boundsOn_ = true;
+    BuildChangeStops();
     // Long before the count of writes runs out, the table starts again.
     if (clock_ > UINT32_MAX / 2) {
-        std::fill(explored_.begin(), explored_.end(), std::array<Explored, kExploredWays>{});
+        std::fill(explored_.begin(), explored_.end(), ExploredWays{});
         clock_ = 0;
         raised_.fill(0);
         for (std::array<uint32_t, kLineLevels>& levels : lineRaised_) {
@@ -405,6 +407,14 @@ void RouteSearch::IndexStationLines()
 void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
 {
     PAVEX_COUNT(raises);
+    if (stopsOn_) {
+        for (int32_t k = stationStopsBegin_[size_t(station)];
+             k < stationStopsBegin_[size_t(station) + 1]; ++k) {
+            uint8_t& blockConnections =
+                blocks_[size_t(stationStops_[size_t(k)] / kStopBlock)].connections;
+            blockConnections = std::max(blockConnections, connections);
+        }
+    }
     if (!skipRepeats_) {
         return;
     }
@@ -494,6 +504,185 @@ void RouteSearch::ComputeOfferBounds()
         if (any) {
             RideToExits(ride, span, best, bound);
             std::copy_n(bound.begin(), span, &changeBound_[rideBase_[size_t(l)]]);
+        }
+    }
+}
+
+void RouteSearch::BuildChangeStops()
+{
+    const Network& net = network_;
+    std::array<Ride, kMaxLines>& rides = *rides_;
+    stops_.clear();
+    for (int l = 0; l < net.lineCount; ++l) {
+        Ride& ride = rides[size_t(l)];
+        // Only the rides whose changes are all counted and in the order of their positions.
+        ride.byStops = net.lineState[l] == LINE_RUNNING && ride.linksInOrder &&
+                       ride.firstThrough == ride.endThrough && ride.endLink > ride.firstLink;
+        if (!ride.byStops) {
+            ride.firstStop = ride.endStop = 0;
+            continue;
+        }
+        // Each ride's stops start a block.
+        stops_.resize((stops_.size() + kStopBlock - 1) / kStopBlock * kStopBlock,
+                      ChangeStop{0, 0, -1, 0, kNoOffer, kNoOffer});
+        ride.firstStop = int32_t(stops_.size());
+        const int32_t st = ride.stopTime;
+        for (int32_t k = ride.firstLink; k < ride.endLink;) {
+            const Link& first = links_[size_t(k)];
+            int32_t least = kNoOffer;
+            int32_t e = k;
+            for (; e < ride.endLink && links_[size_t(e)].positionOnLine == first.positionOnLine &&
+                   links_[size_t(e)].fromStation == first.fromStation;
+                 ++e) {
+                const Link& c = links_[size_t(e)];
+                least = std::min<int32_t>(least, c.waitAdded + c.transferTime);
+            }
+            stops_.push_back(ChangeStop{k, e, first.fromStation, first.positionOnLine,
+                                        least + st * first.positionOnLine,
+                                        least - st * first.positionOnLine});
+            k = e;
+        }
+        ride.endStop = int32_t(stops_.size());
+    }
+    // Per ride number, the first stop at or ahead of its position.
+    stopAhead_.assign(rideCount_, 0);
+    for (int l = 0; l < net.lineCount; ++l) {
+        const Ride& ride = rides[size_t(l)];
+        int32_t i = ride.firstStop;
+        for (int p = 0; ride.byStops && p < rideSpan_[size_t(l)]; ++p) {
+            while (i < ride.endStop && stops_[size_t(i)].position < p) {
+                ++i;
+            }
+            stopAhead_[rideBase_[size_t(l)] + size_t(p)] = i;
+        }
+    }
+    // The same for the finishing links, which the first phase looks at.
+    finishAhead_.assign(rideCount_, 0);
+    for (int l = 0; l < net.lineCount; ++l) {
+        const Ride& ride = rides[size_t(l)];
+        const Link* const first = finishing_.data() + ride.firstFinishing;
+        const Link* const end = finishing_.data() + ride.endFinishing;
+        for (int p = 0; p < rideSpan_[size_t(l)]; ++p) {
+            finishAhead_[rideBase_[size_t(l)] + size_t(p)] =
+                int32_t(Ahead(ride, p, first, end) - finishing_.data());
+        }
+    }
+    blocks_.assign((stops_.size() + kStopBlock - 1) / kStopBlock, StopBlock{});
+    for (int l = 0; l < net.lineCount; ++l) {
+        const Ride& ride = rides[size_t(l)];
+        for (int32_t block = ride.firstStop / kStopBlock;
+             ride.byStops && block * kStopBlock < ride.endStop; ++block) {
+            StopBlock& b = blocks_[size_t(block)];
+            b.addsUp = b.addsDown = kNoOffer;
+            for (int32_t i = std::max(block * kStopBlock, ride.firstStop);
+                 i < std::min((block + 1) * kStopBlock, ride.endStop); ++i) {
+                b.addsUp = std::min(b.addsUp, stops_[size_t(i)].addsUp);
+                b.addsDown = std::min(b.addsDown, stops_[size_t(i)].addsDown);
+            }
+            RefreshBlock(ride, block);
+        }
+    }
+    // Per station the stops at it, for the writes that raise its count.
+    stationStopsBegin_.assign(size_t(markCount_) + 1, 0);
+    for (const ChangeStop& at : stops_) {
+        if (at.firstLink < at.endLink && uint32_t(at.station) < markCount_) {
+            ++stationStopsBegin_[size_t(at.station) + 1];
+        }
+    }
+    for (size_t s = 1; s < stationStopsBegin_.size(); ++s) {
+        stationStopsBegin_[s] += stationStopsBegin_[s - 1];
+    }
+    stationStops_.resize(size_t(stationStopsBegin_.back()));
+    std::vector<int32_t> fill(stationStopsBegin_.begin(), stationStopsBegin_.end() - 1);
+    for (size_t i = 0; i < stops_.size(); ++i) {
+        const ChangeStop& at = stops_[i];
+        if (at.firstLink < at.endLink && uint32_t(at.station) < markCount_) {
+            stationStops_[size_t(fill[size_t(at.station)]++)] = int32_t(i);
+        }
+    }
+    stopsOn_ = true;
+}
+
+void RouteSearch::RefreshBlock(const Ride& ride, int32_t block)
+{
+    // A station without a mark lets every change through: its block is always looked into.
+    constexpr int32_t kAlways = 1 << 28;
+    StopBlock& b = blocks_[size_t(block)];
+    b.keyUp = b.keyDown = -kAlways;
+    b.connections = 0;
+    const int32_t st = ride.stopTime;
+    for (int32_t i = std::max(block * kStopBlock, ride.firstStop);
+         i < std::min((block + 1) * kStopBlock, ride.endStop); ++i) {
+        const ChangeStop& at = stops_[size_t(i)];
+        if (uint32_t(at.station) >= markCount_) {
+            b.keyUp = b.keyDown = kAlways;
+            b.connections = 255;
+            continue;
+        }
+        const StationMark& mark = markTable_[at.station];
+        b.keyUp = std::max(b.keyUp, mark.cost - st * at.position);
+        b.keyDown = std::max(b.keyDown, mark.cost + st * at.position);
+        b.connections = std::max(b.connections, mark.connections);
+    }
+}
+
+template <bool kWritesOnly, typename Visit>
+inline void RouteSearch::ForChangeStops(const Ride& ride, int32_t from, int32_t end, bool up,
+                                        int32_t origin, uint8_t connections, int16_t boardStation,
+                                        Visit&& visit)
+{
+    // The most that a change may add to the ride's cost and still pass the bound, as the two
+    // best routes stand now: a change counts, so the bound sees one connection more.
+    auto limitNow = [&] {
+        if (kWritesOnly) {
+            return -kNoOffer;
+        }
+        const int next = connections + 1;
+        if (next < routes[1].connections) {
+            return kNoOffer;
+        }
+        int bound = routes[0].cost;
+        if (next == routes[1].connections) {
+            bound = std::max<int>(bound, routes[1].cost);
+        }
+        return int32_t(bound - origin);
+    };
+    int32_t limit = limitNow();
+    const int32_t st = ride.stopTime;
+    // Whether every stop of the current block so far was passed over: then its bounds are made
+    // exact again at its end.
+    bool clean = false;
+    for (int32_t i = from; i < end; ++i) {
+        if (i % kStopBlock == 0) {
+            const StopBlock& b = blocks_[size_t(i / kStopBlock)];
+            const int32_t key = up ? b.keyUp : b.keyDown;
+            if (!(key > origin || ((key >= origin || b.connections > connections) &&
+                                   (up ? b.addsUp : b.addsDown) <= limit))) {
+                i += kStopBlock - 1;
+                continue;
+            }
+            clean = true;
+        }
+        const ChangeStop& at = stops_[size_t(i)];
+        bool changes = false;
+        if (at.station != boardStation) {
+            const int32_t adds = up ? at.addsUp : at.addsDown;
+            if (uint32_t(at.station) >= markCount_) {
+                changes = adds <= limit;
+            } else {
+                const StationMark& mark = markTable_[at.station];
+                const int32_t key =
+                    up ? mark.cost - st * at.position : mark.cost + st * at.position;
+                changes = key > origin ||
+                          ((key >= origin || mark.connections > connections) && adds <= limit);
+            }
+        }
+        if (changes) {
+            clean = false;
+            visit(at);
+            limit = limitNow();
+        } else if (clean && (i + 1 == ride.endStop || (i + 1) % kStopBlock == 0)) {
+            RefreshBlock(ride, i / kStopBlock);
         }
     }
 }
@@ -594,7 +783,7 @@ inline uint32_t RouteSearch::ValidAfter(uint8_t scope, int line, uint8_t connect
 inline bool RouteSearch::IsRepeat(uint16_t ride, int line, int16_t boardStation,
                                   uint8_t connections, int depth, int16_t cost) const
 {
-    const std::array<Explored, kExploredWays>& explored = explored_[ride];
+    const ExploredWays& explored = explored_[ride];
     for (const Explored& e : explored) {
         if (e.boardStation == boardStation && e.cost <= cost && e.connections <= connections &&
             e.depth <= depth && (e.cost < cost || e.connections < connections || e.tieSafe) &&
@@ -661,7 +850,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                             scope,
                             era};
         // A stale entry or one that the new one stands for makes room, else one in turn goes.
-        std::array<Explored, kExploredWays>& explored = explored_[rideNumber];
+        ExploredWays& explored = explored_[rideNumber];
         Explored* slot = nullptr;
         for (Explored& e : explored) {
             if (raised_[topLevel] > e.era || (e.boardStation == boardStation && cost <= e.cost &&
@@ -683,8 +872,10 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     if (!boundsOn_ ||
         !OfferHopeless(connections, cost, offerBound_[rideBase_[size_t(l)] + size_t(b)])) {
         const Link* const end = finishing_.data() + ride.endFinishing;
-        for (const Link* c = Ahead(ride, b, finishing_.data() + ride.firstFinishing, end); c != end;
-             ++c) {
+        const Link* const first =
+            stopsOn_ ? finishing_.data() + finishAhead_[rideBase_[size_t(l)] + size_t(b)]
+                     : Ahead(ride, b, finishing_.data() + ride.firstFinishing, end);
+        for (const Link* c = first; c != end; ++c) {
             const Ride& target = rides[c->targetLine];
             if (c->fromStation == boardStation) {
                 continue;
@@ -730,25 +921,21 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     if (boundsOn_ && ownLine && connections == maxConnections_ &&
         OfferHopeless(connections + 1, cost, changeBound_[rideBase_[size_t(l)] + size_t(b)])) {
         PAVEX_COUNT(marksOnly);
-        WriteMarks(ride, b, boardStation, connections, cost);
+        WriteMarks(l, ride, b, boardStation, connections, cost);
         remember();
         return;
     }
-    const Link* const end =
-        throughOnly ? through_.data() + ride.endThrough : links_.data() + ride.endLink;
-    const Link* const first = Ahead(
-        ride, b, throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink,
-        end);
-    for (const Link* c = first; c != end; ++c) {
+    // One change of the loop; a refused run moves c to its last link.
+    auto change = [&](const Link*& c) {
         PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine)) {
-            continue;
+            return;
         }
         int16_t here = Wrap16(cost + RideTime(stopTime, b, c->positionOnLine));
         uint8_t n = connections;
         if (c->transferTime != 0) {
             if (n > maxConnections_) {
-                continue;
+                return;
             }
             if (static_cast<uint32_t>(c->fromStation) < markCount_) {
                 // Written without branches where it can be: which way these go depends on the data.
@@ -758,7 +945,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                     PAVEX_COUNT(markCuts);
                     PAVEX_COUNT_ADD(c->runRest);
                     c += c->runRest;
-                    continue;
+                    return;
                 }
                 const bool better = here < mark.cost;
                 if (better && n > mark.connections) {
@@ -773,38 +960,66 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         if (!(here <= routes[0].cost || n < routes[1].connections ||
               (n == routes[1].connections && here <= routes[1].cost))) {
             PAVEX_COUNT(boundCuts);
-            continue;
+            return;
         }
         // Past the connection limit the call writes no mark: all it can do is offer.
         if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
             PAVEX_COUNT(hopeless);
-            continue;
+            return;
         }
         if (skipRepeats_ &&
             IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
             PAVEX_COUNT(calls[depth + 1]);
             PAVEX_COUNT(repeats[depth + 1]);
-            continue;
+            return;
         }
         steps_[depth].alightPosition = c->positionOnLine;
         steps_[depth + 1].line = c->targetLine;
         steps_[depth + 1].boardPosition = c->positionOnTarget;
         steps_[depth + 1].transferTime = c->transferTime;
         ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
+    };
+    if (stopsOn_ && ride.byStops && !throughOnly) {
+        // Only the stops where a change could write a mark or go deeper are looked at; on a line
+        // ridden both ways those behind the boarding position come first, as in table order.
+        const int32_t split = stopAhead_[rideBase_[size_t(l)] + size_t(b)];
+        auto along = [&](int32_t from, int32_t to, bool up) {
+            const int32_t origin = up ? cost - stopTime * b : cost + stopTime * b;
+            ForChangeStops<false>(
+                ride, from, to, up, origin, connections, boardStation, [&](const ChangeStop& at) {
+                    const Link* const stopEnd = links_.data() + at.endLink;
+                    for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
+                        change(c);
+                    }
+                });
+        };
+        if (!lineOneWay) {
+            along(ride.firstStop, split, false);
+        }
+        along(split, ride.endStop, true);
+        remember();
+        return;
+    }
+    const Link* const end =
+        throughOnly ? through_.data() + ride.endThrough : links_.data() + ride.endLink;
+    const Link* const first = Ahead(
+        ride, b, throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink,
+        end);
+    for (const Link* c = first; c != end; ++c) {
+        change(c);
     }
     remember();
 }
 
-void RouteSearch::WriteMarks(const Ride& ride, int b, int16_t boardStation, uint8_t connections,
-                             int16_t cost)
+void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardStation,
+                             uint8_t connections, int16_t cost)
 {
     // The change loop below without what follows a change that passes its mark.
-    const Link* const end = links_.data() + ride.endLink;
-    for (const Link* c = Ahead(ride, b, links_.data() + ride.firstLink, end); c != end; ++c) {
+    auto change = [&](const Link*& c) {
         PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (ride.oneWay && b > c->positionOnLine) ||
             static_cast<uint32_t>(c->fromStation) >= markCount_) {
-            continue;
+            return;
         }
         const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, c->positionOnLine));
         StationMark& mark = markTable_[c->fromStation];
@@ -813,7 +1028,7 @@ void RouteSearch::WriteMarks(const Ride& ride, int b, int16_t boardStation, uint
             PAVEX_COUNT(markCuts);
             PAVEX_COUNT_ADD(c->runRest);
             c += c->runRest;
-            continue;
+            return;
         }
         if (here < mark.cost) {
             if (connections > mark.connections) {
@@ -822,6 +1037,29 @@ void RouteSearch::WriteMarks(const Ride& ride, int b, int16_t boardStation, uint
             mark.cost = here;
             mark.connections = connections;
         }
+    };
+    if (stopsOn_ && ride.byStops) {
+        // Only the stops whose marks it lowers.
+        const int32_t split = stopAhead_[rideBase_[size_t(line)] + size_t(b)];
+        auto along = [&](int32_t from, int32_t to, bool up) {
+            const int32_t origin = up ? cost - ride.stopTime * b : cost + ride.stopTime * b;
+            ForChangeStops<true>(
+                ride, from, to, up, origin, connections, boardStation, [&](const ChangeStop& at) {
+                    const Link* const stopEnd = links_.data() + at.endLink;
+                    for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
+                        change(c);
+                    }
+                });
+        };
+        if (!ride.oneWay) {
+            along(ride.firstStop, split, false);
+        }
+        along(split, ride.endStop, true);
+        return;
+    }
+    const Link* const end = links_.data() + ride.endLink;
+    for (const Link* c = Ahead(ride, b, links_.data() + ride.firstLink, end); c != end; ++c) {
+        change(c);
     }
 }
 

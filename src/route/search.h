@@ -112,7 +112,34 @@ private:
         std::array<uint8_t, 2> arrivalPosition{255, 255};
         std::array<uint8_t, 2> arrivalWalk{0, 0};
         std::array<int16_t, 2> arrivalStation{-1, -1};
+        // Its stops with changes (ChangeStop), while stopsOn_: [firstStop, endStop) in stops_.
+        int32_t firstStop = 0;
+        int32_t endStop = 0;
+        bool byStops = false;
     };
+    // The changes of a ride that leave from one position and station, one after another in
+    // table order: all meet the same mark with the same cost and count.
+    struct ChangeStop {
+        int32_t firstLink;
+        int32_t endLink;
+        int16_t station;
+        uint8_t position;
+        // What the least of its changes adds after the ride to it, with the ride's time from
+        // position 0 added (towards higher positions) or taken off (towards lower).
+        int32_t addsUp;
+        int32_t addsDown;
+    };
+    // Per block of kStopBlock stops of a ride, in order: bounds that let a loop pass over the
+    // whole block. keyUp and keyDown are at least, and connections at least, what any of its
+    // stops' marks gives (they may be stale on the high side; they are never too low).
+    struct StopBlock {
+        int32_t keyUp;
+        int32_t keyDown;
+        int32_t addsUp;
+        int32_t addsDown;
+        uint8_t connections;
+    };
+    static constexpr int32_t kStopBlock = 8;
 
     void PackRequest();
     // The links of every running line, in table order, with their runs and waits.
@@ -143,6 +170,18 @@ private:
     template <typename See>
     void SeeRidePositions(See&& see) const;
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
+    // Groups the changes of every ride that qualifies into stops and blocks
+    // (docs/route-search.md, "Stops that cannot change anything").
+    void BuildChangeStops();
+    // Calls visit(stop) for each stop from `from` to `end` of the ride, in order, whose changes
+    // could write a mark or pass both the mark and the bound (only writes when kWritesOnly), for
+    // a call at `origin` (its cost less stopTime per position from 0 when ridden up, plus it
+    // when ridden down) with `connections`; the others would change nothing.
+    template <bool kWritesOnly, typename Visit>
+    void ForChangeStops(const Ride& ride, int32_t from, int32_t end, bool up, int32_t origin,
+                        uint8_t connections, int16_t boardStation, Visit&& visit);
+    // Makes a block's mark bounds exact again.
+    void RefreshBlock(const Ride& ride, int32_t block);
     // Whether no cost of the request can leave 16 bits, whatever the path.
     bool CostsStayInRange() const;
     void NewEra(int below);
@@ -158,7 +197,7 @@ private:
                             std::array<int32_t, 256>& bound);
     // The mark tests and writes of a call's change loop, for a call at the connection limit on a
     // line without through links whose changes can lead to nothing taken.
-    void WriteMarks(const Ride& ride, int b, int16_t boardStation, uint8_t connections,
+    void WriteMarks(int line, const Ride& ride, int b, int16_t boardStation, uint8_t connections,
                     int16_t cost);
     // Whether no offer of a call with `connections` at `cost`, whose offers add at least `bound`
     // to it (kNoOffer: it offers nothing), can be taken.
@@ -219,7 +258,9 @@ private:
     // Per ride that a call can be made on, calls that ran to their end. Rides are numbered per
     // request, line after line (rideBase_: the number of a line's position 0; rideSpan_: its
     // positions), so that the entries of one request lie close together.
-    std::vector<std::array<Explored, kExploredWays>> explored_;
+    // (One cache line each.)
+    struct alignas(64) ExploredWays : std::array<Explored, kExploredWays> {};
+    std::vector<ExploredWays> explored_;
     std::array<uint32_t, kMaxLines> rideBase_{};
     std::array<int, kMaxLines> rideSpan_{};
     uint32_t rideCount_ = 0;
@@ -253,6 +294,15 @@ private:
     // the limit), on lines without through links.
     std::vector<int32_t> changeBound_;
     bool boundsOn_ = false;
+    // The stops and blocks of the rides that qualify, while stopsOn_; per station the stops it
+    // is the station of, so that a mark write that raises the count reaches their blocks.
+    std::vector<ChangeStop> stops_;
+    std::vector<StopBlock> blocks_;
+    std::vector<int32_t> stationStopsBegin_;
+    std::vector<int32_t> stationStops_;
+    std::vector<int32_t> stopAhead_;
+    std::vector<int32_t> finishAhead_;
+    bool stopsOn_ = false;
 };
 
 }  // namespace pavex
