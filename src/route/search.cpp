@@ -229,6 +229,7 @@ void RouteSearch::PackLinks()
 {
     const Network& net = network_;
     std::array<Ride, kMaxLines>& rides = *rides_;
+    ridesPrepared_ = false;
     links_.clear();
     through_.clear();
     for (int l = 0; l < net.lineCount; ++l) {
@@ -281,19 +282,24 @@ void RouteSearch::PackLinks()
 
 void RouteSearch::StartSkipping()
 {
-    if (!CostsStayInRange()) {
-        return;
+    // What depends only on the packed links is worked out once for them.
+    if (!ridesPrepared_) {
+        ridesNumbered_ = NumberRides();
+        if (ridesNumbered_) {
+            IndexStationLines();
+            BuildChangeStops();
+        }
+        ridesPrepared_ = true;
     }
-    if (!NumberRides()) {
+    if (!ridesNumbered_ || !SlotsNumbered() || !CostsStayInRange()) {
         return;
     }
     if (lineRaised_.empty()) {
         lineRaised_.resize(kMaxLines);
     }
-    IndexStationLines();
     ComputeOfferBounds();
     boundsOn_ = true;
-    BuildChangeStops();
+    StartChangeStops();
     // Long before the count of writes runs out, the table starts again.
     if (clock_ > UINT32_MAX / 2) {
         std::fill(explored_.begin(), explored_.end(), ExploredWays{});
@@ -310,7 +316,7 @@ void RouteSearch::StartSkipping()
 }
 
 template <typename See>
-void RouteSearch::SeeRidePositions(See&& see) const
+void RouteSearch::SeeSlotPositions(See&& see) const
 {
     const Network& net = network_;
     for (int l = 0; l < net.lineCount; ++l) {
@@ -322,6 +328,14 @@ void RouteSearch::SeeRidePositions(See&& see) const
                 see(l, net.arrivalStops[l].position[slot]);
             }
         }
+    }
+}
+
+template <typename See>
+void RouteSearch::SeeLinkPositions(See&& see) const
+{
+    const Network& net = network_;
+    for (int l = 0; l < net.lineCount; ++l) {
         const Ride& ride = (*rides_)[size_t(l)];
         for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
             const Link& link = links_[size_t(k)];
@@ -334,11 +348,21 @@ void RouteSearch::SeeRidePositions(See&& see) const
 bool RouteSearch::NumberRides()
 {
     const Network& net = network_;
-    // Per line the positions that a call can board at or a link can leave from.
+    // Per line the positions that a call can board at or a link can leave from: those of its
+    // links, and on a running line every position, where the slots of any request lie.
     std::array<int, kMaxLines> span{};
-    SeeRidePositions([&](int line, int position) {
+    linkLow_.fill(255);
+    linkHigh_.fill(0);
+    SeeLinkPositions([&](int line, int position) {
         span[size_t(line)] = std::max(span[size_t(line)], position + 1);
+        linkLow_[size_t(line)] = std::min(linkLow_[size_t(line)], position);
+        linkHigh_[size_t(line)] = std::max(linkHigh_[size_t(line)], position);
     });
+    for (int l = 0; l < net.lineCount; ++l) {
+        if (net.lineState[l] == LINE_RUNNING) {
+            span[size_t(l)] = std::max<int>(span[size_t(l)], net.lines[l].positionCount);
+        }
+    }
     uint32_t total = 0;
     for (int l = 0; l < net.lineCount; ++l) {
         rideBase_[size_t(l)] = total;
@@ -376,16 +400,19 @@ void RouteSearch::IndexStationLines()
 {
     // Per station the running lines that change there, each once: those whose calls test its
     // mark.
-    stationLinesBegin_.assign(size_t(markCount_) + 1, 0);
+    // (Over every station, whatever the marks of a request hold: RaiseMark is only called for
+    // stations that have a mark.)
+    const uint32_t stations = uint32_t(std::max<int>(network_.stationCount, 0));
+    stationLinesBegin_.assign(size_t(stations) + 1, 0);
     std::vector<int16_t>& lastLine = stationLastLine_;
-    lastLine.assign(markCount_, -1);
+    lastLine.assign(stations, -1);
     const int lines = network_.lineCount;
     auto eachChange = [&](auto&& take) {
         for (int l = 0; l < lines; ++l) {
             const Ride& ride = (*rides_)[size_t(l)];
             for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
                 const Link& link = links_[size_t(k)];
-                if (link.transferTime == 0 || uint32_t(link.fromStation) >= markCount_ ||
+                if (link.transferTime == 0 || uint32_t(link.fromStation) >= stations ||
                     lastLine[size_t(link.fromStation)] == l) {
                     continue;
                 }
@@ -400,7 +427,7 @@ void RouteSearch::IndexStationLines()
     }
     stationLines_.resize(size_t(stationLinesBegin_.back()));
     std::vector<int32_t> fill(stationLinesBegin_.begin(), stationLinesBegin_.end() - 1);
-    lastLine.assign(markCount_, -1);
+    lastLine.assign(stations, -1);
     eachChange([&](size_t station, int l) { stationLines_[size_t(fill[station]++)] = uint8_t(l); });
 }
 
@@ -556,17 +583,6 @@ void RouteSearch::BuildChangeStops()
             stopAhead_[rideBase_[size_t(l)] + size_t(p)] = i;
         }
     }
-    // The same for the finishing links, which the first phase looks at.
-    finishAhead_.assign(rideCount_, 0);
-    for (int l = 0; l < net.lineCount; ++l) {
-        const Ride& ride = rides[size_t(l)];
-        const Link* const first = finishing_.data() + ride.firstFinishing;
-        const Link* const end = finishing_.data() + ride.endFinishing;
-        for (int p = 0; p < rideSpan_[size_t(l)]; ++p) {
-            finishAhead_[rideBase_[size_t(l)] + size_t(p)] =
-                int32_t(Ahead(ride, p, first, end) - finishing_.data());
-        }
-    }
     blocks_.assign((stops_.size() + kStopBlock - 1) / kStopBlock, StopBlock{});
     for (int l = 0; l < net.lineCount; ++l) {
         const Ride& ride = rides[size_t(l)];
@@ -579,13 +595,13 @@ void RouteSearch::BuildChangeStops()
                 b.addsUp = std::min(b.addsUp, stops_[size_t(i)].addsUp);
                 b.addsDown = std::min(b.addsDown, stops_[size_t(i)].addsDown);
             }
-            RefreshBlock(ride, block);
         }
     }
     // Per station the stops at it, for the writes that raise its count.
-    stationStopsBegin_.assign(size_t(markCount_) + 1, 0);
+    const uint32_t stations = uint32_t(std::max<int>(net.stationCount, 0));
+    stationStopsBegin_.assign(size_t(stations) + 1, 0);
     for (const ChangeStop& at : stops_) {
-        if (at.firstLink < at.endLink && uint32_t(at.station) < markCount_) {
+        if (at.firstLink < at.endLink && uint32_t(at.station) < stations) {
             ++stationStopsBegin_[size_t(at.station) + 1];
         }
     }
@@ -596,8 +612,33 @@ void RouteSearch::BuildChangeStops()
     std::vector<int32_t> fill(stationStopsBegin_.begin(), stationStopsBegin_.end() - 1);
     for (size_t i = 0; i < stops_.size(); ++i) {
         const ChangeStop& at = stops_[i];
-        if (at.firstLink < at.endLink && uint32_t(at.station) < markCount_) {
+        if (at.firstLink < at.endLink && uint32_t(at.station) < stations) {
             stationStops_[size_t(fill[size_t(at.station)]++)] = int32_t(i);
+        }
+    }
+}
+
+void RouteSearch::StartChangeStops()
+{
+    const Network& net = network_;
+    const std::array<Ride, kMaxLines>& rides = *rides_;
+    // Where each ride starts in the finishing links, which the first phase looks at.
+    finishAhead_.assign(rideCount_, 0);
+    for (int l = 0; l < net.lineCount; ++l) {
+        const Ride& ride = rides[size_t(l)];
+        const Link* const first = finishing_.data() + ride.firstFinishing;
+        const Link* const end = finishing_.data() + ride.endFinishing;
+        for (int p = 0; p < rideSpan_[size_t(l)]; ++p) {
+            finishAhead_[rideBase_[size_t(l)] + size_t(p)] =
+                int32_t(Ahead(ride, p, first, end) - finishing_.data());
+        }
+    }
+    // The blocks' bounds from the request's marks.
+    for (int l = 0; l < net.lineCount; ++l) {
+        const Ride& ride = rides[size_t(l)];
+        for (int32_t block = ride.firstStop / kStopBlock;
+             ride.byStops && block * kStopBlock < ride.endStop; ++block) {
+            RefreshBlock(ride, block);
         }
     }
     stopsOn_ = true;
@@ -708,14 +749,20 @@ void RouteSearch::RideToExits(const Ride& ride, int span,
     }
 }
 
+bool RouteSearch::SlotsNumbered() const
+{
+    bool numbered = true;
+    SeeSlotPositions(
+        [&](int l, int position) { numbered = numbered && position < rideSpan_[size_t(l)]; });
+    return numbered;
+}
+
 bool RouteSearch::CostsStayInRange() const
 {
     const Network& net = network_;
     // The positions each running line can be boarded or left at, whatever the path.
-    std::array<int, kMaxLines> low, high;
-    low.fill(255);
-    high.fill(0);
-    SeeRidePositions([&](int l, int position) {
+    std::array<int, kMaxLines> low = linkLow_, high = linkHigh_;
+    SeeSlotPositions([&](int l, int position) {
         low[size_t(l)] = std::min(low[size_t(l)], position);
         high[size_t(l)] = std::max(high[size_t(l)], position);
     });

@@ -162,17 +162,24 @@ private:
     // The last write number that ends what an entry of this scope stands for, for a call on
     // `line` with `connections`.
     uint32_t ValidAfter(uint8_t scope, int line, uint8_t connections) const;
-    // Numbers the rides that a call can be made on, per line its positions up to the last that a
-    // slot or a link names; false when there are too many for a ride's number.
+    // Numbers the rides that a call can be made on, per line every position of a running line
+    // and those that its links name; false when there are too many for a ride's number.
     bool NumberRides();
-    // Calls see(line, position) for every position where a ride of the request can be boarded
-    // or left: the slots of both ends, and both ends of every link of a running line.
+    // Call see(line, position) for every position where a ride of the request can be boarded
+    // or left: the slots of both ends; both ends of every link of a running line.
     template <typename See>
-    void SeeRidePositions(See&& see) const;
+    void SeeSlotPositions(See&& see) const;
+    template <typename See>
+    void SeeLinkPositions(See&& see) const;
+    // Whether every slot of the request lies on a numbered ride.
+    bool SlotsNumbered() const;
     void OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost, uint8_t egress);
     // Groups the changes of every ride that qualifies into stops and blocks
     // (docs/route-search.md, "Stops that cannot change anything").
     void BuildChangeStops();
+    // What of them depends on the request: the blocks' bounds from its marks, and where each
+    // ride starts in its finishing links.
+    void StartChangeStops();
     // Calls visit(stop) for each stop from `from` to `end` of the ride, in order, whose changes
     // could write a mark or pass both the mark and the bound (only writes when kWritesOnly), for
     // a call at `origin` (its cost less stopTime per position from 0 when ridden up, plus it
@@ -250,6 +257,13 @@ private:
         bool operator==(const PackedFor&) const = default;
     };
     PackedFor packedFor_;
+    // The ride numbers, the index of the lines that change at each station, the stops and the
+    // positions the links name are worked out once for the links packed (ridesPrepared_);
+    // ridesNumbered_: there were few enough rides to number.
+    bool ridesPrepared_ = false;
+    bool ridesNumbered_ = false;
+    std::array<int, kMaxLines> linkLow_{};
+    std::array<int, kMaxLines> linkHigh_{};
     std::unique_ptr<std::array<Ride, kMaxLines>> rides_;
     StationMark* markTable_ = nullptr;
     uint32_t markCount_ = 0;
