@@ -63,7 +63,7 @@ public:
     // How many calls a request makes before the search looks for calls that only repeat
     // earlier ones (small requests end sooner without); 0: never. The routes are the same
     // whatever the value; bench/route_check also runs the search with 1.
-    uint32_t skipRepeatsAfter = 1024;
+    uint32_t skipRepeatsAfter = 256;
 
     // The two routes of the last request: [0] shortest, [1] fewest connections.
     std::array<Route, 2> routes{};
