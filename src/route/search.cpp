@@ -972,6 +972,31 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         remember();
         return;
     }
+    // What follows the mark of a change: the bound, then the call one ride deeper.
+    auto deeper = [&](const Link* c, int16_t here, uint8_t n) {
+        here = Wrap16(here + c->waitAdded + c->transferTime);
+        if (!(here <= routes[0].cost || n < routes[1].connections ||
+              (n == routes[1].connections && here <= routes[1].cost))) {
+            PAVEX_COUNT(boundCuts);
+            return;
+        }
+        // Past the connection limit the call writes no mark: all it can do is offer.
+        if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
+            PAVEX_COUNT(hopeless);
+            return;
+        }
+        if (skipRepeats_ &&
+            IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
+            PAVEX_COUNT(calls[depth + 1]);
+            PAVEX_COUNT(repeats[depth + 1]);
+            return;
+        }
+        steps_[depth].alightPosition = c->positionOnLine;
+        steps_[depth + 1].line = c->targetLine;
+        steps_[depth + 1].boardPosition = c->positionOnTarget;
+        steps_[depth + 1].transferTime = c->transferTime;
+        ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
+    };
     // One change of the loop; a refused run moves c to its last link.
     auto change = [&](const Link*& c) {
         PAVEX_COUNT(links);
@@ -1003,28 +1028,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
             }
             ++n;
         }
-        here = Wrap16(here + c->waitAdded + c->transferTime);
-        if (!(here <= routes[0].cost || n < routes[1].connections ||
-              (n == routes[1].connections && here <= routes[1].cost))) {
-            PAVEX_COUNT(boundCuts);
-            return;
-        }
-        // Past the connection limit the call writes no mark: all it can do is offer.
-        if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
-            PAVEX_COUNT(hopeless);
-            return;
-        }
-        if (skipRepeats_ &&
-            IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
-            PAVEX_COUNT(calls[depth + 1]);
-            PAVEX_COUNT(repeats[depth + 1]);
-            return;
-        }
-        steps_[depth].alightPosition = c->positionOnLine;
-        steps_[depth + 1].line = c->targetLine;
-        steps_[depth + 1].boardPosition = c->positionOnTarget;
-        steps_[depth + 1].transferTime = c->transferTime;
-        ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
+        deeper(c, here, n);
     };
     if (stopsOn_ && ride.byStops && !throughOnly) {
         // Only the stops where a change could write a mark or go deeper are looked at; on a line
@@ -1034,9 +1038,32 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
             const int32_t origin = up ? cost - stopTime * b : cost + stopTime * b;
             ForChangeStops<false>(
                 ride, from, to, up, origin, connections, boardStation, [&](const ChangeStop& at) {
+                    // The change loop's body for a stop: every change of it is counted, leaves
+                    // from its station (not the boarding one) and is ahead where that matters,
+                    // and all of them arrive at the same cost; the mark is tested again after
+                    // each, since the call before may have lowered it.
+                    const int16_t arrive = Wrap16(cost + RideTime(stopTime, b, at.position));
+                    const bool marked = static_cast<uint32_t>(at.station) < markCount_;
                     const Link* const stopEnd = links_.data() + at.endLink;
                     for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
-                        change(c);
+                        PAVEX_COUNT(links);
+                        if (marked) {
+                            StationMark& mark = markTable_[at.station];
+                            if (static_cast<int>(arrive > mark.cost) &
+                                static_cast<int>(connections >= mark.connections)) {
+                                PAVEX_COUNT(markCuts);
+                                PAVEX_COUNT_ADD(stopEnd - c - 1);
+                                return;
+                            }
+                            if (arrive < mark.cost) {
+                                if (connections > mark.connections) {
+                                    RaiseMark(at.station, connections);
+                                }
+                                mark.cost = arrive;
+                                mark.connections = connections;
+                            }
+                        }
+                        deeper(c, arrive, uint8_t(connections + 1));
                     }
                 });
         };
@@ -1092,9 +1119,17 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
             const int32_t origin = up ? cost - ride.stopTime * b : cost + ride.stopTime * b;
             ForChangeStops<true>(
                 ride, from, to, up, origin, connections, boardStation, [&](const ChangeStop& at) {
-                    const Link* const stopEnd = links_.data() + at.endLink;
-                    for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
-                        change(c);
+                    // Its first change lowers the mark; the others then meet it at the same cost
+                    // and leave it as it is.
+                    PAVEX_COUNT(links);
+                    const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, at.position));
+                    StationMark& mark = markTable_[at.station];
+                    if (here < mark.cost) {
+                        if (connections > mark.connections) {
+                            RaiseMark(at.station, connections);
+                        }
+                        mark.cost = here;
+                        mark.connections = connections;
                     }
                 });
         };
