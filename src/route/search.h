@@ -139,7 +139,7 @@ private:
         int32_t addsDown;
         uint8_t connections;
     };
-    static constexpr int32_t kStopBlock = 8;
+    static constexpr int32_t kStopBlock = 4;
 
     void PackRequest();
     // The links of every running line, in table order, with their runs and waits.
