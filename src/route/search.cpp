@@ -668,9 +668,25 @@ void RouteSearch::RefreshBlock(const Ride& ride, int32_t block)
 }
 
 template <bool kWritesOnly, typename Visit>
-inline void RouteSearch::ForChangeStops(const Ride& ride, int32_t from, int32_t end, bool up,
-                                        int32_t origin, uint8_t connections, int16_t boardStation,
-                                        Visit&& visit)
+inline void RouteSearch::ForChangeStops(const Ride& ride, int line, int board, int16_t cost,
+                                        uint8_t connections, int16_t boardStation, Visit&& visit)
+{
+    // On a line ridden both ways the stops behind the boarding position come first, as in table
+    // order; the cost is reckoned from position 0 (ridden up) or taken back to it (down).
+    const int32_t split = stopAhead_[rideBase_[size_t(line)] + size_t(board)];
+    const int32_t st = ride.stopTime;
+    if (!ride.oneWay) {
+        ForChangeStopsIn<kWritesOnly>(ride, ride.firstStop, split, false, cost + st * board,
+                                      connections, boardStation, visit);
+    }
+    ForChangeStopsIn<kWritesOnly>(ride, split, ride.endStop, true, cost - st * board, connections,
+                                  boardStation, visit);
+}
+
+template <bool kWritesOnly, typename Visit>
+inline void RouteSearch::ForChangeStopsIn(const Ride& ride, int32_t from, int32_t end, bool up,
+                                          int32_t origin, uint8_t connections, int16_t boardStation,
+                                          Visit& visit)
 {
     // The most that a change may add to the ride's cost and still pass the bound, as the two
     // best routes stand now: a change counts, so the bound sees one connection more.
@@ -1031,46 +1047,37 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         deeper(c, here, n);
     };
     if (stopsOn_ && ride.byStops && !throughOnly) {
-        // Only the stops where a change could write a mark or go deeper are looked at; on a line
-        // ridden both ways those behind the boarding position come first, as in table order.
-        const int32_t split = stopAhead_[rideBase_[size_t(l)] + size_t(b)];
-        auto along = [&](int32_t from, int32_t to, bool up) {
-            const int32_t origin = up ? cost - stopTime * b : cost + stopTime * b;
-            ForChangeStops<false>(
-                ride, from, to, up, origin, connections, boardStation, [&](const ChangeStop& at) {
-                    // The change loop's body for a stop: every change of it is counted, leaves
-                    // from its station (not the boarding one) and is ahead where that matters,
-                    // and all of them arrive at the same cost; the mark is tested again after
-                    // each, since the call before may have lowered it.
-                    const int16_t arrive = Wrap16(cost + RideTime(stopTime, b, at.position));
-                    const bool marked = static_cast<uint32_t>(at.station) < markCount_;
-                    const Link* const stopEnd = links_.data() + at.endLink;
-                    for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
-                        PAVEX_COUNT(links);
-                        if (marked) {
-                            StationMark& mark = markTable_[at.station];
-                            if (static_cast<int>(arrive > mark.cost) &
-                                static_cast<int>(connections >= mark.connections)) {
-                                PAVEX_COUNT(markCuts);
-                                PAVEX_COUNT_ADD(stopEnd - c - 1);
-                                return;
-                            }
-                            if (arrive < mark.cost) {
-                                if (connections > mark.connections) {
-                                    RaiseMark(at.station, connections);
-                                }
-                                mark.cost = arrive;
-                                mark.connections = connections;
-                            }
+        // Only the stops where a change could write a mark or go deeper are looked at.
+        ForChangeStops<false>(
+            ride, l, b, cost, connections, boardStation, [&](const ChangeStop& at) {
+                // The change loop's body for a stop: every change of it is counted, leaves
+                // from its station (not the boarding one) and is ahead where that matters,
+                // and all of them arrive at the same cost; the mark is tested again after
+                // each, since the call before may have lowered it.
+                const int16_t arrive = Wrap16(cost + RideTime(stopTime, b, at.position));
+                const bool marked = static_cast<uint32_t>(at.station) < markCount_;
+                const Link* const stopEnd = links_.data() + at.endLink;
+                for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
+                    PAVEX_COUNT(links);
+                    if (marked) {
+                        StationMark& mark = markTable_[at.station];
+                        if (static_cast<int>(arrive > mark.cost) &
+                            static_cast<int>(connections >= mark.connections)) {
+                            PAVEX_COUNT(markCuts);
+                            PAVEX_COUNT_ADD(stopEnd - c - 1);
+                            return;
                         }
-                        deeper(c, arrive, uint8_t(connections + 1));
+                        if (arrive < mark.cost) {
+                            if (connections > mark.connections) {
+                                RaiseMark(at.station, connections);
+                            }
+                            mark.cost = arrive;
+                            mark.connections = connections;
+                        }
                     }
-                });
-        };
-        if (!lineOneWay) {
-            along(ride.firstStop, split, false);
-        }
-        along(split, ride.endStop, true);
+                    deeper(c, arrive, uint8_t(connections + 1));
+                }
+            });
         remember();
         return;
     }
@@ -1114,29 +1121,21 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
     };
     if (stopsOn_ && ride.byStops) {
         // Only the stops whose marks it lowers.
-        const int32_t split = stopAhead_[rideBase_[size_t(line)] + size_t(b)];
-        auto along = [&](int32_t from, int32_t to, bool up) {
-            const int32_t origin = up ? cost - ride.stopTime * b : cost + ride.stopTime * b;
-            ForChangeStops<true>(
-                ride, from, to, up, origin, connections, boardStation, [&](const ChangeStop& at) {
-                    // Its first change lowers the mark; the others then meet it at the same cost
-                    // and leave it as it is.
-                    PAVEX_COUNT(links);
-                    const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, at.position));
-                    StationMark& mark = markTable_[at.station];
-                    if (here < mark.cost) {
-                        if (connections > mark.connections) {
-                            RaiseMark(at.station, connections);
-                        }
-                        mark.cost = here;
-                        mark.connections = connections;
+        ForChangeStops<true>(
+            ride, line, b, cost, connections, boardStation, [&](const ChangeStop& at) {
+                // Its first change lowers the mark; the others then meet it at the same cost
+                // and leave it as it is.
+                PAVEX_COUNT(links);
+                const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, at.position));
+                StationMark& mark = markTable_[at.station];
+                if (here < mark.cost) {
+                    if (connections > mark.connections) {
+                        RaiseMark(at.station, connections);
                     }
-                });
-        };
-        if (!ride.oneWay) {
-            along(ride.firstStop, split, false);
-        }
-        along(split, ride.endStop, true);
+                    mark.cost = here;
+                    mark.connections = connections;
+                }
+            });
         return;
     }
     const Link* const end = links_.data() + ride.endLink;

@@ -180,13 +180,18 @@ private:
     // What of them depends on the request: the blocks' bounds from its marks, and where each
     // ride starts in its finishing links.
     void StartChangeStops();
-    // Calls visit(stop) for each stop from `from` to `end` of the ride, in order, whose changes
-    // could write a mark or pass both the mark and the bound (only writes when kWritesOnly), for
-    // a call at `origin` (its cost less stopTime per position from 0 when ridden up, plus it
-    // when ridden down) with `connections`; the others would change nothing.
+    // Calls visit(stop) for each stop of the ride on `line` that a call boarding at `board` with
+    // `cost` and `connections` meets, in table order, whose changes could write a mark or pass
+    // both the mark and the bound (only writes when kWritesOnly); the others would change
+    // nothing.
     template <bool kWritesOnly, typename Visit>
-    void ForChangeStops(const Ride& ride, int32_t from, int32_t end, bool up, int32_t origin,
-                        uint8_t connections, int16_t boardStation, Visit&& visit);
+    void ForChangeStops(const Ride& ride, int line, int board, int16_t cost, uint8_t connections,
+                        int16_t boardStation, Visit&& visit);
+    // The same for the stops from `from` to `end`, ridden up or down, for a call at `origin` (its
+    // cost less stopTime per position from 0 when ridden up, plus it when ridden down).
+    template <bool kWritesOnly, typename Visit>
+    void ForChangeStopsIn(const Ride& ride, int32_t from, int32_t end, bool up, int32_t origin,
+                          uint8_t connections, int16_t boardStation, Visit& visit);
     // Makes a block's mark bounds exact again.
     void RefreshBlock(const Ride& ride, int32_t block);
     // Whether no cost of the request can leave 16 bits, whatever the path.
