@@ -39,6 +39,22 @@ inline int16_t RideTime(uint8_t stopTime, int from, int to)
 {
     return Wrap16(stopTime * std::abs(to - from));
 }
+// Groups items by station: those of station s are items[begin[s]] to items[begin[s + 1] - 1],
+// in the order each(take) hands them over with take(station, item); it is called twice.
+template <typename Item, typename Each>
+void GroupByStation(uint32_t stations, std::vector<int32_t>& begin, std::vector<Item>& items,
+                    Each&& each)
+{
+    begin.assign(size_t(stations) + 1, 0);
+    each([&](size_t station, Item) { ++begin[station + 1]; });
+    for (size_t s = 1; s < begin.size(); ++s) {
+        begin[s] += begin[s - 1];
+    }
+    items.resize(size_t(begin.back()));
+    std::vector<int32_t> fill(begin.begin(), begin.end() - 1);
+    each([&](size_t station, Item item) { items[size_t(fill[station]++)] = item; });
+}
+
 struct CursorScope {
     const std::function<void()>& restore;
     ~CursorScope()
@@ -403,11 +419,10 @@ void RouteSearch::IndexStationLines()
     // (Over every station, whatever the marks of a request hold: RaiseMark is only called for
     // stations that have a mark.)
     const uint32_t stations = uint32_t(std::max<int>(network_.stationCount, 0));
-    stationLinesBegin_.assign(size_t(stations) + 1, 0);
     std::vector<int16_t>& lastLine = stationLastLine_;
-    lastLine.assign(stations, -1);
     const int lines = network_.lineCount;
-    auto eachChange = [&](auto&& take) {
+    GroupByStation(stations, stationLinesBegin_, stationLines_, [&](auto&& take) {
+        lastLine.assign(stations, -1);
         for (int l = 0; l < lines; ++l) {
             const Ride& ride = (*rides_)[size_t(l)];
             for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
@@ -417,18 +432,10 @@ void RouteSearch::IndexStationLines()
                     continue;
                 }
                 lastLine[size_t(link.fromStation)] = int16_t(l);
-                take(size_t(link.fromStation), l);
+                take(size_t(link.fromStation), uint8_t(l));
             }
         }
-    };
-    eachChange([&](size_t station, int) { ++stationLinesBegin_[station + 1]; });
-    for (size_t s = 1; s < stationLinesBegin_.size(); ++s) {
-        stationLinesBegin_[s] += stationLinesBegin_[s - 1];
-    }
-    stationLines_.resize(size_t(stationLinesBegin_.back()));
-    std::vector<int32_t> fill(stationLinesBegin_.begin(), stationLinesBegin_.end() - 1);
-    lastLine.assign(stations, -1);
-    eachChange([&](size_t station, int l) { stationLines_[size_t(fill[station]++)] = uint8_t(l); });
+    });
 }
 
 void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
@@ -599,23 +606,14 @@ void RouteSearch::BuildChangeStops()
     }
     // Per station the stops at it, for the writes that raise its count.
     const uint32_t stations = uint32_t(std::max<int>(net.stationCount, 0));
-    stationStopsBegin_.assign(size_t(stations) + 1, 0);
-    for (const ChangeStop& at : stops_) {
-        if (at.firstLink < at.endLink && uint32_t(at.station) < stations) {
-            ++stationStopsBegin_[size_t(at.station) + 1];
+    GroupByStation(stations, stationStopsBegin_, stationStops_, [&](auto&& take) {
+        for (size_t i = 0; i < stops_.size(); ++i) {
+            const ChangeStop& at = stops_[i];
+            if (at.firstLink < at.endLink && uint32_t(at.station) < stations) {
+                take(size_t(at.station), int32_t(i));
+            }
         }
-    }
-    for (size_t s = 1; s < stationStopsBegin_.size(); ++s) {
-        stationStopsBegin_[s] += stationStopsBegin_[s - 1];
-    }
-    stationStops_.resize(size_t(stationStopsBegin_.back()));
-    std::vector<int32_t> fill(stationStopsBegin_.begin(), stationStopsBegin_.end() - 1);
-    for (size_t i = 0; i < stops_.size(); ++i) {
-        const ChangeStop& at = stops_[i];
-        if (at.firstLink < at.endLink && uint32_t(at.station) < stations) {
-            stationStops_[size_t(fill[size_t(at.station)]++)] = int32_t(i);
-        }
-    }
+    });
 }
 
 void RouteSearch::StartChangeStops()
