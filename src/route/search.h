@@ -130,8 +130,9 @@ private:
         int32_t addsDown;
     };
     // Per block of kStopBlock stops of a ride, in order: bounds that let a loop pass over the
-    // whole block. keyUp and keyDown are at least, and connections at least, what any of its
-    // stops' marks gives (they may be stale on the high side; they are never too low).
+    // whole block. keyUp, keyDown and connections are never below the largest that its stops'
+    // marks give now (they may be stale on the high side); addsUp and addsDown are the least of
+    // its stops'.
     struct StopBlock {
         int32_t keyUp;
         int32_t keyDown;
@@ -274,9 +275,9 @@ private:
     uint32_t markCount_ = 0;
     uint8_t maxConnections_ = 0;
     bool stopped_ = false;
-    // Per ride that a call can be made on, calls that ran to their end. Rides are numbered per
-    // request, line after line (rideBase_: the number of a line's position 0; rideSpan_: its
-    // positions), so that the entries of one request lie close together.
+    // Per ride that a call can be made on, calls that ran to their end. Rides are numbered for
+    // the links packed, line after line (rideBase_: the number of a line's position 0;
+    // rideSpan_: its positions), so that the entries of one line lie close together.
     // (One cache line each.)
     struct alignas(64) ExploredWays : std::array<Explored, kExploredWays> {};
     std::vector<ExploredWays> explored_;
@@ -319,6 +320,8 @@ private:
     std::vector<StopBlock> blocks_;
     std::vector<int32_t> stationStopsBegin_;
     std::vector<int32_t> stationStops_;
+    // Per ride number, its first stop at or ahead of its position, and the first finishing link
+    // that a call boarding there looks at.
     std::vector<int32_t> stopAhead_;
     std::vector<int32_t> finishAhead_;
     bool stopsOn_ = false;
