@@ -16,6 +16,13 @@ foreach(target route_bench route_check)
     PAVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAVEX_NETWORK_DIR="${PAVEX_NETWORK_DIR}")
   add_dependencies(${target} valmont_network)
 endforeach()
+# In the test suite, the check on the shapes that take seconds (every one-way, through, walking,
+# edited, wrapping and closed case among them); bench/route_check without arguments checks them
+# all, the tiled city and the metro.
+add_test(NAME RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes
+  COMMAND route_check 40 valmont,one-way,one-way-pairs,dense-crossings,mixed-a,perturbed-through,negative-waits-b,wrapping-costs,max-connections-0,circular,repeated-stops,change-links,closed-excluded,medium-city)
+set_tests_properties(RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes PROPERTIES
+  ENVIRONMENT ROUTE_CHECK_THREADS=2)
 # The search once more with its counters on; its own copy of the search wins over the one in
 # the library.
 add_executable(route_profile ${CMAKE_CURRENT_LIST_DIR}/route_profile.cpp

@@ -4,10 +4,11 @@
 // request's first call on). On the benchmark networks the reference also says
 // how often the shortest route costs more than the optimum of the cost model.
 //
-//   route_check [QUERIES [NAME]]   QUERIES random pairs on the large networks (default 100;
+//   route_check [QUERIES [NAMES]]  QUERIES random pairs on the large networks (default 100;
 //                                  the metro always has 400, and every pair into and out of
-//                                  its island); NAME checks only the network of that name (the
-//                                  network at the limits of bench/route_bench only so)
+//                                  its island); NAMES (separated by commas) checks only the
+//                                  networks of those names (the network at the limits of
+//                                  bench/route_bench only so)
 // Networks are checked in parallel; ROUTE_CHECK_THREADS sets how many at once. ROUTE_CHECK_SEED=N
 // checks other generated networks of the same shapes (N = 0, the default, are those above).
 #include "i18n/error_box.h"
@@ -158,7 +159,26 @@ int main(int argc, char** argv)
     // The failures the searches report are part of what they do, not of this check.
     pavex::SetErrorSink([](const QString&) {});
     const int queries = argc > 1 ? std::atoi(argv[1]) : 100;
-    const std::string only = argc > 2 ? argv[2] : "";
+    std::vector<std::string> only;
+    for (std::string names = argc > 2 ? argv[2] : ""; !names.empty();) {
+        const size_t comma = names.find(',');
+        only.push_back(names.substr(0, comma));
+        names = comma == std::string::npos ? std::string() : names.substr(comma + 1);
+    }
+    auto named = [&](const std::string& name) {
+        return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
+    };
+    // A name that is no network's would check nothing and pass.
+    for (const std::string& name : only) {
+        bool known =
+            name == "valmont" || name == "valmont-x25" || name == "limits" || name == "metro";
+        for (int i = 0; i < GeneratedNetworkCount() && !known; ++i)
+            known = GeneratedNetworkName(i) == name;
+        if (!known) {
+            std::fprintf(stderr, "route_check: no network is named %s\n", name.c_str());
+            return 2;
+        }
+    }
 
     struct Job {
         std::string name;
@@ -171,22 +191,26 @@ int main(int argc, char** argv)
         c.network = std::move(b);
         return c;
     };
-    jobs.push_back({"valmont", true, [&] { return plain(SampleCity()); }});
-    jobs.push_back({"valmont-x25", true, [&] { return plain(TiledCity(queries)); }});
+    // (A network that is not named is not even made, where its name is known beforehand.)
+    if (named("valmont"))
+        jobs.push_back({"valmont", true, [&] { return plain(SampleCity()); }});
+    if (named("valmont-x25"))
+        jobs.push_back({"valmont-x25", true, [&] { return plain(TiledCity(queries)); }});
     // On the limits network the first version takes seconds to minutes per request: it is
     // checked only when named.
-    if (only == "limits")
+    if (!only.empty() && named("limits"))
         jobs.push_back({"limits", true, [&] { return plain(LimitNetwork(queries)); }});
     else
         std::puts(
             "limits: not checked (the first version takes minutes there; name it to "
             "check it: route_check QUERIES limits)");
     for (int i = 0; i < GeneratedNetworkCount(); ++i)
-        jobs.push_back({"", false, [i, queries] { return GeneratedNetwork(i, queries); }});
+        if (named(GeneratedNetworkName(i)))
+            jobs.push_back({"", false, [i, queries] { return GeneratedNetwork(i, queries); }});
     // The metro last, to be started first: the first version is slow there, slowest to find
     // that no route leads onto the island (near a second for most such pairs). Its pairs are
     // checked in parts at once, the random pairs in the first.
-    for (int part = 0; part < kMetroParts; ++part) {
+    for (int part = 0; part < kMetroParts && named("metro"); ++part) {
         jobs.push_back({"metro", true, [&, part] {
                             CheckNetwork c = plain(MetroNetwork(part == 0 ? kMetroQueries : 1));
                             if (part > 0) {
@@ -216,7 +240,7 @@ int main(int argc, char** argv)
             const auto start = std::chrono::steady_clock::now();
             CheckNetwork network = jobs[i].make();
             Outcome outcome;
-            if (only.empty() || only == qPrintable(network.network.name))
+            if (named(qPrintable(network.network.name)))
                 outcome = Check(network, jobs[i].reference);
             if (std::getenv("ROUTE_CHECK_PROGRESS"))
                 std::fprintf(stderr, "%s: %.1f s\n", qPrintable(network.network.name),

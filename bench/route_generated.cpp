@@ -267,6 +267,11 @@ int GeneratedNetworkCount()
     return int(std::size(kShapes));
 }
 
+std::string GeneratedNetworkName(int index)
+{
+    return kShapes[index].name;
+}
+
 CheckNetwork GeneratedNetwork(int index, int largeQueries)
 {
     const Shape& shape = kShapes[index];

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct CheckNetwork {
 // and check them in parallel. `largeQueries` single-station queries on the large ones; the
 // small ones get every ordered pair.
 int GeneratedNetworkCount();
+// The name of the network GeneratedNetwork(index) makes, without making it.
+std::string GeneratedNetworkName(int index);
 CheckNetwork GeneratedNetwork(int index, int largeQueries);
 
 }  // namespace pavex::bench
