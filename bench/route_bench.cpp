@@ -95,16 +95,13 @@ void ShippedPerRequest(benchmark::State& state, const std::string& name)
     });
 }
 
-// As the windows run a request: the search kept for the loaded network, its routes and ends
-// set afresh, marks made for the request, then the request.
+// As the windows run a request: the search kept for the loaded network (its routes and ends
+// start afresh), marks made for the request, then the request.
 void WindowsPerRequest(benchmark::State& state, const std::string& name)
 {
     BenchNetwork& b = Networks(name);
     RunQueries(state, b, [&](int from, int to) {
         RouteSearch& search = KeptRouteSearch(*b.network);
-        search.routes = {};
-        search.departure = RouteEnd{};
-        search.arrival = RouteEnd{};
         search.period = Monday10();
         std::vector<StationMark> marks(size_t(b.network->stationCount));
         search.marks = marks;

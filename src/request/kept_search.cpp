@@ -8,10 +8,14 @@ namespace pavex {
 
 RouteSearch& KeptRouteSearch(Network& network)
 {
-    if (RouteSearch* kept = network.kept.Find<RouteSearch>()) {
-        return *kept;
+    RouteSearch* search = network.kept.Find<RouteSearch>();
+    if (search == nullptr) {
+        search = &network.kept.Keep(std::make_shared<RouteSearch>(network));
     }
-    return network.kept.Keep(std::make_shared<RouteSearch>(network));
+    search->routes = {};
+    search->departure = RouteEnd{};
+    search->arrival = RouteEnd{};
+    return *search;
 }
 
 }  // namespace pavex

@@ -6,8 +6,9 @@
 namespace pavex {
 
 // The search kept for `network` as it is loaded now: made on first use and dropped with the load
-// (network.kept), so that a network loaded again gets a new one. What a request sets in it stays
-// there: each request sets all of it again.
+// (network.kept), so that a network loaded again gets a new one. Its routes and both ends are
+// started as in a new search, so that nothing of an earlier request shows in the next; what else
+// a request sets in it stays there, and each request sets all of it again.
 RouteSearch& KeptRouteSearch(Network& network);
 
 }  // namespace pavex

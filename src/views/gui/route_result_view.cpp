@@ -92,12 +92,9 @@ int RouteResultView::RunRouteRequest()
 {
     Network& network = NetworkOf(host_);
     // The search kept for the loaded network has its lines and connections packed from the
-    // requests before. Nothing of theirs may show in this one: the routes and both ends start
-    // as in a new search, and what points into this call is taken back when it returns.
+    // requests before; its routes and ends start afresh, and what points into this call is taken
+    // back when it returns.
     RouteSearch& search = KeptRouteSearch(network);
-    search.routes = {};
-    search.departure = RouteEnd{};
-    search.arrival = RouteEnd{};
     search.period = host_.period != nullptr ? *host_.period : ThePeriod();
     search.showWaitCursor = platform::PushWaitCursor;
     search.restoreCursor = platform::PopWaitCursor;
