@@ -47,6 +47,7 @@ int main(int argc, char** argv)
         to.hopeless += from.hopeless;
         to.finishesSkipped += from.finishesSkipped;
         to.marksOnly += from.marksOnly;
+        to.stopRepeats += from.stopRepeats;
     };
     auto sum = [](const std::array<long long, 9>& a) {
         long long s = 0;
@@ -83,5 +84,7 @@ int main(int argc, char** argv)
         "calls past the limit not made (no offer could be taken) %lld, finishes not looked "
         "at %lld, calls at the limit that only wrote marks %lld\n",
         total.hopeless, total.finishesSkipped, total.marksOnly);
+    std::printf("stops whose changes were not looked at, all refused before: %lld\n",
+                total.stopRepeats);
     return 0;
 }

@@ -321,6 +321,7 @@ void RouteSearch::StartSkipping()
         std::fill(explored_.begin(), explored_.end(), ExploredWays{});
         clock_ = 0;
         raised_.fill(0);
+        std::fill(refusedWalks_.begin(), refusedWalks_.end(), RefusedWalk{});
         for (std::array<uint32_t, kLineLevels>& levels : lineRaised_) {
             levels.fill(0);
         }
@@ -591,6 +592,7 @@ void RouteSearch::BuildChangeStops()
         }
     }
     blocks_.assign((stops_.size() + kStopBlock - 1) / kStopBlock, StopBlock{});
+    refusedWalks_.assign(stops_.size(), RefusedWalk{});
     for (int l = 0; l < net.lineCount; ++l) {
         const Ride& ride = rides[size_t(l)];
         for (int32_t block = ride.firstStop / kStopBlock;
@@ -987,29 +989,30 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         return;
     }
     // What follows the mark of a change: the bound, then the call one ride deeper.
-    auto deeper = [&](const Link* c, int16_t here, uint8_t n) {
+    auto deeper = [&](const Link* c, int16_t here, uint8_t n) -> bool {
         here = Wrap16(here + c->waitAdded + c->transferTime);
         if (!(here <= routes[0].cost || n < routes[1].connections ||
               (n == routes[1].connections && here <= routes[1].cost))) {
             PAVEX_COUNT(boundCuts);
-            return;
+            return false;
         }
         // Past the connection limit the call writes no mark: all it can do is offer.
         if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
             PAVEX_COUNT(hopeless);
-            return;
+            return false;
         }
         if (skipRepeats_ &&
             IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
             PAVEX_COUNT(calls[depth + 1]);
             PAVEX_COUNT(repeats[depth + 1]);
-            return;
+            return false;
         }
         steps_[depth].alightPosition = c->positionOnLine;
         steps_[depth + 1].line = c->targetLine;
         steps_[depth + 1].boardPosition = c->positionOnTarget;
         steps_[depth + 1].transferTime = c->transferTime;
         ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
+        return true;
     };
     // One change of the loop; a refused run moves c to its last link.
     auto change = [&](const Link*& c) {
@@ -1045,35 +1048,56 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         deeper(c, here, n);
     };
     if (stopsOn_ && ride.byStops && !throughOnly) {
+        // The count of the calls that the changes make, where marks are tested next.
+        const size_t childLevel = std::min<size_t>(size_t(connections) + 1, kEraLevels - 1);
         // Only the stops where a change could write a mark or go deeper are looked at.
         ForChangeStops<false>(
             ride, l, b, cost, connections, boardStation, [&](const ChangeStop& at) {
                 // The change loop's body for a stop: every change of it is counted, leaves
                 // from its station (not the boarding one) and is ahead where that matters,
-                // and all of them arrive at the same cost; the mark is tested again after
-                // each, since the call before may have lowered it.
+                // and all of them arrive at the same cost. The mark is tested at its first
+                // change only: once that one passes, the mark's cost is at most the arrival's,
+                // and a call below can only lower it with more connections than this call's,
+                // so every later change of the stop passes as well and writes nothing.
                 const int16_t arrive = Wrap16(cost + RideTime(stopTime, b, at.position));
-                const bool marked = static_cast<uint32_t>(at.station) < markCount_;
+                if (static_cast<uint32_t>(at.station) < markCount_) {
+                    StationMark& mark = markTable_[at.station];
+                    if (static_cast<int>(arrive > mark.cost) &
+                        static_cast<int>(connections >= mark.connections)) {
+                        PAVEX_COUNT(links);
+                        PAVEX_COUNT(markCuts);
+                        PAVEX_COUNT_ADD(at.endLink - at.firstLink - 1);
+                        return;
+                    }
+                    if (arrive < mark.cost) {
+                        if (connections > mark.connections) {
+                            RaiseMark(at.station, connections);
+                        }
+                        mark.cost = arrive;
+                        mark.connections = connections;
+                    }
+                }
+                // A walk that refused every change stands for a later one that arrives no
+                // sooner, with no fewer connections and no less deep, while no write has
+                // loosened a test at the count of the changes since.
+                RefusedWalk& refused = refusedWalks_[size_t(&at - stops_.data())];
+                const uint32_t loosened = raised_[childLevel];
+                if (skipRepeats_ && refused.clock >= loosened && refused.arrive <= arrive &&
+                    refused.connections <= connections && refused.depth <= depth) {
+                    PAVEX_COUNT(stopRepeats);
+                    return;
+                }
+                bool called = false;
                 const Link* const stopEnd = links_.data() + at.endLink;
                 for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
                     PAVEX_COUNT(links);
-                    if (marked) {
-                        StationMark& mark = markTable_[at.station];
-                        if (static_cast<int>(arrive > mark.cost) &
-                            static_cast<int>(connections >= mark.connections)) {
-                            PAVEX_COUNT(markCuts);
-                            PAVEX_COUNT_ADD(stopEnd - c - 1);
-                            return;
-                        }
-                        if (arrive < mark.cost) {
-                            if (connections > mark.connections) {
-                                RaiseMark(at.station, connections);
-                            }
-                            mark.cost = arrive;
-                            mark.connections = connections;
-                        }
-                    }
-                    deeper(c, arrive, uint8_t(connections + 1));
+                    called |= deeper(c, arrive, uint8_t(connections + 1));
+                }
+                if (!called && skipRepeats_ &&
+                    (refused.clock < loosened ||
+                     (arrive <= refused.arrive && connections <= refused.connections &&
+                      depth <= refused.depth))) {
+                    refused = RefusedWalk{clock_, arrive, connections, uint8_t(depth)};
                 }
             });
         remember();

@@ -26,6 +26,7 @@ struct SearchCounters {
     long long hopeless = 0;  // calls past the connection limit not made: no offer could be taken
     long long finishesSkipped = 0;  // finishes not looked at: no offer could be taken
     long long marksOnly = 0;        // calls at the limit whose changes could lead to no offer taken
+    long long stopRepeats = 0;      // stops whose changes were not looked at: all refused before
 };
 SearchCounters& RouteSearchCounters();
 
@@ -318,6 +319,16 @@ private:
     // is the station of, so that a mark write that raises the count reaches their blocks.
     std::vector<ChangeStop> stops_;
     std::vector<StopBlock> blocks_;
+    // Per stop, the last walk over its changes in which every one was refused (by the bound, as
+    // hopeless or as a repeat) while the repeat rule was on: what the call arrived with, and
+    // the write count then (docs/route-search.md, "Stops whose changes were all refused").
+    struct RefusedWalk {
+        uint32_t clock = 0;
+        int16_t arrive = 0;
+        uint8_t connections = 0;
+        uint8_t depth = 0;
+    };
+    std::vector<RefusedWalk> refusedWalks_;
     std::vector<int32_t> stationStopsBegin_;
     std::vector<int32_t> stationStops_;
     // Per ride number, its first stop at or ahead of its position, and the first finishing link
