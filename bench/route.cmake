@@ -20,7 +20,7 @@ endforeach()
 # edited, wrapping and closed case among them); bench/route_check without arguments checks them
 # all, the tiled city and the metro.
 add_test(NAME RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes
-  COMMAND route_check 40 valmont,one-way,one-way-pairs,dense-crossings,mixed-a,perturbed-through,negative-waits-b,wrapping-costs,max-connections-0,circular,repeated-stops,change-links,closed-excluded,medium-city)
+  COMMAND route_check 40 valmont,one-way,one-way-pairs,dense-crossings,mixed-a,perturbed-through,negative-waits-b,wrapping-costs,max-connections-0,max-connections-1,circular,repeated-stops,change-links,closed-excluded,medium-city)
 set_tests_properties(RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes PROPERTIES
   ENVIRONMENT ROUTE_CHECK_THREADS=2)
 # The search once more with its counters on; its own copy of the search wins over the one in

@@ -1,8 +1,9 @@
 // Checks the route search: on the benchmark networks and on many generated ones, the shipped
 // search must give exactly the routes of its first version (bench/route_search_baseline), every
 // route record whole, request after request (as shipped, and looking for repeated calls from a
-// request's first call on). On the benchmark networks the reference also says
-// how often the shortest route costs more than the optimum of the cost model.
+// request's first call on), and after a request that found a route the station marks as well. On
+// the benchmark networks the reference also says how often the shortest route costs more than the
+// optimum of the cost model.
 //
 //   route_check [QUERIES [NAMES]]  QUERIES random pairs on the large networks (default 100;
 //                                  the metro always has 400, and every pair into and out of
@@ -41,9 +42,22 @@ bool SameRoute(const Route& a, const Route& b)
            a.lastStep == b.lastStep && a.steps == b.steps;
 }
 
+// Every cut of the shipped search leaves out only work that writes no station mark, so after a
+// request that explored, the marks are those of the first version too. (A request whose ends no
+// chain of rides joins is not explored at all; only requests that found a route are compared.)
+bool SameMarks(const std::vector<StationMark>& a, const std::vector<StationMark>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const StationMark& x, const StationMark& y) {
+                          return x.cost == y.cost && x.connections == y.connections;
+                      });
+}
+
 struct Outcome {
     std::string text;
     long long records = 0;
+    // Requests after which the station marks were compared too.
+    long long markChecks = 0;
     int mismatches = 0;
 };
 
@@ -77,13 +91,17 @@ Outcome Check(CheckNetwork& check, bool withReference)
     char line[512];
     auto compare = [&](const char* what, int from, int to, int r0, int r1, int r2) {
         out.records += 4;
+        const bool marksDiffer =
+            r0 == 1 && (!SameMarks(baselineMarks, marks) || !SameMarks(baselineMarks, eagerMarks));
+        out.markChecks += r0 == 1 ? 1 : 0;
         if (r0 != r1 || !SameRoute(before.routes[0], search.routes[0]) ||
             !SameRoute(before.routes[1], search.routes[1]) || r0 != r2 ||
             !SameRoute(before.routes[0], eager.routes[0]) ||
-            !SameRoute(before.routes[1], eager.routes[1])) {
+            !SameRoute(before.routes[1], eager.routes[1]) || marksDiffer) {
             if (out.mismatches++ < 5) {
-                std::snprintf(line, sizeof line, "  MISMATCH %s %s %d -> %d\n", qPrintable(b.name),
-                              what, from, to);
+                std::snprintf(line, sizeof line, "  MISMATCH %s %s %d -> %d%s\n",
+                              qPrintable(b.name), what, from, to,
+                              marksDiffer ? " (station marks)" : "");
                 out.text += line;
             }
         }
@@ -257,14 +275,17 @@ int main(int argc, char** argv)
     for (std::thread& t : pool)
         t.join();
 
-    long long records = 0;
+    long long records = 0, markChecks = 0;
     int mismatches = 0, networks = 0;
     for (const Outcome& o : outcomes) {
         records += o.records;
+        markChecks += o.markChecks;
         mismatches += o.mismatches;
         networks += o.records > 0;
     }
-    std::printf("%d networks, %lld route records compared, %d mismatches\n", networks, records,
-                mismatches);
+    std::printf(
+        "%d networks, %lld route records compared, station marks compared after %lld "
+        "requests, %d mismatches\n",
+        networks, records, markChecks, mismatches);
     return mismatches == 0 ? 0 : 1;
 }
