@@ -244,7 +244,7 @@ private:
         uint8_t scope = 0;
         uint32_t era = 0;
     };
-    static constexpr int kExploredWays = 4;
+    static constexpr int kExploredWays = 2;
     static constexpr uint8_t kScopeAll = 0, kScopeOwnCount = 1, kScopeLine = 2;
     static constexpr uint16_t kNoRide = 0xFFFF;
 
@@ -279,8 +279,8 @@ private:
     // Per ride that a call can be made on, calls that ran to their end. Rides are numbered for
     // the links packed, line after line (rideBase_: the number of a line's position 0;
     // rideSpan_: its positions), so that the entries of one line lie close together.
-    // (One cache line each.)
-    struct alignas(64) ExploredWays : std::array<Explored, kExploredWays> {};
+    // (Two rides to a cache line.)
+    struct alignas(32) ExploredWays : std::array<Explored, kExploredWays> {};
     std::vector<ExploredWays> explored_;
     std::array<uint32_t, kMaxLines> rideBase_{};
     std::array<int, kMaxLines> rideSpan_{};
