@@ -1082,8 +1082,8 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                 // loosened a test at the count of the changes since.
                 RefusedWalk& refused = refusedWalks_[size_t(&at - stops_.data())];
                 const uint32_t loosened = raised_[childLevel];
-                if (skipRepeats_ && refused.clock >= loosened && refused.arrive <= arrive &&
-                    refused.connections <= connections && refused.depth <= depth) {
+                if (skipRepeats_ && refused.clock >= loosened &&
+                    refused.Covers(arrive, connections, depth)) {
                     PAVEX_COUNT(stopRepeats);
                     return;
                 }
@@ -1093,11 +1093,12 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                     PAVEX_COUNT(links);
                     called |= deeper(c, arrive, uint8_t(connections + 1));
                 }
-                if (!called && skipRepeats_ &&
-                    (refused.clock < loosened ||
-                     (arrive <= refused.arrive && connections <= refused.connections &&
-                      depth <= refused.depth))) {
-                    refused = RefusedWalk{clock_, arrive, connections, uint8_t(depth)};
+                if (!called && skipRepeats_) {
+                    const RefusedWalk walk{clock_, arrive, connections, uint8_t(depth)};
+                    if (refused.clock < loosened ||
+                        walk.Covers(refused.arrive, refused.connections, refused.depth)) {
+                        refused = walk;
+                    }
                 }
             });
         remember();

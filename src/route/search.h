@@ -327,6 +327,12 @@ private:
         int16_t arrive = 0;
         uint8_t connections = 0;
         uint8_t depth = 0;
+        // Whether it arrived no later, with no more connections and no deeper than a walk with
+        // these values (whatever was written since).
+        bool Covers(int16_t otherArrive, uint8_t otherConnections, int otherDepth) const
+        {
+            return arrive <= otherArrive && connections <= otherConnections && depth <= otherDepth;
+        }
     };
     std::vector<RefusedWalk> refusedWalks_;
     std::vector<int32_t> stationStopsBegin_;
