@@ -48,6 +48,10 @@ int main(int argc, char** argv)
         to.finishesSkipped += from.finishesSkipped;
         to.marksOnly += from.marksOnly;
         to.stopRepeats += from.stopRepeats;
+        to.effects += from.effects;
+        for (size_t d = 0; d < to.idle.size(); ++d) {
+            to.idle[d] += from.idle[d];
+        }
     };
     auto sum = [](const std::array<long long, 9>& a) {
         long long s = 0;
@@ -55,8 +59,8 @@ int main(int argc, char** argv)
             s += v;
         return s;
     };
-    std::printf("%-12s %9s %11s %11s %12s %11s %11s %11s %8s\n", "request", "ms", "calls",
-                "repeats", "links", "mark cuts", "run skips", "bound cuts", "raises");
+    std::printf("%-12s %9s %11s %11s %12s %11s %11s %11s %8s %9s\n", "request", "ms", "calls",
+                "repeats", "links", "mark cuts", "run skips", "bound cuts", "raises", "lowered");
     for (const auto& [from, to] : b.queries) {
         counters = SearchCounters{};
         const auto t0 = std::chrono::steady_clock::now();
@@ -65,18 +69,21 @@ int main(int argc, char** argv)
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();
         const std::string request = std::to_string(from) + "->" + std::to_string(to);
-        std::printf("%-12s %9.1f %11lld %11lld %12lld %11lld %11lld %11lld %8lld\n",
+        std::printf("%-12s %9.1f %11lld %11lld %12lld %11lld %11lld %11lld %8lld %9lld\n",
                     request.c_str(), ms, sum(counters.calls), sum(counters.repeats), counters.links,
-                    counters.markCuts, counters.runSkips, counters.boundCuts, counters.raises);
+                    counters.markCuts, counters.runSkips, counters.boundCuts, counters.raises,
+                    counters.effects);
         add(total, counters);
     }
-    std::printf("\nper depth over all requests:\n%6s %12s %12s %12s\n", "depth", "calls", "repeats",
-                "explored");
+    std::printf(
+        "\nper depth over all requests (idle: explored, and neither it nor a call below it "
+        "lowered a mark or recorded a route):\n%6s %12s %12s %12s %12s\n",
+        "depth", "calls", "repeats", "explored", "idle");
     for (size_t d = 0; d < total.calls.size(); ++d) {
         if (total.calls[d] == 0)
             continue;
-        std::printf("%6zu %12lld %12lld %12lld\n", d, total.calls[d], total.repeats[d],
-                    total.calls[d] - total.repeats[d]);
+        std::printf("%6zu %12lld %12lld %12lld %12lld\n", d, total.calls[d], total.repeats[d],
+                    total.calls[d] - total.repeats[d], total.idle[d]);
     }
     std::printf("links %lld, mark cuts %lld, run skips %lld, bound cuts %lld, raises %lld\n",
                 total.links, total.markCuts, total.runSkips, total.boundCuts, total.raises);
@@ -86,5 +93,6 @@ int main(int argc, char** argv)
         total.hopeless, total.finishesSkipped, total.marksOnly);
     std::printf("stops whose changes were not looked at, all refused before: %lld\n",
                 total.stopRepeats);
+    std::printf("mark costs lowered and routes recorded (lowered): %lld\n", total.effects);
     return 0;
 }

@@ -882,6 +882,20 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     const Ride& ride = rides[l];
     const int b = steps_[depth].boardPosition;
     PAVEX_COUNT(calls[depth]);
+#ifdef PAVEX_ROUTE_COUNTERS
+    // Counts the call as idle when neither it nor a call below it lowers a mark or records a
+    // route.
+    struct IdleCount {
+        int depth;
+        long long effects = RouteSearchCounters().effects;
+        ~IdleCount()
+        {
+            if (RouteSearchCounters().effects == effects) {
+                ++RouteSearchCounters().idle[size_t(depth)];
+            }
+        }
+    } idleCount{depth};
+#endif
     // Only a call that began while writes were watched can stand for later ones (and only then
     // was its ride numbered).
     const bool watched = skipRepeats_;
@@ -1037,6 +1051,9 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                     return;
                 }
                 const bool better = here < mark.cost;
+                if (better) {
+                    PAVEX_COUNT(effects);
+                }
                 if (better && n > mark.connections) {
                     RaiseMark(c->fromStation, n);
                 }
@@ -1070,6 +1087,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                         return;
                     }
                     if (arrive < mark.cost) {
+                        PAVEX_COUNT(effects);
                         if (connections > mark.connections) {
                             RaiseMark(at.station, connections);
                         }
@@ -1135,6 +1153,7 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
             return;
         }
         if (here < mark.cost) {
+            PAVEX_COUNT(effects);
             if (connections > mark.connections) {
                 RaiseMark(c->fromStation, connections);
             }
@@ -1152,6 +1171,7 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
                 const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, at.position));
                 StationMark& mark = markTable_[at.station];
                 if (here < mark.cost) {
+                    PAVEX_COUNT(effects);
                     if (connections > mark.connections) {
                         RaiseMark(at.station, connections);
                     }
@@ -1182,9 +1202,11 @@ void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost
     if (connections < routes[1].connections ||
         (connections == routes[1].connections && cost < routes[1].cost)) {
         record(routes[1]);
+        PAVEX_COUNT(effects);
     }
     if (cost < routes[0].cost || (cost == routes[0].cost && connections <= routes[0].connections)) {
         record(routes[0]);
+        PAVEX_COUNT(effects);
         ++shortestRecords_;
     }
 }

@@ -27,6 +27,10 @@ struct SearchCounters {
     long long finishesSkipped = 0;  // finishes not looked at: no offer could be taken
     long long marksOnly = 0;        // calls at the limit whose changes could lead to no offer taken
     long long stopRepeats = 0;      // stops whose changes were not looked at: all refused before
+    long long effects = 0;          // mark costs lowered and routes recorded
+    // Calls explored, per depth, after which no mark cost was lower and no route recorded
+    // (neither by them nor by any call below them).
+    std::array<long long, 9> idle{};
 };
 SearchCounters& RouteSearchCounters();
 
