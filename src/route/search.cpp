@@ -461,6 +461,19 @@ void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
     }
 }
 
+inline void RouteSearch::LowerMark(StationMark& mark, int16_t station, int16_t cost,
+                                   uint8_t connections)
+{
+    if (cost < mark.cost) {
+        PAVEX_COUNT(effects);
+        if (connections > mark.connections) {
+            RaiseMark(station, connections);
+        }
+        mark.cost = cost;
+        mark.connections = connections;
+    }
+}
+
 void RouteSearch::ComputeOfferBounds()
 {
     const Network& net = network_;
@@ -1086,14 +1099,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                         PAVEX_COUNT_ADD(at.endLink - at.firstLink - 1);
                         return;
                     }
-                    if (arrive < mark.cost) {
-                        PAVEX_COUNT(effects);
-                        if (connections > mark.connections) {
-                            RaiseMark(at.station, connections);
-                        }
-                        mark.cost = arrive;
-                        mark.connections = connections;
-                    }
+                    LowerMark(mark, at.station, arrive, connections);
                 }
                 // A walk that refused every change stands for a later one that arrives no
                 // sooner, with no fewer connections and no less deep, while no write has
@@ -1152,14 +1158,7 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
             c += c->runRest;
             return;
         }
-        if (here < mark.cost) {
-            PAVEX_COUNT(effects);
-            if (connections > mark.connections) {
-                RaiseMark(c->fromStation, connections);
-            }
-            mark.cost = here;
-            mark.connections = connections;
-        }
+        LowerMark(mark, c->fromStation, here, connections);
     };
     if (stopsOn_ && ride.byStops) {
         // Only the stops whose marks it lowers.
@@ -1169,15 +1168,7 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
                 // and leave it as it is.
                 PAVEX_COUNT(links);
                 const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, at.position));
-                StationMark& mark = markTable_[at.station];
-                if (here < mark.cost) {
-                    PAVEX_COUNT(effects);
-                    if (connections > mark.connections) {
-                        RaiseMark(at.station, connections);
-                    }
-                    mark.cost = here;
-                    mark.connections = connections;
-                }
+                LowerMark(markTable_[at.station], at.station, here, connections);
             });
         return;
     }

@@ -207,6 +207,9 @@ private:
     void StartSkipping();
     // A mark write at the station that raised its connection count to `connections`.
     void RaiseMark(int16_t station, uint8_t connections);
+    // Lowers the mark of `station` to an arrival at `cost` with `connections` where that is
+    // cheaper.
+    void LowerMark(StationMark& mark, int16_t station, int16_t cost, uint8_t connections);
     // Per running line and position, the least that a call boarding there past the connection
     // limit adds to its cost in any offer (docs/route-search.md, "Offers that cannot be taken").
     void ComputeOfferBounds();
