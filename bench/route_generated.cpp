@@ -83,6 +83,10 @@ const Shape kShapes[] = {
     {.name = "limits-sparse", .seed = 31, .stations = 3000, .lines = 256, .stopsMin = 10, .stopsMax = 20, .columns = 60, .walks = 2000},
     {.name = "limits-long", .seed = 32, .stations = 3000, .lines = 256, .stopsMin = 100, .stopsMax = 255, .columns = 60, .maxConnections = 2, .circular = 10},
     {.name = "limits-mixed", .seed = 33, .stations = 3000, .lines = 256, .stopsMin = 20, .stopsMax = 40, .columns = 60, .maxConnections = 3, .oneWayPairs = 10, .circular = 10, .repeats = 5, .closed = 5, .partHours = 10, .excluded = 5, .through = 60, .changeLinks = 100, .walks = 3000, .stationTimes = 200, .waitMin = -5, .waitMax = 24},
+    // Walks over a stop at the same cost and count, one of them deeper: they make the same
+    // offers, and the shortest route takes an equal offer found later. A search that lets the
+    // deeper walk be stood for by a walk that recorded a shortest route differs here.
+    {.name = "limits-mixed-b", .seed = 1033, .stations = 3000, .lines = 256, .stopsMin = 20, .stopsMax = 40, .columns = 60, .maxConnections = 3, .oneWayPairs = 10, .circular = 10, .repeats = 5, .closed = 5, .partHours = 10, .excluded = 5, .through = 60, .changeLinks = 100, .walks = 3000, .stationTimes = 200, .waitMin = -5, .waitMax = 24},
     {.name = "limits-perturbed", .seed = 34, .stations = 3000, .lines = 256, .stopsMin = 12, .stopsMax = 24, .columns = 60, .maxConnections = 2, .oneWay = 10, .circular = 10, .through = 40, .walks = 2000, .perturb = true},
 };
 // clang-format on

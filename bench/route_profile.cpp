@@ -91,7 +91,7 @@ int main(int argc, char** argv)
         "calls past the limit not made (no offer could be taken) %lld, finishes not looked "
         "at %lld, calls at the limit that only wrote marks %lld\n",
         total.hopeless, total.finishesSkipped, total.marksOnly);
-    std::printf("stops whose changes were not looked at, all refused before: %lld\n",
+    std::printf("stops whose changes were not looked at, stood for by an earlier walk: %lld\n",
                 total.stopRepeats);
     std::printf("mark costs lowered and routes recorded (lowered): %lld\n", total.effects);
     return 0;

@@ -321,7 +321,7 @@ void RouteSearch::StartSkipping()
         std::fill(explored_.begin(), explored_.end(), ExploredWays{});
         clock_ = 0;
         raised_.fill(0);
-        std::fill(refusedWalks_.begin(), refusedWalks_.end(), RefusedWalk{});
+        std::fill(stopWalks_.begin(), stopWalks_.end(), StopWalk{});
         for (std::array<uint32_t, kLineLevels>& levels : lineRaised_) {
             levels.fill(0);
         }
@@ -605,7 +605,7 @@ void RouteSearch::BuildChangeStops()
         }
     }
     blocks_.assign((stops_.size() + kStopBlock - 1) / kStopBlock, StopBlock{});
-    refusedWalks_.assign(stops_.size(), RefusedWalk{});
+    stopWalks_.assign(stops_.size(), StopWalk{});
     for (int l = 0; l < net.lineCount; ++l) {
         const Ride& ride = rides[size_t(l)];
         for (int32_t block = ride.firstStop / kStopBlock;
@@ -1016,30 +1016,29 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         return;
     }
     // What follows the mark of a change: the bound, then the call one ride deeper.
-    auto deeper = [&](const Link* c, int16_t here, uint8_t n) -> bool {
+    auto deeper = [&](const Link* c, int16_t here, uint8_t n) {
         here = Wrap16(here + c->waitAdded + c->transferTime);
         if (!(here <= routes[0].cost || n < routes[1].connections ||
               (n == routes[1].connections && here <= routes[1].cost))) {
             PAVEX_COUNT(boundCuts);
-            return false;
+            return;
         }
         // Past the connection limit the call writes no mark: all it can do is offer.
         if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
             PAVEX_COUNT(hopeless);
-            return false;
+            return;
         }
         if (skipRepeats_ &&
             IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
             PAVEX_COUNT(calls[depth + 1]);
             PAVEX_COUNT(repeats[depth + 1]);
-            return false;
+            return;
         }
         steps_[depth].alightPosition = c->positionOnLine;
         steps_[depth + 1].line = c->targetLine;
         steps_[depth + 1].boardPosition = c->positionOnTarget;
         steps_[depth + 1].transferTime = c->transferTime;
         ExtendRoute(c->boardRide, c->toStation, n, depth + 1, here);
-        return true;
     };
     // One change of the loop; a refused run moves c to its last link.
     auto change = [&](const Link*& c) {
@@ -1101,27 +1100,29 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                     }
                     LowerMark(mark, at.station, arrive, connections);
                 }
-                // A walk that refused every change stands for a later one that arrives no
-                // sooner, with no fewer connections and no less deep, while no write has
-                // loosened a test at the count of the changes since.
-                RefusedWalk& refused = refusedWalks_[size_t(&at - stops_.data())];
-                const uint32_t loosened = raised_[childLevel];
-                if (skipRepeats_ && refused.clock >= loosened &&
-                    refused.Covers(arrive, connections, depth)) {
+                // A walk over the stop's changes (each refused, or a call that ran to its end)
+                // stands for a later one that arrives no sooner, with no fewer connections and
+                // no less deep, while no write since it began has loosened a test at the count
+                // of the changes.
+                StopWalk& kept = stopWalks_[size_t(&at - stops_.data())];
+                if (skipRepeats_ && kept.clock >= raised_[childLevel] &&
+                    kept.Covers(arrive, connections, depth)) {
                     PAVEX_COUNT(stopRepeats);
                     return;
                 }
-                bool called = false;
+                const uint32_t start = clock_;
+                const uint32_t records = shortestRecords_;
                 const Link* const stopEnd = links_.data() + at.endLink;
                 for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
                     PAVEX_COUNT(links);
-                    called |= deeper(c, arrive, uint8_t(connections + 1));
+                    deeper(c, arrive, uint8_t(connections + 1));
                 }
-                if (!called && skipRepeats_) {
-                    const RefusedWalk walk{clock_, arrive, connections, uint8_t(depth)};
-                    if (refused.clock < loosened ||
-                        walk.Covers(refused.arrive, refused.connections, refused.depth)) {
-                        refused = walk;
+                if (skipRepeats_ && !stopped_) {
+                    const StopWalk walk{start, arrive, connections, uint8_t(depth),
+                                        records == shortestRecords_};
+                    if (kept.clock < raised_[childLevel] ||
+                        walk.Covers(kept.arrive, kept.connections, kept.depth, kept.tieSafe)) {
+                        kept = walk;
                     }
                 }
             });

@@ -26,7 +26,7 @@ struct SearchCounters {
     long long hopeless = 0;  // calls past the connection limit not made: no offer could be taken
     long long finishesSkipped = 0;  // finishes not looked at: no offer could be taken
     long long marksOnly = 0;        // calls at the limit whose changes could lead to no offer taken
-    long long stopRepeats = 0;      // stops whose changes were not looked at: all refused before
+    long long stopRepeats = 0;      // stops whose changes were not looked at: stood for by a walk
     long long effects = 0;          // mark costs lowered and routes recorded
     // Calls explored, per depth, after which no mark cost was lower and no route recorded
     // (neither by them nor by any call below them).
@@ -326,22 +326,37 @@ private:
     // is the station of, so that a mark write that raises the count reaches their blocks.
     std::vector<ChangeStop> stops_;
     std::vector<StopBlock> blocks_;
-    // Per stop, the last walk over its changes in which every one was refused (by the bound, as
-    // hopeless or as a repeat) while the repeat rule was on: what the call arrived with, and
-    // the write count then (docs/route-search.md, "Stops whose changes were all refused").
-    struct RefusedWalk {
+    // Per stop, the last walk over its changes while the repeat rule was on: what the call
+    // arrived with, and the write count at its start. Every change of it was refused (by the
+    // bound, as hopeless or as a repeat) or made a call that ran to its end, so it stands for a
+    // later walk that arrives no sooner (docs/route-search.md, "Stops whose changes were all
+    // refused").
+    struct StopWalk {
         uint32_t clock = 0;
         int16_t arrive = 0;
         uint8_t connections = 0;
         uint8_t depth = 0;
-        // Whether it arrived no later, with no more connections and no deeper than a walk with
-        // these values (whatever was written since).
+        // No shortest route was recorded during it.
+        bool tieSafe = true;
+        // Whether it stands for a walk with these values: it arrived no later, with no more
+        // connections and no deeper, and if it arrived at the same cost with as many
+        // connections, no shortest route was recorded during it (whatever was written since):
+        // a walk deeper by itself makes the same offers again.
         bool Covers(int16_t otherArrive, uint8_t otherConnections, int otherDepth) const
         {
-            return arrive <= otherArrive && connections <= otherConnections && depth <= otherDepth;
+            return arrive <= otherArrive && connections <= otherConnections &&
+                   depth <= otherDepth &&
+                   (tieSafe || arrive < otherArrive || connections < otherConnections);
+        }
+        // Whether it stands for everything that the other walk stands for.
+        bool Covers(int16_t otherArrive, uint8_t otherConnections, int otherDepth,
+                    bool otherTieSafe) const
+        {
+            return arrive <= otherArrive && connections <= otherConnections &&
+                   depth <= otherDepth && (tieSafe || !otherTieSafe);
         }
     };
-    std::vector<RefusedWalk> refusedWalks_;
+    std::vector<StopWalk> stopWalks_;
     std::vector<int32_t> stationStopsBegin_;
     std::vector<int32_t> stationStops_;
     // Per ride number, its first stop at or ahead of its position, and the first finishing link
