@@ -1120,8 +1120,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                 if (skipRepeats_ && !stopped_) {
                     const StopWalk walk{start, arrive, connections, uint8_t(depth),
                                         records == shortestRecords_};
-                    if (kept.clock < raised_[childLevel] ||
-                        walk.Covers(kept.arrive, kept.connections, kept.depth, kept.tieSafe)) {
+                    if (kept.clock < raised_[childLevel] || walk.CoversAll(kept)) {
                         kept = walk;
                     }
                 }

@@ -338,22 +338,24 @@ private:
         uint8_t depth = 0;
         // No shortest route was recorded during it.
         bool tieSafe = true;
-        // Whether it stands for a walk with these values: it arrived no later, with no more
-        // connections and no deeper, and if it arrived at the same cost with as many
-        // connections, no shortest route was recorded during it (whatever was written since):
-        // a walk deeper by itself makes the same offers again.
+        // Whether it arrived no later, with no more connections and no deeper.
+        bool NoHigher(int16_t otherArrive, uint8_t otherConnections, int otherDepth) const
+        {
+            return arrive <= otherArrive && connections <= otherConnections && depth <= otherDepth;
+        }
+        // Whether it stands for a walk with these values (whatever was written since): no
+        // higher, and if it arrived at the same cost with as many connections, no shortest
+        // route was recorded during it; a walk deeper by itself makes the same offers again.
         bool Covers(int16_t otherArrive, uint8_t otherConnections, int otherDepth) const
         {
-            return arrive <= otherArrive && connections <= otherConnections &&
-                   depth <= otherDepth &&
+            return NoHigher(otherArrive, otherConnections, otherDepth) &&
                    (tieSafe || arrive < otherArrive || connections < otherConnections);
         }
-        // Whether it stands for everything that the other walk stands for.
-        bool Covers(int16_t otherArrive, uint8_t otherConnections, int otherDepth,
-                    bool otherTieSafe) const
+        // Whether it stands for every walk that the other one stands for.
+        bool CoversAll(const StopWalk& other) const
         {
-            return arrive <= otherArrive && connections <= otherConnections &&
-                   depth <= otherDepth && (tieSafe || !otherTieSafe);
+            return NoHigher(other.arrive, other.connections, other.depth) &&
+                   (tieSafe || !other.tieSafe);
         }
     };
     std::vector<StopWalk> stopWalks_;
