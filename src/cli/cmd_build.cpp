@@ -8,13 +8,14 @@
 
 namespace pavex::cli {
 
+extern const Command kBuildCommand;
+
 namespace {
 
 int RunBuild(const QStringList& args, Streams& io)
 {
     if (args.size() != 2) {
-        io.err << "usage: pavex-cli build SOURCE.json OUT\n";
-        return 2;
+        return WrongUsage(kBuildCommand, io);
     }
     const QString& sourcePath = args[0];
     const QString& outPath = args[1];
@@ -42,8 +43,17 @@ int RunBuild(const QStringList& args, Streams& io)
     return 0;
 }
 
+constexpr OptionHelp kBuildOptions[] = {
+    {"SOURCE.json",
+     "the readable source of the network: its lines, stations, connections and "
+     "texts, as the network source documentation describes it."},
+    {"OUT", "the network file to write; it is replaced only once the whole file is written."},
+};
+
 }  // namespace
 
-extern const Command kBuildCommand{"build", "build SOURCE.json OUT", RunBuild};
+extern const Command kBuildCommand{"build", "build SOURCE.json OUT",
+                                   "builds a network file from a readable source (JSON)",
+                                   kBuildOptions, RunBuild};
 
 }  // namespace pavex::cli

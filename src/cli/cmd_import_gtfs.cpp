@@ -8,6 +8,8 @@
 
 namespace pavex::cli {
 
+extern const Command kImportGtfsCommand;
+
 namespace {
 
 constexpr const char* kUsage =
@@ -18,9 +20,7 @@ constexpr const char* kUsage =
 
 int WrongUsage(Streams& io, const QString& why)
 {
-    io.err << "pavex-cli import-gtfs: " << why << '\n' << "usage: pavex-cli " << kUsage << '\n';
-    io.err.flush();
-    return 2;
+    return cli::WrongUsage(kImportGtfsCommand, io, why);
 }
 
 std::vector<std::string> SplitList(const QString& value)
@@ -202,8 +202,50 @@ int RunImportGtfs(const QStringList& args, Streams& io)
     return 0;
 }
 
+constexpr OptionHelp kImportOptions[] = {
+    {"FEED", "the GTFS feed: a zip file or a folder of its text files."},
+    {"OUT", "the network file to write; it is replaced only once the whole file is written."},
+    {"--route-types LIST",
+     "keeps only the routes whose route_type is in the comma-separated "
+     "list; a basic type also keeps the extended types of its kind. "
+     "Default: all."},
+    {"--agencies LIST",
+     "keeps only the routes of these agencies, by agency_id or agency_name. "
+     "Default: all."},
+    {"--routes LIST", "keeps only these routes, by route_id or route_short_name. Default: all."},
+    {"--skip-routes LIST", "leaves these routes out, by route_id or route_short_name."},
+    {"--min-pattern-share FRACTION",
+     "drops a stop pattern that carries less than this share "
+     "of its route's trips (a fraction or a percentage). "
+     "Default: 0.02."},
+    {"--week YYYY-MM-DD",
+     "the reference week for hours and days: the Monday-to-Sunday week "
+     "that holds this date. Default: the feed's first full week."},
+    {"--change-time SECONDS",
+     "the change time where transfers.txt gives none, 10 to 2550. "
+     "Default: 180."},
+    {"--walk-distance METRES",
+     "walking links between stations closer than this, 0 (none) to "
+     "5000. Default: 300."},
+    {"--walk-speed M/S", "the walking speed, 0.2 to 5 metres per second. Default: 1.2."},
+    {"--merge-stops METRES",
+     "stations of one name joined by a transfer or closer than this "
+     "become one, 0 (none) to 1000. Default: 100."},
+    {"--max-connections N",
+     "the network's limit on connections before the route search goes "
+     "a ride deeper, 0 to 255. Default: 4."},
+    {"--name TEXT", "the network's name. Default: from the feed."},
+    {"--date YYYY-MM-DD",
+     "the network's creation date, also its version stamp. Default: the "
+     "feed version's date, else today."},
+    {"--quiet", "prints nothing on success: no summary, no notes, no progress bar."},
+};
+
 }  // namespace
 
-extern const Command kImportGtfsCommand{"import-gtfs", kUsage, RunImportGtfs};
+extern const Command kImportGtfsCommand{"import-gtfs", kUsage,
+                                        "builds a network file from a GTFS feed (a zip file or "
+                                        "a folder)",
+                                        kImportOptions, RunImportGtfs};
 
 }  // namespace pavex::cli

@@ -2,6 +2,7 @@
 // transcript, computed by the same code as the application's route view.
 #include "request/route_request.h"
 #include "cli/command.h"
+#include "cli/json_output.h"
 #include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
@@ -9,6 +10,7 @@
 #include "route/period.h"
 #include "settings/settings_store.h"
 
+#include <QJsonArray>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace pavex::cli {
+
+extern const Command kRouteCommand;
 
 namespace {
 
@@ -62,9 +66,7 @@ std::optional<int> ParseOptionByte(const QString& text)
 
 int WrongUsage(Streams& io, const QString& why)
 {
-    io.err << "pavex-cli route: " << why << '\n' << "usage: pavex-cli " << kRouteUsage << '\n';
-    io.err.flush();
-    return 2;
+    return cli::WrongUsage(kRouteCommand, io, why);
 }
 
 constexpr double kLongestTimeLimit = 86400;
@@ -216,6 +218,12 @@ int RunRoute(const QStringList& args, Streams& io)
         limit.emplace(*timeLimit, stop);
     }
     RouteAnswer answer;
+    std::vector<RouteItem> items;
+    if (io.format == OutputFormat::Json) {
+        answer.list = [&items](const QString& text, RouteItemKind kind, int route, int data) {
+            items.push_back({text, kind, route, data});
+        };
+    }
     // "@" ends are the contacts of the address book tagged for this network's city.
     ContactBook contacts;
     const ContactSource source{contactsPath.value_or(settings.contactsPath), network->name};
@@ -239,13 +247,69 @@ int RunRoute(const QStringList& args, Streams& io)
     if (found != 1) {
         return 1;
     }
+    if (io.format == OutputFormat::Json) {
+        const RouteJsonInput input{*network,
+                                   search.routes,
+                                   search.departure,
+                                   search.arrival,
+                                   WithoutTrailingSeparators(positional[1]),
+                                   WithoutTrailingSeparators(positional[2]),
+                                   search.period,
+                                   items};
+        QJsonObject document = NewJsonDocument(kRouteCommand);
+        document[QStringLiteral("request")] =
+            QJsonObject{{QStringLiteral("network"), network->name},
+                        {QStringLiteral("from"), positional[1]},
+                        {QStringLiteral("to"), positional[2]},
+                        {QStringLiteral("day"), DayOf(period.dayHour)},
+                        {QStringLiteral("hour"), HourOf(period.dayHour)},
+                        {QStringLiteral("options"), optionFlags},
+                        {QStringLiteral("language"), LanguageName()}};
+        document[QStringLiteral("routes")] = RoutesJson(input);
+        document[QStringLiteral("transcript")] = PlainText(answer.transcript);
+        WriteJson(io, document);
+        return 0;
+    }
     io.out << PlainText(answer.transcript);
     io.out.flush();
     return 0;
 }
 
+constexpr OptionHelp kRouteOptions[] = {
+    {"NETWORK", "the network file to search."},
+    {"FROM",
+     "the departure as it would be typed in the departure field: a station name (case "
+     "and accents ignored), several separated by \";\", or \"@\" and a contact's "
+     "name."},
+    {"TO", "the arrival, typed the same way."},
+    {"--day DAY", "the day of the week: 0 to 6 (0 is Monday) or Mon to Sun. Default: today."},
+    {"--hour HOUR", "the hour, 0 to 23. Default: the current hour."},
+    {"--options N",
+     "the route option bits, a byte in decimal or 0x..: 1 statistics, 2 Clear "
+     "resets the time, 4 auto-fill, 8 the fewest connections first. Default: "
+     "the stored preferences."},
+    {"--language NAME",
+     "the interface language of the answer, by its English name (English, "
+     "French, German, ...). Default: the stored one."},
+    {"--exclude LINENUMBER",
+     "leaves every line record of this line number (0 to 255) out of "
+     "the search; may be given more than once."},
+    {"--time-limit SECONDS",
+     "stops a search that takes longer than this (above 0, up to "
+     "86400) and fails with status 1. Default: no limit."},
+    {"--contacts PATH",
+     "the folder of vCard files whose station tags \"@\" ends name. "
+     "Default: the stored contacts folder."},
+};
+
 }  // namespace
 
-extern const Command kRouteCommand{"route", kRouteUsage, RunRoute};
+extern const Command kRouteCommand{
+    "route",
+    kRouteUsage,
+    "prints the shortest route and the one with the fewest connections between two stations",
+    kRouteOptions,
+    RunRoute,
+    true};
 
 }  // namespace pavex::cli

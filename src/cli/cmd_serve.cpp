@@ -9,6 +9,8 @@
 
 namespace pavex::cli {
 
+extern const Command kServeCommand;
+
 namespace {
 
 constexpr quint16 kDefaultPort = 8080;
@@ -34,8 +36,7 @@ int RunServe(const QStringList& args, Streams& io)
     }
     const QHostAddress host(address);
     if (usage || folder.isEmpty() || host.isNull()) {
-        io.err << "usage: pavex-cli serve FOLDER [--port N] [--address A]\n";
-        return 2;
+        return WrongUsage(kServeCommand, io);
     }
     if (!QFileInfo(folder).isDir()) {
         io.err << "not a folder: " << folder << '\n';
@@ -63,8 +64,20 @@ int RunServe(const QStringList& args, Streams& io)
     return QCoreApplication::exec() == 0 ? 0 : 1;
 }
 
+constexpr OptionHelp kServeOptions[] = {
+    {"FOLDER",
+     "the folder of network files to publish, laid out by type folder; the server "
+     "runs until it is stopped and writes a line for each request."},
+    {"--port N", "the TCP port to listen on, 0 to 65535 (0: any free port); default: 8080."},
+    {"--address A",
+     "the address to listen on, IPv4 or IPv6; default: 0.0.0.0 (every IPv4 "
+     "address)."},
+};
+
 }  // namespace
 
-extern const Command kServeCommand{"serve", "serve FOLDER [--port N] [--address A]", RunServe};
+extern const Command kServeCommand{"serve", "serve FOLDER [--port N] [--address A]",
+                                   "publishes the network files of a folder to the update download",
+                                   kServeOptions, RunServe};
 
 }  // namespace pavex::cli

@@ -10,6 +10,8 @@
 
 namespace pavex::cli {
 
+extern const Command kUpdateCommand;
+
 namespace {
 
 // The header's date text of the file as it is on the disk now.
@@ -40,8 +42,7 @@ int RunUpdate(const QStringList& args, Streams& io)
         }
     }
     if (file.isEmpty()) {
-        io.err << "usage: pavex-cli update FILE [--address URL]\n";
-        return 2;
+        return WrongUsage(kUpdateCommand, io);
     }
     if (!haveAddress) {
         options.baseAddress = LoadSettingsForCli().updateAddress;
@@ -94,8 +95,18 @@ int RunUpdate(const QStringList& args, Streams& io)
     return 1;
 }
 
+constexpr OptionHelp kUpdateOptions[] = {
+    {"FILE", "the network file to refresh; it is replaced only by a whole, newer network file."},
+    {"--address URL",
+     "the distribution server's address; default: the \"Update Address\" "
+     "setting."},
+};
+
 }  // namespace
 
-extern const Command kUpdateCommand{"update", "update FILE [--address URL]", RunUpdate};
+extern const Command kUpdateCommand{
+    "update", "update FILE [--address URL]",
+    "asks the distribution server for a newer copy of a network file and puts it in place",
+    kUpdateOptions, RunUpdate};
 
 }  // namespace pavex::cli

@@ -4,14 +4,16 @@
 
 namespace pavex::cli {
 
-extern const Command kBuildCommand, kCatalogueCommand, kImportGtfsCommand, kInfoCommand,
-    kLinesCommand, kRouteCommand, kServeCommand, kStationsCommand, kTextsCommand, kUpdateCommand;
+extern const Command kBuildCommand, kCatalogueCommand, kHelpCommand, kImportGtfsCommand,
+    kInfoCommand, kLinesCommand, kRouteCommand, kServeCommand, kStationsCommand, kTextsCommand,
+    kUpdateCommand;
 
 namespace {
 
 const Command* const kCommands[] = {
-    &kBuildCommand, &kCatalogueCommand, &kImportGtfsCommand, &kInfoCommand,  &kLinesCommand,
-    &kRouteCommand, &kServeCommand,     &kStationsCommand,   &kTextsCommand, &kUpdateCommand,
+    &kBuildCommand,    &kCatalogueCommand, &kHelpCommand,   &kImportGtfsCommand,
+    &kInfoCommand,     &kLinesCommand,     &kRouteCommand,  &kServeCommand,
+    &kStationsCommand, &kTextsCommand,     &kUpdateCommand,
 };
 
 }  // namespace

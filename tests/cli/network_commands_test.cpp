@@ -85,7 +85,8 @@ TEST_F(NetworkCommandsTest, RefusedFilesAndWrongUsage)
     EXPECT_EQ(RunCliCaptured({"info", path_, "extra"}).status, 2);
     const auto unknown = RunCliCaptured({"frobnicate"});
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_TRUE(unknown.err.contains(QStringLiteral("pavex-cli info FILE")));
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("\n  info         prints the network's name")))
+        << unknown.err.toStdString();
     EXPECT_EQ(RunCliCaptured({}).status, 2);
 }
 
