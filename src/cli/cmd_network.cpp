@@ -1,5 +1,6 @@
 // pavex-cli info, lines and stations: what a network file holds, as plain text or JSON.
 #include "cli/command.h"
+#include "cli/json_output.h"
 #include "network/network.h"
 
 #include <QJsonArray>
@@ -10,12 +11,6 @@ namespace pavex::cli {
 extern const Command kInfoCommand, kLinesCommand, kStationsCommand;
 
 namespace {
-
-QJsonObject StationObject(const Network& network, int station)
-{
-    return QJsonObject{{QStringLiteral("index"), station},
-                       {QStringLiteral("name"), network.stationNames[size_t(station)]}};
-}
 
 int RunInfo(const QStringList& args, Streams& io)
 {
@@ -65,7 +60,7 @@ int RunLines(const QStringList& args, Streams& io)
             if (io.format == OutputFormat::Text) {
                 io.out << (first ? "" : "; ") << network->stationNames[size_t(station)];
             } else {
-                stops.append(StationObject(*network, station));
+                stops.append(StationJson(*network, station));
             }
             first = false;
         }
@@ -73,17 +68,13 @@ int RunLines(const QStringList& args, Streams& io)
             io.out << '\n';
             continue;
         }
-        lines.append(
-            QJsonObject{{QStringLiteral("index"), i},
-                        {QStringLiteral("number"), line.lineNumber},
-                        {QStringLiteral("name"), LineNameText(*network, i)},
-                        {QStringLiteral("type"), QString(QChar(char16_t(line.type)))},
-                        {QStringLiteral("positions"), line.positionCount},
-                        {QStringLiteral("colour"), QStringLiteral("#%1%2%3")
-                                                       .arg(line.red, 2, 16, QLatin1Char('0'))
-                                                       .arg(line.green, 2, 16, QLatin1Char('0'))
-                                                       .arg(line.blue, 2, 16, QLatin1Char('0'))},
-                        {QStringLiteral("stops"), stops}});
+        lines.append(QJsonObject{{QStringLiteral("index"), i},
+                                 {QStringLiteral("number"), line.lineNumber},
+                                 {QStringLiteral("name"), LineNameText(*network, i)},
+                                 {QStringLiteral("type"), QString(QChar(char16_t(line.type)))},
+                                 {QStringLiteral("positions"), line.positionCount},
+                                 {QStringLiteral("colour"), LineColourJson(*network, i)},
+                                 {QStringLiteral("stops"), stops}});
     }
     if (io.format == OutputFormat::Json) {
         QJsonObject document = NewJsonDocument(kLinesCommand);
@@ -105,7 +96,7 @@ int RunStations(const QStringList& args, Streams& io)
     QJsonArray stations;
     for (int s = 0; s < network->stationCount; ++s) {
         if (io.format == OutputFormat::Json) {
-            stations.append(StationObject(*network, s));
+            stations.append(StationJson(*network, s));
         } else {
             io.out << s << '\t' << network->stationNames[size_t(s)] << '\n';
         }
