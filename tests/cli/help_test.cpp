@@ -123,5 +123,25 @@ TEST(CliHelp, TheManualPageNamesEveryCommandAndOption)
     EXPECT_TRUE(page.contains(QStringLiteral("*--version*")));
 }
 
+TEST(CliHelp, TheBashCompletionKnowsEveryCommandAndOption)
+{
+    QFile file(QStringLiteral(PAVEX_SOURCE_DIR "/data/completion/pavex-cli"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString script = QString::fromUtf8(file.readAll());
+    const QRegularExpression commands(QStringLiteral("local commands=\"([^\"]*)\""));
+    const QStringList listed = commands.match(script).captured(1).split(QLatin1Char(' '));
+    QStringList names;
+    for (const cli::Command* command : cli::Commands()) {
+        names << QString::fromLatin1(command->name);
+        for (const QString& flag : FlagsOf(*command)) {
+            EXPECT_TRUE(script.contains(QRegularExpression(
+                QStringLiteral("[\\s\"|]%1[\\s\"]").arg(QRegularExpression::escape(flag)))))
+                << command->name << " " << flag.toStdString();
+        }
+    }
+    names.sort();
+    EXPECT_EQ(listed, names);
+}
+
 }  // namespace
 }  // namespace pavex

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName(QStringLiteral("pavex"));
-    QApplication::setDesktopFileName(QStringLiteral("pavex"));
+    QApplication::setDesktopFileName(QStringLiteral(PAVEX_APP_ID));
     QIcon icon;
     for (int size : {16, 32, 48, 64, 128}) {
         icon.addPixmap(QPixmap::fromImage(pavex::ProgramIcon(size)));
