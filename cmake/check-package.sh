@@ -55,7 +55,7 @@ done
 
 # lintian: no error, and no warning that the notes do not explain.
 echo "== lintian"
-report=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+report=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
 [ -z "$report" ] || echo "$report"
 ! grep -q '^E: ' <<<"$report" || fail "lintian reports errors"
 while read -r tag; do
