@@ -35,6 +35,14 @@ bool HasRightToLeftLetters(const QString& text)
     }
     return false;
 }
+
+// A line ends at a carriage return as well as at a line feed: the reversed Hebrew texts carry
+// their breaks as "\n\r", and either character ends a left-to-right override.
+bool IsLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 }  // namespace
 
 QString DisplayOrder(const QString& text)
@@ -43,11 +51,19 @@ QString DisplayOrder(const QString& text)
         return text;
     }
     // An override ends with its paragraph, so every line gets its own.
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        line = kLeftToRightOverride + line + kPopDirectionalFormatting;
+    QString shown;
+    shown.reserve(text.size() + 8);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || IsLineEnd(text[i])) {
+            shown += kLeftToRightOverride + text.mid(start, i - start) + kPopDirectionalFormatting;
+            if (i < text.size()) {
+                shown += text[i];
+            }
+            start = i + 1;
+        }
     }
-    return lines.join(QLatin1Char('\n'));
+    return shown;
 }
 
 QString WithoutDisplayOrder(const QString& shown)
@@ -55,13 +71,41 @@ QString WithoutDisplayOrder(const QString& shown)
     if (!shown.startsWith(kLeftToRightOverride)) {
         return shown;
     }
-    QStringList lines = shown.split(QLatin1Char('\n'));
-    for (QString& line : lines) {
-        if (line.startsWith(kLeftToRightOverride) && line.endsWith(kPopDirectionalFormatting)) {
-            line = line.mid(1, line.size() - 2);
+    QString text;
+    text.reserve(shown.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= shown.size(); ++i) {
+        if (i == shown.size() || IsLineEnd(shown[i])) {
+            QString line = shown.mid(start, i - start);
+            if (line.startsWith(kLeftToRightOverride) && line.endsWith(kPopDirectionalFormatting)) {
+                line = line.mid(1, line.size() - 2);
+            }
+            text += line;
+            if (i < shown.size()) {
+                text += shown[i];
+            }
+            start = i + 1;
         }
     }
-    return lines.join(QLatin1Char('\n'));
+    return text;
+}
+
+QString WithPlainLineBreaks(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsLineEnd(text[i])) {
+            // A pair of different line-end characters is one break, in either order.
+            if (i + 1 < text.size() && IsLineEnd(text[i + 1]) && text[i + 1] != text[i]) {
+                ++i;
+            }
+            plain += QLatin1Char('\n');
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
 }
 
 }  // namespace pavex::platform

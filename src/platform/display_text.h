@@ -10,10 +10,13 @@ QString ShownText(const QString& text);
 
 // Texts are drawn strictly from left to right in the order of their characters, as the device
 // draws them: the Hebrew texts arrive in that order already, and the toolkit's bidirectional
-// reordering would mirror them. Each line of a text with right-to-left letters is wrapped in a
-// left-to-right override; other texts are returned unchanged.
+// reordering would mirror them. Each line of a text with right-to-left letters (lines end at
+// "\n" or "\r") is wrapped in a left-to-right override; other texts are returned unchanged.
 QString DisplayOrder(const QString& text);
 // The text that DisplayOrder was given, from what it returned.
 QString WithoutDisplayOrder(const QString& shown);
+
+// Every line break ("\r\n", "\n\r" as a reversed text has it, a lone "\r" or "\n") as "\n".
+QString WithPlainLineBreaks(const QString& text);
 
 }  // namespace pavex::platform

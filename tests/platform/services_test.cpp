@@ -10,7 +10,11 @@
 #include "platform/wait_cursor.h"
 #include "recording_dialog.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -100,6 +104,85 @@ TEST(MessageBoxTest, ABoxFromInsideADialogIsAnsweredThere)
     });
     EXPECT_EQ(answer, BoxAnswer::No);
     EXPECT_EQ(harness.UnansweredBoxes(), 0);
+}
+
+// The boxes as the toolkit draws them: a reversed Hebrew text, whose breaks read "\n\r", shows
+// each line in its own left-to-right override with no stray carriage return or blank line, and
+// every box stays inside the device window at every zoom, buttons included.
+TEST(MessageBoxTest, ShownBoxesReadLineByLineAndStayInsideTheWindow)
+{
+    const QChar lro(0x202D);
+    const QChar pdf(0x202C);
+    struct Case {
+        BoxKind kind;
+        QString text;
+        QStringList lines;  // as shown, without the overrides
+    };
+    const Case cases[] = {
+        {BoxKind::Error,
+         QStringLiteral("\u05d4\u05d0\u05d9\u05d2\u05e9\r\n\u05d0\u05e6\u05d5\u05de "
+                        "\u05ea\u05e0\u05d7\u05ea\n\r\u05dd\u05ea\u05e0\u05d6\u05d4 "
+                        "\u05d0\u05dc"),
+         {QStringLiteral("\u05d4\u05d0\u05d9\u05d2\u05e9"),
+          QStringLiteral("\u05d0\u05e6\u05d5\u05de \u05ea\u05e0\u05d7\u05ea"),
+          QStringLiteral("\u05dd\u05ea\u05e0\u05d6\u05d4 \u05d0\u05dc")}},
+        {BoxKind::YesNo,
+         QStringLiteral("Do you want to delete\r\n\"thessaloniki-and-suburbs-2026.pdb\" ?"),
+         {QStringLiteral("Do you want to delete"),
+          QStringLiteral("\"thessaloniki-and-suburbs-2026.pdb\" ?")}},
+    };
+    DialogHarness harness;
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [&](Dialog& d) {
+        const BoxHook answering = SetMessageBoxHook({});
+        for (const double zoom : {1.0, 2.0, DefaultDeviceZoom()}) {
+            SetDeviceZoom(zoom);
+            for (const Case& c : cases) {
+                QString shown;
+                QRect place;
+                QRect area;
+                QList<QRect> buttons;
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    shown = box->text();
+                    place = box->frameGeometry();
+                    const QWidget* owner = box->parentWidget()->window();
+                    area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+                    for (const QAbstractButton* button : box->buttons()) {
+                        buttons.append(QRect(button->mapToGlobal(QPoint(0, 0)), button->size()));
+                    }
+                    box->done(0);
+                });
+                if (c.kind == BoxKind::Error) {
+                    ShowErrorBox(c.text);
+                } else {
+                    AskYesNo(c.text);
+                }
+                const std::string where =
+                    "zoom " + std::to_string(zoom) + ": " + c.lines.first().toStdString();
+                EXPECT_FALSE(shown.contains(QLatin1Char('\r'))) << where;
+                QStringList lines = shown.split(QLatin1Char('\n'));
+                if (c.kind == BoxKind::Error) {
+                    for (QString& line : lines) {
+                        EXPECT_TRUE(line.startsWith(lro) && line.endsWith(pdf)) << where;
+                        line = line.mid(1, line.size() - 2);
+                    }
+                }
+                EXPECT_EQ(lines, c.lines) << where;
+                EXPECT_TRUE(area.contains(place))
+                    << where << " box outside the window " << place.x() << "," << place.y() << " "
+                    << place.width() << "x" << place.height() << " in " << area.x() << ","
+                    << area.y() << " " << area.width() << "x" << area.height();
+                for (const QRect& button : buttons) {
+                    EXPECT_TRUE(area.contains(button)) << where << " button outside the window";
+                }
+            }
+        }
+        SetDeviceZoom(1);
+        SetMessageBoxHook(answering);
+        d.End(1);
+    });
 }
 
 TEST(WaitCursorTest, NestedWaitsRestoreTheCursorTheyFound)
