@@ -40,13 +40,17 @@ const MenuBarState::Button* MenuBarState::FindButton(int command) const
 
 namespace {
 
-// A leading digit is the item's key, as on the handheld: it becomes the mnemonic.
+// A leading digit is the item's key, as on the handheld: it becomes the mnemonic. Every other
+// character shows as it is: a label may carry a name from a network file ("2 Salt & Pepper"),
+// whose "&" would otherwise take the key and vanish.
 QString MenuLabel(const QString& label)
 {
-    if (!label.isEmpty() && label[0].isDigit() && !label.contains(QLatin1Char('&'))) {
-        return QLatin1Char('&') + label;
+    QString shown = label;
+    shown.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (!shown.isEmpty() && shown[0].isDigit()) {
+        shown.prepend(QLatin1Char('&'));
     }
-    return label;
+    return shown;
 }
 
 void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)

@@ -41,8 +41,10 @@ platform::DialogTemplate MainDialogTemplate()
                 style::kStyleHidden),
         Control(kHomePictureId, ControlKind::Picture, QRect(0, 33, 160, 64), 0, "",
                 kHomePictureBitmap),
-        Control(kNetworkTitleId, ControlKind::Static, QRect(2, 98, 156, 11),
-                style::kStyleCentred | style::kStyleBold | style::kStyleNoWrap),
+        // The network's name, from its file, shows as it is ("&" included).
+        Control(
+            kNetworkTitleId, ControlKind::Static, QRect(2, 98, 156, 11),
+            style::kStyleCentred | style::kStyleBold | style::kStyleNoWrap | style::kStyleNoPrefix),
         // Captions wide enough for the longest translation ("Places of interest" in Russian).
         Control(kLinesCaptionId, ControlKind::Static, QRect(2, 111, 110, 9), style::kStyleNoWrap,
                 "Lines"),
@@ -72,7 +74,9 @@ platform::DialogTemplate NetworkInfoDialogTemplate()
     t.id = kNetworkInfoDialogId;
     t.controls = {
         Control(0, ControlKind::Picture, QRect(3, 3, 22, 20), 0, "", kBoxIconBitmap),
-        Control(kInfoNameId, ControlKind::Static, QRect(28, 7, 130, 16), style::kStyleBold),
+        // The network's name as it is, on two lines when it is long.
+        Control(kInfoNameId, ControlKind::Static, QRect(28, 3, 130, 23),
+                style::kStyleBold | style::kStyleNoPrefix),
         Control(kInfoTextId, ControlKind::Edit, QRect(2, 27, 156, 136),
                 style::kStyleMultiLine | style::kStyleReadOnly),
     };

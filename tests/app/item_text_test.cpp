@@ -83,7 +83,8 @@ TEST_F(ItemTextTest, RulesOfEachControl)
                   kDetailTitleWidth);
 
         SetItemText(window, 1009, QStringLiteral("Salt & Pepper &Co"));
-        EXPECT_EQ(window.ItemText(1009), QStringLiteral("Salt && Pepper &Co"));
+        EXPECT_EQ(window.ItemText(1009), QStringLiteral("Salt && Pepper &&Co"));
+        EXPECT_EQ(window.ItemShownText(1009).trimmed(), QStringLiteral("Salt & Pepper &Co"));
         SetItemText(window, 1041, QStringLiteral("Salt & Pepper"));
         EXPECT_EQ(window.ItemText(1041), QStringLiteral("Salt & Pepper"));
 

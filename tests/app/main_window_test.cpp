@@ -364,6 +364,42 @@ TEST_F(MainWindowOnTown, TheTwoBoxesShowTheirTexts)
               std::vector<int>({kMainDialogId, kNetworkInfoDialogId, kAboutDialogId}));
 }
 
+// A network name with "&" shows literally and whole, in Greek where it is long: in the home
+// title, in the title of the information box, and in the menu item that opens it.
+TEST_F(MainWindowTest, ANetworkNameWithAnAmpersandShowsLiterally)
+{
+    const QString name = QStringLiteral(
+        "\u0398\u03b5\u03c3\u03c3\u03b1\u03bb\u03bf\u03bd\u03af"
+        "\u03ba\u03b7 & \u03a0\u03b5\u03c1\u03af\u03c7\u03c9"
+        "\u03c1\u03b1");
+    const QString path = dir_.path() + QLatin1String("/networks/greek.pdb");
+    BuildNetwork(QStringLiteral("town"), path, [&name](QByteArray& json) {
+        json.replace("\"name\": \"Town\"",
+                     "\"name\": \"" + name.toUtf8() + "\", \"headerName\": \"thessaloniki\"");
+    });
+    SetLanguageName(QStringLiteral("Greek"));
+    QString infoTitle;
+    bool infoTitleFits = false;
+    harness_.AnswerNextDialog([&](platform::Dialog& box) {
+        infoTitle = box.ItemShownText(kInfoNameId);
+        infoTitleFits = box.ItemTextFits(kInfoNameId);
+        DialogHarness::ClickBarButton(box, kCmdBoxOk);
+    });
+    RunMain(path, [&](MainDialog& window) {
+        ASSERT_TRUE(WaitForNetwork(name));
+        EXPECT_EQ(window.ItemShownText(kNetworkTitleId).trimmed(), name);
+        EXPECT_TRUE(window.ItemTextFits(kNetworkTitleId));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdNetworkInfo));
+        bool listed = false;
+        for (const platform::testing::ShownMenuItem& item : DialogHarness::LastMenu()) {
+            listed = listed || item.label == QStringLiteral("2 ") + name;
+        }
+        EXPECT_TRUE(listed);
+    });
+    EXPECT_EQ(infoTitle, name);
+    EXPECT_TRUE(infoTitleFits);
+}
+
 TEST_F(MainWindowOnTown, GoAndBackSetTheDirectionAndDetailsTakesTheWholeField)
 {
     RunOnTown(false, [](MainDialog& window) {

@@ -162,6 +162,58 @@ TEST_F(MenuTest, TheMenuIsReachedFromTheKeyboardAndItsDigitsPickItems)
     });
 }
 
+// A label that carries a name from a file shows its "&" and keeps its digit as its key: the
+// digit picks the item, the blank after the "&" picks nothing.
+TEST_F(MenuTest, AnAmpersandInALabelIsShownAndLeavesTheDigitItsKey)
+{
+    const QString name = QStringLiteral(
+        "\u0398\u03b5\u03c3\u03c3\u03b1\u03bb\u03bf\u03bd\u03af"
+        "\u03ba\u03b7 & \u03a0\u03b5\u03c1\u03af\u03c7\u03c9"
+        "\u03c1\u03b1");
+    RecordingDialog dialog(SampleTemplate());
+    dialog.init = [&](RecordingDialog& d) {
+        d.CreateMenuBar(1);
+        d.Bar().ButtonMenu(4).SetItemLabel(40001, QStringLiteral("2 ") + name);
+    };
+    harness.Run(dialog, [&](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        ASSERT_TRUE(DialogHarness::PeekMenu(d, 4));
+        bool listed = false;
+        for (const testing::ShownMenuItem& item : DialogHarness::LastMenu()) {
+            listed = listed || (item.command == 40001 && item.label == QStringLiteral("2 ") + name);
+        }
+        EXPECT_TRUE(listed);
+        for (const char key : {' ', '2'}) {
+            QString drawn;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                QTest::keyClick(menu, '1');  // the submenu "1 Pavex"
+                DialogHarness::WaitUntil(
+                    [menu] { return QApplication::activePopupWidget() != menu; });
+                auto* submenu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(submenu, nullptr);
+                TextRecorder recorder(submenu->size());
+                submenu->render(&recorder);
+                for (const auto& run : recorder.Runs()) {
+                    drawn += run.text + QLatin1Char('|');
+                }
+                QTest::keyClick(submenu, key);
+                if (QApplication::activePopupWidget() != nullptr) {
+                    QApplication::activePopupWidget()->close();
+                }
+                if (QApplication::activePopupWidget() != nullptr) {
+                    QApplication::activePopupWidget()->close();
+                }
+            });
+            d.OpenMenu(4);
+            EXPECT_TRUE(drawn.contains(name)) << drawn.toStdString();
+            EXPECT_EQ(r.CountOf(40001, Notify::Clicked), key == '2' ? 1 : 0) << key;
+        }
+        d.End(1);
+    });
+}
+
 TEST_F(MenuTest, ItemLabelsAreDrawnWholeAtEveryZoom)
 {
     RecordingDialog dialog(SampleTemplate());

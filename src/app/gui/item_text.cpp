@@ -53,7 +53,7 @@ void SetItemText(platform::Dialog& window, int id, const QString& text, const Te
         shown = CentreWithBlanks(shown, kDetailTitleWidth, width);
     }
     if (id == kDetailTitleId || id == kDetailStationTitleId) {
-        shown.replace(QLatin1String(" & "), QLatin1String(" && "));
+        shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     }
     window.SetItemText(id, shown);
 }

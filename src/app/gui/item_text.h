@@ -22,7 +22,7 @@ QString CentreWithBlanks(const QString& text, int width, const TextMeasure& meas
 // - the station fields 1005 and 1006 end every text that is not empty with ";";
 // - the detail title 1008 is centred with blanks to 169 pixels (measured in its font, or with
 //   `measure` when given);
-// - in the titles 1008 and 1009 a lone " & " is doubled, so that it shows as an ampersand.
+// - in the titles 1008 and 1009 every "&" is doubled, so that a name shows its ampersands.
 void SetItemText(platform::Dialog& window, int id, const QString& text,
                  const TextMeasure& measure = {});
 

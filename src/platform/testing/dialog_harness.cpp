@@ -80,6 +80,7 @@ QString StripMnemonic(QString label)
     if (label.startsWith(QLatin1Char('&')) && label.size() > 1 && label[1].isDigit()) {
         label.remove(0, 1);
     }
+    label.replace(QLatin1String("&&"), QLatin1String("&"));
     return label;
 }
 
