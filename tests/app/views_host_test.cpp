@@ -164,5 +164,43 @@ TEST_F(MainWindowTest, AfterEachLoadGoAnswersOnTheNetworkNowLoaded)
     EXPECT_TRUE(errors_.isEmpty()) << errors_.join("\n").toStdString();
 }
 
+// The line whose details were shown last belongs to its network: after another network is
+// loaded, the lines view opens on its first row again.
+TEST_F(MainWindowTest, TheLinesViewOfANewNetworkOpensOnItsFirstRow)
+{
+    const QString otherPath = dir_.path() + QLatin1String("/networks/other-town.pdb");
+    BuildNetwork(QStringLiteral("town"), otherPath, [](QByteArray& json) {
+        json.replace("\"name\": \"Town\"", "\"name\": \"Other town\"");
+    });
+    RegisterProgramResources();
+    MainDialog window(townPath_, ProgramHooks());
+    std::vector<int> selectedRows;
+    const auto openLines = [&](Dialog& main, bool details) {
+        harness_.AnswerNextDialog([&, details](Dialog& lines) {
+            EXPECT_EQ(lines.TemplateId(), kLinesDialog);
+            selectedRows.push_back(lines.List(kLinesList).SelectedRow());
+            if (!details) {
+                lines.End(1);
+                return;
+            }
+            ASSERT_TRUE(DialogHarness::ClickRow(lines, kLinesList, 1));
+            harness_.AnswerNextDialog([](Dialog& stops) { stops.End(1); });
+            EXPECT_TRUE(
+                DialogHarness::ChooseMenuItem(lines, kCommandOptions, kCommandLinesDetails));
+        });
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(main, kCmdOptions, kCmdLines));
+    };
+    harness_.Run(window, [&](Dialog& main) {
+        ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
+        openLines(main, true);   // the details of Blue, the second line
+        openLines(main, false);  // the same network: Blue is selected again
+        ASSERT_TRUE(window.LoadNetworkAndRefresh(otherPath, false));
+        openLines(main, false);
+        main.End(0);
+    });
+    EXPECT_EQ(selectedRows, std::vector<int>({0, 1, 0}));
+    EXPECT_TRUE(harness_.UnexpectedDialogs().empty());
+}
+
 }  // namespace
 }  // namespace pavex::test

@@ -18,6 +18,7 @@
 #include "route/period.h"
 #include "settings/settings_store.h"
 #include "views/gui/route_view_host.h"
+#include "views/gui/view_chain.h"
 #include "views/icons/view_icons.h"
 
 namespace pavex {
@@ -371,6 +372,8 @@ LoadStatus MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFiel
     if (LoadStatus loaded = LoadNetwork(network, path, labels); !loaded) {
         return loaded;
     }
+    // The item the views showed last (a line, a group row, a ride) belongs to the old network.
+    TheViewHandOver().viewSelection = 0;
     Tree(kFullStationTreeId).DeleteAll();
     Tree(kFilteredStationTreeId).DeleteAll();
     stationTreeFilled_ = false;
