@@ -366,5 +366,54 @@ TEST(LinesWithoutGroups, LineRowsStartAtRowZeroTheJunctionIsListedOnceTheFirstRo
     EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kLinesDialog, kLineDetailsDialog}));
 }
 
+// Branch records of one line, as the sample city's M2 has them: the junction they share is
+// listed once, with marks on both sides, and only the ends of the line and of its branches get
+// terminus blocks.
+TEST(LinesWithoutGroups, BranchesListTheirSharedJunctionOnce)
+{
+    struct Case {
+        const char* name;
+        const char* records;
+        std::vector<Row> stops;
+    };
+    const Case cases[] = {
+        {"two branches from the trunk's end",
+         R"({"name": "A", "stopTime": 10, "stops": ["P", "Q", "R"]},
+            {"name": "A", "type": "b", "stopTime": 10, "stops": ["R", "S", "T"]},
+            {"name": "A", "type": "a", "stopTime": 10, "stops": ["R", "U"]})",
+         {{"P", kStopIconFirst, 0},
+          {"Q", kStopIconBothWays, 0},
+          {"R", kStopIconBothWays, 0},
+          {"S", kStopIconBothWays, 0},
+          {"T", kStopIconLast, 0},
+          {"U", kStopIconLast, 0}}},
+        {"a branch that ends at the junction",
+         R"({"name": "A", "stopTime": 10, "stops": ["P", "Q", "R"]},
+            {"name": "A", "type": "b", "stopTime": 10, "stops": ["T", "S", "R"]})",
+         {{"P", kStopIconFirst, 0},
+          {"Q", kStopIconBothWays, 0},
+          {"R", kStopIconBothWays, 0},
+          {"T", kStopIconFirst, 0},
+          {"S", kStopIconLast, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogHarness harness;
+        test::ErrorsToBoxes errorsToBoxes;
+        const auto network = test::LoadBuilt(QStringLiteral(R"({"properties": {"name": "Branches"},
+                "stations": ["P", "Q", "R", "S", "T", "U"], "lines": [%1]})")
+                                                 .arg(QString::fromUtf8(c.records))
+                                                 .toUtf8());
+        ASSERT_TRUE(network);
+        test::TestMainWindow main(*network);
+        TheViewHandOver() = ViewHandOver{};
+        harness.AnswerNextDialog([&](Dialog& view) {
+            EXPECT_EQ(Rows(view, kLineDetailsList), c.stops);
+            view.End(1);
+        });
+        RunViewChain(main.Host(), ViewKind::LineDetails);
+    }
+}
+
 }  // namespace
 }  // namespace pavex

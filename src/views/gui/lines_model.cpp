@@ -4,6 +4,7 @@
 #include "views/icons/view_icons.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pavex {
 
@@ -37,6 +38,19 @@ struct StopWriter {
         if (i >= 0 && i < count) {
             network.listEntries[size_t(i)][4] = kind;
         }
+    }
+    // The last entry of the station, or -1.
+    int Find(int station) const
+    {
+        const auto value = uint32_t(station);
+        const std::array<uint8_t, 4> bytes = {uint8_t(value), uint8_t(value >> 8),
+                                              uint8_t(value >> 16), uint8_t(value >> 24)};
+        for (int i = std::min(count, network.listCapacity) - 1; i >= 0; --i) {
+            if (network.listStations[size_t(i)] == bytes) {
+                return i;
+            }
+        }
+        return -1;
     }
 };
 
@@ -179,6 +193,7 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
 {
     StopWriter writer{network};
     uint8_t previousType = 0;
+    std::array<int, 2> previousEnds = {-1, -1};  // the first and last stop of the record before
     for (int j = std::max(lineNumber, 0);
          j < network.lineCount && network.lines[size_t(j)].lineNumber <= lineNumber; ++j) {
         const LineRecord& line = network.lines[size_t(j)];
@@ -186,7 +201,9 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
             !LineRuns(network, j, period)) {
             continue;
         }
-        if (writer.count > 0 && (IsOneWayType(line.type) || IsOneWayType(previousType))) {
+        const bool oneWayJoin =
+            writer.count > 0 && (IsOneWayType(line.type) || IsOneWayType(previousType));
+        if (oneWayJoin) {
             --writer.count;  // the junction stop shared with the record before is listed once
         }
         const int next = j + 1;
@@ -194,6 +211,7 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
             network.lines[size_t(next)].type == kPairBack && LineRuns(network, next, period)) {
             MergePair(network, line, network.lines[size_t(next)], writer);
             previousType = network.lines[size_t(next)].type;
+            previousEnds = {-1, -1};
             j = next;
             continue;
         }
@@ -201,6 +219,13 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
         for (int p = 0; p <= last; ++p) {
             const int station = StationAt(line, p);
             if (!network.isStation(station)) {
+                continue;
+            }
+            // Branches of one line meet at a stop that ends both records: it is listed once,
+            // where it came first, as a stop on the way rather than a terminus.
+            if (!oneWayJoin && (p == 0 || p == last) &&
+                (station == previousEnds[0] || station == previousEnds[1])) {
+                writer.SetKind(writer.Find(station), STOP_BOTH_WAYS);
                 continue;
             }
             uint8_t kind = STOP_BOTH_WAYS;
@@ -214,6 +239,7 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
             writer.Add(station, kind);
         }
         previousType = line.type;
+        previousEnds = {StationAt(line, 0), StationAt(line, last)};
     }
     if (writer.count > 0) {
         writer.SetKind(0, STOP_FIRST);
