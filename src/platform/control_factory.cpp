@@ -7,8 +7,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 
 namespace pavex::platform::detail {
@@ -30,6 +32,30 @@ protected:
         if (start >= 0 && length > 0 && !hasSelectedText()) {
             setSelection(start, length);
         }
+    }
+};
+
+// A static on one line shows a text wider than itself from its beginning, cut at its end with
+// an ellipsis, whatever its alignment: centred, it would lose both ends.
+class StaticLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QRect room = contentsRect();
+        const QFontMetrics metrics(font());
+        if (wordWrap() || text().isEmpty() || metrics.horizontalAdvance(text()) <= room.width()) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        drawFrame(&painter);
+        const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+        style()->drawItemText(&painter, room, int(Qt::AlignLeft | vertical), palette(), isEnabled(),
+                              metrics.elidedText(text(), Qt::ElideRight, room.width()),
+                              foregroundRole());
     }
 };
 
@@ -65,7 +91,7 @@ void DialogState::Build()
         switch (item.kind) {
         case ControlKind::Static:
         case ControlKind::Picture: {
-            control.label = new QLabel(body);
+            control.label = new StaticLabel(body);
             control.label->setTextFormat(Qt::PlainText);
             Qt::Alignment align = Qt::AlignTop;
             if ((item.style & kStyleCentred) != 0 || item.kind == ControlKind::Picture) {

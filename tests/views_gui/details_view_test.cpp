@@ -10,6 +10,10 @@
 #include "views/gui/view_chain.h"
 #include "views/gui/view_resources.h"
 
+#include "platform/text_recorder.h"
+
+#include <QApplication>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 namespace pavex {
@@ -179,18 +183,77 @@ TEST(DetailsLines, ALineOnTwoBranchesAndTwoLinesOfOneNameAreListedOnce)
     RunViewChain(host, ViewKind::Details);
 }
 
-TEST_F(DetailsViewTest, AnUnknownTextNamesTheEndOfTheCurrentField)
+// No text names the end of the current field; a typed text that names no station is named
+// itself, as the route request names it.
+TEST_F(DetailsViewTest, AnEmptyTextNamesTheEndOfTheFieldAnUnknownOneIsNamed)
 {
-    for (const auto& [field, word] :
-         {std::pair{kDepartureFieldId, "departure"}, std::pair{kArrivalFieldId, "arrival"}}) {
+    struct Case {
+        int field;
+        const char* text;
+        const char* box;
+    };
+    const Case cases[] = {
+        {kDepartureFieldId, "", "Error\nYou did not enter\ndeparture station"},
+        {kArrivalFieldId, ";", "Error\nYou did not enter\narrival station"},
+        {kDepartureFieldId, "Nowhere;", "Error\nNowhere station\nis unknown"},
+        {kArrivalFieldId, "Nowhere", "Error\nNowhere station\nis unknown"},
+    };
+    for (const Case& c : cases) {
         DialogHarness local;
-        main->currentField = field;
-        EXPECT_TRUE(DetailsOf("Nowhere").empty());
-        ASSERT_EQ(local.Boxes().size(), 1u);
-        EXPECT_EQ(test::Plain(local.Boxes()[0].text),
-                  QString("Error\nYou did not enter\n%1 station").arg(word));
+        main->currentField = c.field;
+        EXPECT_TRUE(DetailsOf(QString::fromUtf8(c.text)).empty());
+        ASSERT_EQ(local.Boxes().size(), 1u) << c.text;
+        EXPECT_EQ(test::Plain(local.Boxes()[0].text), QString::fromUtf8(c.box));
         EXPECT_TRUE(local.StartedDialogs().empty());
     }
+}
+
+// A station name wider than the title is drawn from its beginning and cut at its end with an
+// ellipsis, in Greek where such names are long; a name that fits is drawn whole.
+TEST(DetailsTitle, ALongNameIsCutAtItsEnd)
+{
+    const QString longName = QStringLiteral(
+        "\u039c\u03b7\u03c4\u03c1\u03cc\u03c0\u03bf\u03bb\u03b7 \u0391\u03b3\u03af\u03b1"
+        "\u03c2 \u03a4\u03c1\u03b9\u03ac\u03b4\u03b1\u03c2 \u039c\u03b5\u03b3\u03ac"
+        "\u03bb\u03bf \u038c\u03c1\u03bf\u03c2");
+    const QString shortName = QStringLiteral("\u0386\u03bd\u03c9");
+    const auto network =
+        test::LoadBuilt(QStringLiteral(R"({"properties": {"name": "Long names", "encoding": "U"},
+            "stations": ["%1", "%2"],
+            "lines": [{"name": "1", "stopTime": 10, "stops": ["%1", "%2"]}]})")
+                            .arg(longName, shortName)
+                            .toUtf8());
+    ASSERT_TRUE(network);
+    test::TestMainWindow main(*network);
+    SetLanguageName(QStringLiteral("Greek"));
+    for (const QString& name : {longName, shortName}) {
+        DialogHarness harness;
+        TheViewHandOver() = ViewHandOver{};
+        TheViewHandOver().detailsStationName = name + QLatin1Char(';');
+        QString drawn;
+        harness.AnswerNextDialog([&](Dialog& view) {
+            EXPECT_EQ(view.ItemText(kDetailStationTitleId).trimmed(), name);
+            for (QLabel* label : QApplication::activeWindow()->findChildren<QLabel*>()) {
+                if (label->isVisible() && label->text().contains(name.left(3))) {
+                    platform::TextRecorder recorder(label->size());
+                    label->render(&recorder);
+                    for (const auto& run : recorder.Runs()) {
+                        drawn += run.text;
+                    }
+                }
+            }
+            view.End(1);
+        });
+        RunViewChain(main.Host(), ViewKind::Details);
+        if (name == shortName) {
+            EXPECT_EQ(drawn.trimmed(), name);
+            continue;
+        }
+        EXPECT_TRUE(drawn.startsWith(name.left(8))) << drawn.toStdString();
+        EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+        EXPECT_LT(drawn.size(), name.size());
+    }
+    SetLanguageName(QStringLiteral("English"));
 }
 
 TEST_F(DetailsViewTest, RowsLeadToTheLineTheStationOrTheField)

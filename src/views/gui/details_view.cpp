@@ -18,6 +18,7 @@ namespace {
 constexpr int kRowColumnWidth = 222;
 constexpr TextId kDepartureWord = 12;
 constexpr TextId kArrivalWord = 13;
+constexpr TextId kUnknownStationText = 11;  // "%s station\r\nis unknown"
 
 int RegisteredDetailsTemplate()
 {
@@ -76,9 +77,19 @@ void DetailsView::OnInit()
     SetItemFont(kDetailStationTitleId,
                 host_.boldFont.value_or(platform::CreateDisplayFont(QString(), true)));
     if (!FillStation(handOver.detailsStationName)) {
-        ReportError(
-            0, LookupText(kNoStationEnteredText),
-            LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord : kArrivalWord));
+        // Nothing typed names the end of the field; a typed text that names no station is
+        // named itself, as a route request names it.
+        QString typed = handOver.detailsStationName.trimmed();
+        if (typed.endsWith(QLatin1Char(';'))) {
+            typed.chop(1);
+        }
+        if (typed.trimmed().isEmpty()) {
+            ReportError(0, LookupText(kNoStationEnteredText),
+                        LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord
+                                                                           : kArrivalWord));
+        } else {
+            ReportError(0, LookupText(kUnknownStationText), typed);
+        }
         End(1);
     }
 }
