@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 #include <QStyle>
 #include <QTreeWidget>
 
@@ -59,7 +61,57 @@ protected:
     }
 };
 
+// A check box as the device draws one: its box as large as its text at every zoom, and its
+// label on as many lines as the room gives it; a tap anywhere on it toggles it.
+class DeviceCheckBox : public QCheckBox {
+public:
+    using QCheckBox::QCheckBox;
+
+    bool TextFits() const
+    {
+        const QRect room = TextRoom();
+        const QRect needed = fontMetrics().boundingRect(room, kTextFlags, text());
+        return needed.width() <= room.width() && needed.height() <= room.height();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int side = IndicatorSide();
+        option.rect = QRect(0, (height() - side) / 2, side, side);
+        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &painter, this);
+        const QRect room = TextRoom();
+        painter.setFont(font());
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                       QPalette::WindowText));
+        painter.drawText(room, kTextFlags, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.rect = painter.boundingRect(room, kTextFlags, text()).adjusted(-1, 0, 1, 0);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
+    }
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+
+private:
+    static constexpr int kTextFlags =
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+
+    static int IndicatorSide() { return Scaled(13); }
+    QRect TextRoom() const { return rect().adjusted(IndicatorSide() + Scaled(4), 0, 0, 0); }
+};
+
 }  // namespace
+
+bool CheckBoxTextFits(const QWidget* widget)
+{
+    const auto* box = dynamic_cast<const DeviceCheckBox*>(widget);
+    return box == nullptr || box->TextFits();
+}
 
 void DialogState::Build()
 {
@@ -124,7 +176,7 @@ void DialogState::Build()
             break;
         }
         case ControlKind::CheckBox: {
-            auto* box = new QCheckBox(body);
+            auto* box = new DeviceCheckBox(body);
             QObject::connect(box, &QCheckBox::clicked, box,
                              [this, id] { Deliver(id, Notify::Clicked); });
             control.button = box;

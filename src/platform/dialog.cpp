@@ -494,6 +494,9 @@ QString Dialog::ItemShownText(int id) const
 bool Dialog::ItemTextFits(int id) const
 {
     const ControlRecord* control = d_->Find(id);
+    if (control != nullptr && control->Is(ControlKind::CheckBox)) {
+        return detail::CheckBoxTextFits(control->widget);
+    }
     if (control == nullptr || control->label == nullptr || control->Is(ControlKind::Picture)) {
         return true;
     }

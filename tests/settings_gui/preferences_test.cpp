@@ -7,7 +7,14 @@
 #include "settings/dialog/preferences_dialog.h"
 #include "settings/settings_store.h"
 
+#include "platform/device_window.h"
+#include "platform/display_text.h"
+#include "platform/text_recorder.h"
+
+#include <QApplication>
+#include <QCheckBox>
 #include <QSettings>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace pavex {
@@ -70,6 +77,81 @@ TEST_F(PreferencesTest, ShowsTheSettingsInTheChosenLanguage)
         EXPECT_EQ(dialog.ItemText(kSiteFilterEdit), "free entry");
         dialog.SendCommand(kCommandPreferencesCancel);
     });
+}
+
+// The text without its blanks and direction marks: a label on two lines is drawn in pieces.
+QString Letters(QString text)
+{
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x202D));
+    text.remove(QChar(0x202C));
+    return text;
+}
+
+// The left edge of the check box's indicator and its width, in pixels of the drawn box.
+std::pair<int, int> IndicatorColumns(QCheckBox* box)
+{
+    const QImage image = box->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, 0);
+    int first = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        bool marked = false;
+        for (int y = 0; y < image.height() && !marked; ++y) {
+            marked = image.pixel(x, y) != background;
+        }
+        if (marked && first < 0) {
+            first = x;
+        } else if (!marked && first >= 0) {
+            return {first, x - first};
+        }
+    }
+    return {first, 0};
+}
+
+// The option labels show whole in every language at every zoom, on as many lines as they need
+// and without running into the next control; the boxes grow with the zoom as their texts do.
+TEST_F(PreferencesTest, OptionLabelsShowWholeInEveryLanguageAndTheBoxesFollowTheZoom)
+{
+    const int boxes[] = {kStatisticsBox, kClearResetsTimeBox, kAutoFillBox, kFewestConnectionsBox};
+    std::map<double, int> indicatorWidths;
+    for (const double zoom : {1.0, 2.0, platform::DefaultDeviceZoom()}) {
+        platform::SetDeviceZoom(zoom);
+        for (const QString& language : LanguageNames()) {
+            SetLanguageName(language);
+            Run([&](Dialog& dialog) {
+                const QList<QCheckBox*> shown =
+                    QApplication::activeWindow()->findChildren<QCheckBox*>();
+                for (int i = 0; i < 4; ++i) {
+                    const std::string where = language.toStdString() + " at zoom " +
+                                              std::to_string(zoom) + ": " +
+                                              dialog.ItemText(boxes[i]).toStdString();
+                    EXPECT_TRUE(dialog.ItemTextFits(boxes[i])) << where;
+                    const QRect place = dialog.ItemPlace(boxes[i]);
+                    const QRect below = dialog.ItemPlace(i < 3 ? boxes[i + 1] : kFontList);
+                    EXPECT_LE(place.bottom(), below.top()) << where;
+                    for (QCheckBox* box : shown) {
+                        if (box->text() == platform::DisplayOrder(dialog.ItemText(boxes[i]))) {
+                            platform::TextRecorder recorder(box->size());
+                            box->render(&recorder);
+                            QString drawn;
+                            for (const auto& run : recorder.Runs()) {
+                                EXPECT_LE(run.right, box->width() + 0.5) << where;
+                                drawn += run.text;
+                            }
+                            EXPECT_EQ(Letters(drawn), Letters(dialog.ItemText(boxes[i]))) << where;
+                            if (language == QLatin1String("French") && i == 0) {
+                                indicatorWidths[zoom] = IndicatorColumns(box).second;
+                            }
+                        }
+                    }
+                }
+                dialog.SendCommand(kCommandPreferencesCancel);
+            });
+        }
+    }
+    platform::SetDeviceZoom(1);
+    EXPECT_GE(indicatorWidths[2.0], 2 * indicatorWidths[1.0] - 2)
+        << indicatorWidths[1.0] << " " << indicatorWidths[2.0];
 }
 
 TEST_F(PreferencesTest, OkWithoutChangesClearsOnlyTheBitsThatCarryNoOption)

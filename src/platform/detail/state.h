@@ -169,6 +169,9 @@ int Scaled(double devicePixels);
 QFont ScaledFont(const QFont& font);
 QFont DefaultControlFont();
 
+// Whether a check box's label shows whole in its room.
+bool CheckBoxTextFits(const QWidget* checkBox);
+
 // Painted parts of the frame.
 QWidget* CreateFrameStrip(QWidget* parent, DialogState* dialog);
 void UpdateFrameStrip(QWidget* strip);

@@ -56,7 +56,7 @@ platform::DialogTemplate PreferencesTemplate()
     const auto box = [](int id, int y, const char* text) {
         return platform::ControlTemplate{id,
                                          ControlKind::CheckBox,
-                                         QRect(30, y, 128, 12),
+                                         QRect(30, y, 128, 21),
                                          platform::kStyleNone,
                                          QString::fromUtf8(text),
                                          0};
@@ -64,17 +64,18 @@ platform::DialogTemplate PreferencesTemplate()
     t.controls = {
         {0, ControlKind::Picture, QRect(4, 4, 22, 20), platform::kStyleNone, QString(),
          kPreferencesPicture},
-        box(kStatisticsBox, 4, "Statistiques"),
-        box(kClearResetsTimeBox, 18, "Effacer remet l'heure"),
-        box(kAutoFillBox, 32, "Compl\u00e9tion des noms"),
-        box(kFewestConnectionsBox, 46, "Moins de changements"),
-        {kFontList, ControlKind::SpinList, QRect(4, 66, 152, 13), platform::kStyleSorted, QString(),
+        // Two lines for each option: most translations are wider than the box.
+        box(kStatisticsBox, 2, "Statistiques"),
+        box(kClearResetsTimeBox, 24, "Effacer remet l'heure"),
+        box(kAutoFillBox, 46, "Compl\u00e9tion des noms"),
+        box(kFewestConnectionsBox, 68, "Moins de changements"),
+        {kFontList, ControlKind::SpinList, QRect(4, 92, 152, 13), platform::kStyleSorted, QString(),
          0},
-        {kLanguageList, ControlKind::SpinList, QRect(4, 84, 152, 13), platform::kStyleSorted,
+        {kLanguageList, ControlKind::SpinList, QRect(4, 108, 152, 13), platform::kStyleSorted,
          QString(), 0},
-        {kSiteFilterCaption, ControlKind::Static, QRect(4, 104, 152, 10), platform::kStyleNone,
+        {kSiteFilterCaption, ControlKind::Static, QRect(4, 125, 152, 10), platform::kStyleNone,
          QStringLiteral("Sites"), 0},
-        {kSiteFilterEdit, ControlKind::Edit, QRect(4, 116, 152, 13), platform::kStyleNone,
+        {kSiteFilterEdit, ControlKind::Edit, QRect(4, 137, 152, 13), platform::kStyleNone,
          QString(), 0},
     };
     return t;
