@@ -148,8 +148,16 @@ void DialogState::PopupMenu(int buttonCommand)
     Fill(&menu, button->menu, &chosen);
     const QRect area = DeviceArea(page);
     const QList<QMenu*> submenus = menu.findChildren<QMenu*>();
-    // A menu wider than the device window (long labels in some languages) is drawn smaller.
-    while (menu.sizeHint().width() > area.width() && font.pixelSize() > 8) {
+    // A menu or submenu wider than the device window (long labels in some languages) is drawn
+    // smaller, all of them in the one size.
+    const auto widest = [&menu, &submenus] {
+        int width = menu.sizeHint().width();
+        for (const QMenu* submenu : submenus) {
+            width = std::max(width, submenu->sizeHint().width());
+        }
+        return width;
+    };
+    while (widest() > area.width() && font.pixelSize() > 8) {
         font.setPixelSize(font.pixelSize() - 1);
         menu.setFont(ScaledFont(font));
         for (QMenu* submenu : submenus) {
