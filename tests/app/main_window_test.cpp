@@ -253,6 +253,27 @@ TEST_F(MainWindowOnTown, PlacesAndServicePeriodsDecideWhatIsShown)
     });
 }
 
+// The day and hour buttons pressed while a station list shows bring back the home pane whole:
+// the picture, the title and the summary of lines, stations, places and date.
+TEST_F(MainWindowOnTown, TheDayAndHourButtonsBringBackTheWholeHomePane)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        for (const int button : {kDayButtonId, kHourButtonId}) {
+            pavex::SetItemText(window, kArrivalFieldId, QString());
+            DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("ba"));
+            ASSERT_TRUE(window.IsItemVisible(kFullStationTreeId));
+            ASSERT_FALSE(window.IsItemVisible(kLineCountId));
+            DialogHarness::Click(window, button);
+            EXPECT_FALSE(window.IsItemVisible(kFullStationTreeId)) << button;
+            for (int id : {kHomePictureId, kNetworkTitleId, kLinesCaptionId, kLineCountId,
+                           kStationsCaptionId, kStationCountId, kSitesCaptionId, kSiteCountId,
+                           kDateCaptionId, kDateId}) {
+                EXPECT_TRUE(window.IsItemVisible(id)) << button << ": " << id;
+            }
+        }
+    });
+}
+
 TEST_F(MainWindowOnTown, HourAfter23AndDayAfterSunday)
 {
     RunOnTown(false, [](MainDialog& window) {

@@ -351,8 +351,11 @@ void MainDialog::ShowPane(int pane, int extraControl)
 
 void MainDialog::HomeLook()
 {
-    ShowItem(kHomePictureId, true);
-    ShowItem(kNetworkTitleId, true);
+    // The whole home pane, its summary included: the summary belongs to it wherever it shows.
+    const bool sites = TheNetwork().siteCount > 0;
+    for (int id : kHomePaneControls) {
+        ShowItem(id, id == kSitesCaptionId || id == kSiteCountId ? sites : true);
+    }
     ShowItem(kFilteredStationTreeId, false);
     ShowItem(kFullStationTreeId, false);
 }
