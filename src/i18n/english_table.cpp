@@ -92,6 +92,10 @@ constexpr TextEntry kStringTable[] = {
     {40012, "Open/Close"},
     {40013, "Beam IR"},
     {40014, "Receive IT"},
+    {kStationsCaptionText, "Stations"},
+    {kSitesHintText, "Bold names: places of interest"},
+    {kCreditsAuthorsText, "the paveX team"},
+    {kCreditsHelpersText, "all who translate it and map its networks"},
 };
 
 constexpr TextEntry kBuiltInLabels[] = {

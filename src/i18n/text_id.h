@@ -13,6 +13,12 @@ inline constexpr TextId kArrivalWordText = 13;    // "arrival"
 inline constexpr TextId kNoStationEnteredText = 37;  // "You did not enter\r\n%s station"
 inline constexpr TextId kNotANetworkFileText = 44;   // "It's not a Pavex file\r\n[%s]"
 
+// Texts the program added to the string table; every language translates them.
+inline constexpr TextId kStationsCaptionText = 32860;  // "Stations"
+inline constexpr TextId kSitesHintText = 32861;        // "Bold names: places of interest"
+inline constexpr TextId kCreditsAuthorsText = 32862;   // "the paveX team"
+inline constexpr TextId kCreditsHelpersText = 32863;  // "all who translate it and map its networks"
+
 // The text of `id` in the current interface language; English where the language has none.
 QString LookupText(TextId id);
 

@@ -58,7 +58,8 @@ platform::DialogTemplate MainDialogTemplate()
         Control(kDateCaptionId, ControlKind::Static, QRect(2, 138, 110, 9), style::kStyleNoWrap,
                 "Updated"),
         Control(kDateId, ControlKind::Static, QRect(112, 138, 46, 9), style::kStyleNoWrap),
-        Control(kSitesHintId, ControlKind::Static, QRect(4, 150, 152, 14), style::kStyleCentred,
+        // Two lines for the hint: most translations are wider than the pane.
+        Control(kSitesHintId, ControlKind::Static, QRect(4, 147, 152, 18), style::kStyleCentred,
                 "Bold names: places of interest"),
         Control(kTranscriptEditId, ControlKind::Edit, QRect(0, 0, 10, 10),
                 style::kStyleHidden | style::kStyleMultiLine | style::kStyleReadOnly),

@@ -462,8 +462,10 @@ TEST_F(MainWindowOnTown, HomePaneCaptionsFollowTheLanguage)
             EXPECT_EQ(window.ItemText(kLinesCaptionId), LookupText(32821));
             EXPECT_EQ(window.ItemText(kSitesCaptionId), LookupText(32831));
             EXPECT_EQ(window.ItemText(kDateCaptionId), LookupText(32843));
+            EXPECT_EQ(window.ItemText(kStationsCaptionId), LookupText(kStationsCaptionText));
+            EXPECT_EQ(window.ItemText(kSitesHintId), LookupText(kSitesHintText));
             for (int id : {kLinesCaptionId, kStationsCaptionId, kSitesCaptionId, kDateCaptionId,
-                           kLineCountId, kStationCountId, kSiteCountId, kDateId}) {
+                           kLineCountId, kStationCountId, kSiteCountId, kDateId, kSitesHintId}) {
                 EXPECT_TRUE(window.ItemTextFits(id))
                     << language.toStdString() << ": " << window.ItemText(id).toStdString();
             }
@@ -472,6 +474,28 @@ TEST_F(MainWindowOnTown, HomePaneCaptionsFollowTheLanguage)
         window.RelabelMainWindow();
         EXPECT_EQ(window.ItemText(kDateCaptionId), QStringLiteral("Date"));
     });
+}
+
+// Nothing of the home pane or of the credits stays English in another language.
+TEST_F(MainWindowOnTown, TheHomePaneAndTheCreditsSpeakTheInterfaceLanguage)
+{
+    QString credits;
+    harness_.AnswerNextDialog([&](platform::Dialog& box) {
+        credits = box.ItemText(kAboutCreditsId);
+        box.End(1);
+    });
+    RunOnTown(false, [](MainDialog& window) {
+        SetLanguageName(QStringLiteral("German"));
+        window.RelabelMainWindow();
+        EXPECT_EQ(window.ItemShownText(kStationsCaptionId), QStringLiteral("Stationen"));
+        EXPECT_EQ(window.ItemShownText(kSitesHintId),
+                  QStringLiteral("Fette Namen: Sehensw\u00fcrdigkeiten"));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdAbout));
+    });
+    EXPECT_TRUE(credits.contains(QStringLiteral("Geschrieben von dem paveX-Team")))
+        << credits.toStdString();
+    EXPECT_TRUE(credits.contains(QStringLiteral("Und allen, die es")));
+    EXPECT_FALSE(credits.contains(QStringLiteral("team"))) << credits.toStdString();
 }
 
 // The about box's lines show whole in every language and at every zoom (the subtitle is wider

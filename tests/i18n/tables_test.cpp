@@ -111,9 +111,14 @@ std::set<TextId> ParseIds(const char* list)
     return ids;
 }
 
+// The texts the program added, which every table translates.
+const char* const kAddedIds = "32860-32863";
+
 std::set<TextId> ExpectedIds(const Coverage& row)
 {
     std::set<TextId> ids = ParseIds(kCommonIds);
+    const std::set<TextId> added = ParseIds(kAddedIds);
+    ids.insert(added.begin(), added.end());
     const std::set<TextId> own = ParseIds(row.ids);
     ids.insert(own.begin(), own.end());
     return ids;
@@ -134,7 +139,8 @@ TEST(LanguageCoverage, CountsAgreeWithTheIdLists)
 {
     EXPECT_EQ(ParseIds(kCommonIds).size(), 37u);
     for (const Coverage& row : kCoverage) {
-        EXPECT_EQ(ExpectedIds(row).size(), size_t(row.count)) << row.language;
+        EXPECT_EQ(ExpectedIds(row).size(), size_t(row.count) + ParseIds(kAddedIds).size())
+            << row.language;
     }
     EXPECT_EQ(std::size(kCoverage), 28u);
 }
@@ -154,7 +160,8 @@ TEST_P(LanguageTables, HoldsExactlyItsIds)
         EXPECT_EQ(held.count(id), 1u) << row.language << ": id " << id << " appears twice";
     }
     EXPECT_EQ(std::set<TextId>(held.begin(), held.end()), ExpectedIds(row)) << row.language;
-    EXPECT_EQ(table->entries.size(), size_t(row.count)) << row.language;
+    EXPECT_EQ(table->entries.size(), size_t(row.count) + ParseIds(kAddedIds).size())
+        << row.language;
 }
 
 TEST_P(LanguageTables, TextsDecodeAndKeepWhatTheProgramNeeds)

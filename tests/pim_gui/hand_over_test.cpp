@@ -124,9 +124,7 @@ TEST_F(HandOverTest, AFullDiskKeepsTheLastEventFileAndOpensNoCalendar)
             }
             EXPECT_TRUE(written.isEmpty()) << written.toStdString();
             EXPECT_TRUE(catcher_.urls.isEmpty());
-            EXPECT_EQ(shown.boxes,
-                      QStringList(QStringLiteral("Error\r\nCould not write the file [") + path +
-                                  QStringLiteral("]\r\nFile too large")));
+            EXPECT_TRUE(shown.boxes.isEmpty()) << shown.boxes.join("|").toStdString();
             // The last event file is whole, or there is none; no temporary is left beside it.
             QFile file(path);
             if (earlier) {

@@ -2,6 +2,7 @@
 
 #include "app/gui/display_fonts.h"
 #include "app/gui/item_text.h"
+#include "i18n/english_table.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
 #include "resources/app_resources.h"
@@ -57,7 +58,9 @@ QString OtherEditionsText()
 QString CreditsText()
 {
     QString credits = LookupText(18);
-    for (TextId id : {45u, 46u, 47u, 48u}) {
+    // The names in the interface language, the addresses as they are.
+    for (TextId id : {kCreditsAuthorsText, kFirstAuthorAddressId, kCreditsHelpersText,
+                      kSecondAuthorAddressId}) {
         const qsizetype at = credits.indexOf(QLatin1String("%s"));
         if (at < 0) {
             break;

@@ -464,11 +464,11 @@ void MainDialog::RelabelMainWindow()
         RelabelMenuItem(menu, command, LookupText(textId));
     }
     RelabelMenuItem(menu, kCmdNetworkInfo, network.name);
-    // The home pane's captions that a text names; "Stations" and the hint on bold names have
-    // no text of their own and stay as the resource has them.
     pavex::SetTextFromId(*this, kLinesCaptionId, 32821);
+    pavex::SetTextFromId(*this, kStationsCaptionId, kStationsCaptionText);
     pavex::SetTextFromId(*this, kSitesCaptionId, 32831);
     pavex::SetTextFromId(*this, kDateCaptionId, 32843);
+    pavex::SetTextFromId(*this, kSitesHintId, kSitesHintText);
 }
 
 // ---------------------------------------------------------------- the views' host

@@ -47,6 +47,10 @@ constexpr TextEntry kEntries[] = {
     {32834, " norabidean"},
     {32835, " geltokian aldatu"},
     {32836, " geltokian jaitsi"},
+    {kStationsCaptionText, "Geltokiak"},
+    {kSitesHintText, "Izen lodiak: interesguneak"},
+    {kCreditsAuthorsText, "paveX taldea"},
+    {kCreditsHelpersText, "itzultzen duten eta sareak mapatzen dituzten guztiak"},
 };
 
 }  // namespace

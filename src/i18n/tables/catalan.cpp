@@ -72,6 +72,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Actualitza"},
     {40027, "Actualitza-ho tot"},
     {40029, "Tornada"},
+    {kStationsCaptionText, "Estacions"},
+    {kSitesHintText, "Noms en negreta: llocs d'interès"},
+    {kCreditsAuthorsText, "l'equip de paveX"},
+    {kCreditsHelpersText, "tots els qui el tradueixen i en cartografien les xarxes"},
 };
 
 }  // namespace

@@ -70,6 +70,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "更新"},
     {40027, "全部更新"},
     {40029, "回程"},
+    {kStationsCaptionText, "車站"},
+    {kSitesHintText, "粗體名稱：景點"},
+    {kCreditsAuthorsText, "paveX 團隊"},
+    {kCreditsHelpersText, "所有翻譯本程式並繪製其路網的人"},
 };
 
 }  // namespace

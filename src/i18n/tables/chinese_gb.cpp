@@ -74,6 +74,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "更新"},
     {40027, "全部更新"},
     {40029, "返程"},
+    {kStationsCaptionText, "车站"},
+    {kSitesHintText, "粗体名称：兴趣点"},
+    {kCreditsAuthorsText, "paveX 团队"},
+    {kCreditsHelpersText, "所有翻译本程序并绘制其路网的人"},
 };
 
 }  // namespace

@@ -59,6 +59,10 @@ constexpr TextEntry kEntries[] = {
     {32840, "Culore"},
     {32842, "Schedariu"},
     {32843, "Data"},
+    {kStationsCaptionText, "Stazioni"},
+    {kSitesHintText, "Nomi in grassu: lochi d'interessu"},
+    {kCreditsAuthorsText, "a squadra paveX"},
+    {kCreditsHelpersText, "tutti quelli chì u traducenu è ne carteghjanu e reti"},
 };
 
 }  // namespace

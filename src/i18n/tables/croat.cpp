@@ -54,6 +54,10 @@ constexpr TextEntry kEntries[] = {
     {32835, ""},
     {32836, ""},
     {32839, "Izlaz"},
+    {kStationsCaptionText, "Stanice"},
+    {kSitesHintText, "Podebljana imena: zanimljiva mjesta"},
+    {kCreditsAuthorsText, "tim paveX"},
+    {kCreditsHelpersText, "svi koji ga prevode i ucrtavaju njegove mreže"},
 };
 
 }  // namespace

@@ -75,6 +75,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Aktualizovat"},
     {40027, "Aktualizovat vše"},
     {40029, "Cesta zpět"},
+    {kStationsCaptionText, "Stanice"},
+    {kSitesHintText, "Tučné názvy: zajímavá místa"},
+    {kCreditsAuthorsText, "tým paveX"},
+    {kCreditsHelpersText, "všichni, kdo jej překládají a mapují jeho sítě"},
 };
 
 }  // namespace

@@ -47,6 +47,10 @@ constexpr TextEntry kEntries[] = {
     {32834, ""},
     {32835, ""},
     {32836, ""},
+    {kStationsCaptionText, "Stationer"},
+    {kSitesHintText, "Fede navne: seværdigheder"},
+    {kCreditsAuthorsText, "paveX-holdet"},
+    {kCreditsHelpersText, "alle, der oversætter det og kortlægger dets net"},
 };
 
 }  // namespace

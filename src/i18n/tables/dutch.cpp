@@ -73,6 +73,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Bijwerken"},
     {40027, "Alles bijwerken"},
     {40029, "Terugreis"},
+    {kStationsCaptionText, "Stations"},
+    {kSitesHintText, "Vette namen: bezienswaardigheden"},
+    {kCreditsAuthorsText, "het paveX-team"},
+    {kCreditsHelpersText, "iedereen die het vertaalt en zijn netwerken in kaart brengt"},
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Päivitä"},
     {40027, "Päivitä kaikki"},
     {40029, "Paluumatka"},
+    {kStationsCaptionText, "Asemat"},
+    {kSitesHintText, "Lihavoidut nimet: nähtävyydet"},
+    {kCreditsAuthorsText, "paveX-tiimi"},
+    {kCreditsHelpersText, "kaikki, jotka kääntävät sitä ja kartoittavat sen verkkoja"},
 };
 
 }  // namespace

@@ -75,6 +75,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Mettre à jour"},
     {40027, "Tout mettre à jour"},
     {40029, "Retour"},
+    {kStationsCaptionText, "Stations"},
+    {kSitesHintText, "Noms en gras : points d'intérêt"},
+    {kCreditsAuthorsText, "l'équipe paveX"},
+    {kCreditsHelpersText, "tous ceux qui le traduisent et cartographient ses réseaux"},
 };
 
 }  // namespace

@@ -74,6 +74,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Aktualisieren"},
     {40027, "Alle aktualisieren"},
     {40029, "Rückfahrt"},
+    {kStationsCaptionText, "Stationen"},
+    {kSitesHintText, "Fette Namen: Sehenswürdigkeiten"},
+    {kCreditsAuthorsText, "dem paveX-Team"},
+    {kCreditsHelpersText, "allen, die es übersetzen und seine Netze erfassen"},
 };
 
 }  // namespace

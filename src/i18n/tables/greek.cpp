@@ -75,6 +75,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Ενημέρωση"},
     {40027, "Ενημέρωση όλων"},
     {40029, "Επιστροφή"},
+    {kStationsCaptionText, "Σταθμοί"},
+    {kSitesHintText, "Έντονα ονόματα: σημεία ενδιαφέροντος"},
+    {kCreditsAuthorsText, "η ομάδα του paveX"},
+    {kCreditsHelpersText, "όλοι όσοι το μεταφράζουν και χαρτογραφούν τα δίκτυά του"},
 };
 
 }  // namespace

@@ -68,6 +68,10 @@ constexpr TextEntry kEntries[] = {
     {32841, "סוג"},
     {32842, "קובץ"},
     {32843, "תאריך"},
+    {kStationsCaptionText, "תחנות"},
+    {kSitesHintText, "שמות מודגשים: אתרים מעניינים"},
+    {kCreditsAuthorsText, "צוות Xevap"},
+    {kCreditsHelpersText, "כל מי שמתרגם אותה וממפה את רשתותיה"},
 };
 
 }  // namespace

@@ -67,6 +67,10 @@ constexpr TextEntry kEntries[] = {
     {40011, "OK"},
     {40013, "Infravörös küldés"},
     {40014, "Infravörös fogadás"},
+    {kStationsCaptionText, "Állomások"},
+    {kSitesHintText, "Félkövér nevek: látnivalók"},
+    {kCreditsAuthorsText, "a paveX csapata"},
+    {kCreditsHelpersText, "mindenki, aki fordítja és feltérképezi a hálózatait"},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr TextEntry kEntries[] = {
     {16, "Partenza da "},
     {17, "Prendere la linea "},
     {18,
-     "Scritto da %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nGrazie a tutti coloro che ci inviano commenti, "
+     "Autori: %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nGrazie a tutti coloro che ci inviano commenti, "
      "correzioni e reti."},
     {19, "Direzione"},
     {20, "Calcolo percorsi in metropolitana"},
@@ -69,6 +69,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Aggiorna"},
     {40027, "Aggiorna tutto"},
     {40029, "Ritorno"},
+    {kStationsCaptionText, "Stazioni"},
+    {kSitesHintText, "Nomi in grassetto: luoghi d'interesse"},
+    {kCreditsAuthorsText, "il team di paveX"},
+    {kCreditsHelpersText, "tutti coloro che lo traducono e ne mappano le reti"},
 };
 
 }  // namespace

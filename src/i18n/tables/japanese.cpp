@@ -62,6 +62,10 @@ constexpr TextEntry kEntries[] = {
     {40008, "連絡先"},
     {40013, "赤外線送信"},
     {40014, "赤外線受信"},
+    {kStationsCaptionText, "駅"},
+    {kSitesHintText, "太字の駅名: 観光スポット"},
+    {kCreditsAuthorsText, "paveX チーム"},
+    {kCreditsHelpersText, "翻訳と路線網の作成に携わるすべての皆様"},
 };
 
 }  // namespace

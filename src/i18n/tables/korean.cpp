@@ -58,6 +58,10 @@ constexpr TextEntry kEntries[] = {
     {40011, "확인"},
     {40013, "적외선 보내기"},
     {40014, "적외선 받기"},
+    {kStationsCaptionText, "역"},
+    {kSitesHintText, "굵은 이름: 관심 장소"},
+    {kCreditsAuthorsText, "paveX 팀"},
+    {kCreditsHelpersText, "번역하고 노선망을 만드는 모든 분"},
 };
 
 }  // namespace

@@ -76,6 +76,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Oppdater"},
     {40027, "Oppdater alle"},
     {40029, "Retur"},
+    {kStationsCaptionText, "Stasjoner"},
+    {kSitesHintText, "Navn i fet skrift: severdigheter"},
+    {kCreditsAuthorsText, "paveX-teamet"},
+    {kCreditsHelpersText, "alle som oversetter det og kartlegger nettene"},
 };
 
 }  // namespace

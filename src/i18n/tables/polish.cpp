@@ -75,6 +75,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Aktualizuj"},
     {40027, "Aktualizuj wszystko"},
     {40029, "Powrót"},
+    {kStationsCaptionText, "Stacje"},
+    {kSitesHintText, "Pogrubione nazwy: ciekawe miejsca"},
+    {kCreditsAuthorsText, "zespół paveX"},
+    {kCreditsHelpersText, "wszyscy, którzy go tłumaczą i mapują jego sieci"},
 };
 
 }  // namespace

@@ -19,7 +19,7 @@ constexpr TextEntry kEntries[] = {
     {16, "Partida de "},
     {17, "Embarcar na linha "},
     {18,
-     "Escrito por %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nObrigado a todos que nos enviam comentários, "
+     "Autores: %s\r\n%s\r\n\r\nE %s\r\n%s\r\n\r\nObrigado a todos que nos enviam comentários, "
      "correções e redes."},
     {19, "Direção"},
     {20, "Calculadora de trajetos de metrô"},
@@ -71,6 +71,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Atualizar"},
     {40027, "Atualizar tudo"},
     {40029, "Volta"},
+    {kStationsCaptionText, "Estações"},
+    {kSitesHintText, "Nomes em negrito: pontos de interesse"},
+    {kCreditsAuthorsText, "a equipe do paveX"},
+    {kCreditsHelpersText, "todos que o traduzem e mapeiam suas redes"},
 };
 
 }  // namespace

@@ -70,6 +70,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Обновить"},
     {40027, "Обновить все"},
     {40029, "Обратно"},
+    {kStationsCaptionText, "Станции"},
+    {kSitesHintText, "Жирные названия: достопримечательности"},
+    {kCreditsAuthorsText, "команда paveX"},
+    {kCreditsHelpersText, "все, кто его переводит и наносит на карту его сети"},
 };
 
 }  // namespace

@@ -21,7 +21,7 @@ constexpr TextEntry kEntries[] = {
     {16, "Odhod: "},
     {17, "Vstopite na linijo "},
     {18,
-     "Avtorja: %s\r\n%s\r\n\r\nin %s\r\n%s\r\n\r\nZahvala vsem, ki nam pošiljajo pripombe, "
+     "Avtorji: %s\r\n%s\r\n\r\nin %s\r\n%s\r\n\r\nZahvala vsem, ki nam pošiljajo pripombe, "
      "popravke in omrežja."},
     {19, "Smer"},
     {20, "Načrtovalnik poti za metro"},
@@ -78,6 +78,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Posodobi"},
     {40027, "Posodobi vse"},
     {40029, "Povratek"},
+    {kStationsCaptionText, "Postaje"},
+    {kSitesHintText, "Krepka imena: zanimivosti"},
+    {kCreditsAuthorsText, "ekipa paveX"},
+    {kCreditsHelpersText, "vsi, ki ga prevajajo in kartirajo njegova omrežja"},
 };
 
 }  // namespace

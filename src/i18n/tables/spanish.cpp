@@ -71,6 +71,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Actualizar"},
     {40027, "Actualizar todo"},
     {40029, "Vuelta"},
+    {kStationsCaptionText, "Estaciones"},
+    {kSitesHintText, "Nombres en negrita: lugares de interés"},
+    {kCreditsAuthorsText, "el equipo de paveX"},
+    {kCreditsHelpersText, "todos los que lo traducen y cartografían sus redes"},
 };
 
 }  // namespace

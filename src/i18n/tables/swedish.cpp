@@ -48,6 +48,10 @@ constexpr TextEntry kEntries[] = {
     {32834, ""},
     {32835, ""},
     {32836, ""},
+    {kStationsCaptionText, "Stationer"},
+    {kSitesHintText, "Feta namn: sevärdheter"},
+    {kCreditsAuthorsText, "paveX-teamet"},
+    {kCreditsHelpersText, "alla som översätter det och kartlägger dess nät"},
 };
 
 }  // namespace

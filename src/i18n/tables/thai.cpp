@@ -60,6 +60,10 @@ constexpr TextEntry kEntries[] = {
     {40011, "ตกลง"},
     {40013, "ส่งทางอินฟราเรด"},
     {40014, "รับทางอินฟราเรด"},
+    {kStationsCaptionText, "สถานี"},
+    {kSitesHintText, "ชื่อตัวหนา: สถานที่น่าสนใจ"},
+    {kCreditsAuthorsText, "ทีมงาน paveX"},
+    {kCreditsHelpersText, "ทุกท่านที่แปลและทำแผนที่โครงข่าย"},
 };
 
 }  // namespace

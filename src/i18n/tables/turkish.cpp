@@ -76,6 +76,10 @@ constexpr TextEntry kEntries[] = {
     {40026, "Güncelle"},
     {40027, "Tümünü güncelle"},
     {40029, "Dönüş"},
+    {kStationsCaptionText, "İstasyonlar"},
+    {kSitesHintText, "Kalın adlar: ilgi çekici yerler"},
+    {kCreditsAuthorsText, "paveX ekibi"},
+    {kCreditsHelpersText, "onu çeviren ve ağlarını haritalayan herkes"},
 };
 
 }  // namespace

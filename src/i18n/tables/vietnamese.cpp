@@ -46,6 +46,10 @@ constexpr TextEntry kEntries[] = {
     {32834, ""},
     {32835, ""},
     {32836, ""},
+    {kStationsCaptionText, "Ga"},
+    {kSitesHintText, "Tên in đậm: địa điểm tham quan"},
+    {kCreditsAuthorsText, "nhóm paveX"},
+    {kCreditsHelpersText, "tất cả những người dịch và lập bản đồ mạng lưới"},
 };
 
 }  // namespace

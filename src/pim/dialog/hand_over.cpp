@@ -1,7 +1,6 @@
 #include "pim/dialog/hand_over.h"
 
 #include "fileio/atomic_file.h"
-#include "i18n/error_box.h"
 #include "platform/clipboard.h"
 
 #include <QDateTime>
@@ -43,11 +42,11 @@ QString OpenCalendarWithRoute(const QString& transcript, const CalendarEvent& ev
         QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral("@pavex");
     // Written beside and renamed over the last one, so that a calendar still reading the
     // previous route never sees half a file. On a full disk the last one stays as it was and the
-    // calendar is not started on it.
+    // calendar is not started on it; as when the calendar cannot start, nothing is reported: the
+    // route is on the clipboard.
     const FileWriteResult written =
         WriteFileAtomically(path, CalendarFileText(event, uid, QDateTime::currentDateTimeUtc()));
     if (!written) {
-        ReportError(0, QStringLiteral("Could not write the file [%s]\r\n") + written.error, path);
         return QString();
     }
     OpenWithDesktop(QUrl::fromLocalFile(path));
