@@ -37,8 +37,13 @@ protected:
     }
 };
 
-// A static on one line shows a text wider than itself from its beginning, cut at its end with
-// an ellipsis, whatever its alignment: centred, it would lose both ends.
+// A static draws its text as the device does, whatever the script:
+// - from its own left, centre or right, also for a Hebrew text (whose reversed letters would
+//   otherwise make the toolkit align it from the other side);
+// - one line on the baseline of the control's own font, so that a caption whose letters come
+//   from a taller fallback font (Thai, Japanese) stands level with the value beside it;
+// - a line wider than the control from its beginning, cut at its end with an ellipsis (centred,
+//   it would lose both ends).
 class StaticLabel : public QLabel {
 public:
     using QLabel::QLabel;
@@ -46,18 +51,44 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override
     {
-        const QRect room = contentsRect();
-        const QFontMetrics metrics(font());
-        if (wordWrap() || text().isEmpty() || metrics.horizontalAdvance(text()) <= room.width()) {
+        if (text().isEmpty() || !pixmap().isNull()) {
             QLabel::paintEvent(event);
             return;
         }
         QPainter painter(this);
         drawFrame(&painter);
-        const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
-        style()->drawItemText(&painter, room, int(Qt::AlignLeft | vertical), palette(), isEnabled(),
-                              metrics.elidedText(text(), Qt::ElideRight, room.width()),
-                              foregroundRole());
+        const QRect room = contentsRect();
+        const QColor colour =
+            palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole());
+        painter.setPen(colour);
+        painter.setFont(font());
+        const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+        if (wordWrap()) {
+            const int flags = int(horizontal | Qt::AlignAbsolute | Qt::AlignTop) |
+                              Qt::TextWordWrap | Qt::TextForceLeftToRight;
+            painter.drawText(room, flags, text());
+            return;
+        }
+        const QFontMetrics metrics(font());
+        QString line = text();
+        int width = metrics.horizontalAdvance(line);
+        int x = room.left();
+        if (width > room.width()) {
+            line = metrics.elidedText(line, Qt::ElideRight, room.width());
+            width = metrics.horizontalAdvance(line);
+        } else if ((horizontal & Qt::AlignHCenter) != 0) {
+            x += (room.width() - width) / 2;
+        } else if ((horizontal & Qt::AlignRight) != 0) {
+            x += room.width() - width;
+        }
+        int baseline = room.top() + metrics.ascent();
+        if ((alignment() & Qt::AlignVCenter) != 0) {
+            baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
+        } else if ((alignment() & Qt::AlignBottom) != 0) {
+            baseline = room.bottom() + 1 - metrics.descent();
+        }
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(QPoint(x, baseline), line);
     }
 };
 

@@ -9,6 +9,10 @@
 #include "request/route_request.h"
 #include "i18n/languages.h"
 #include "views/icons/view_icons.h"
+#include "platform/text_recorder.h"
+
+#include <QApplication>
+#include <QLabel>
 
 namespace pavex::test {
 namespace {
@@ -496,6 +500,73 @@ TEST_F(MainWindowOnTown, TheHomePaneAndTheCreditsSpeakTheInterfaceLanguage)
         << credits.toStdString();
     EXPECT_TRUE(credits.contains(QStringLiteral("Und allen, die es")));
     EXPECT_FALSE(credits.contains(QStringLiteral("team"))) << credits.toStdString();
+}
+
+// How a static draws its text: where its runs end and the baseline of its first line.
+struct DrawnLine {
+    double right = 0;
+    double baseline = 0;
+};
+DrawnLine DrawnText(QLabel* label)
+{
+    platform::TextRecorder recorder(label->size());
+    label->render(&recorder);
+    DrawnLine drawn;
+    for (const auto& run : recorder.Runs()) {
+        drawn.right = std::max(drawn.right, run.right);
+        drawn.baseline = drawn.baseline == 0 ? run.baseline : drawn.baseline;
+    }
+    return drawn;
+}
+
+// The captions of the home pane start at the left edge of their boxes in every language, as
+// the device draws them, so that in Hebrew they do not run into the values beside them; and a
+// caption stands on the same baseline as its value in every script.
+TEST_F(MainWindowOnTown, HomePaneCaptionsStartAtTheLeftOnTheBaselineOfTheirValues)
+{
+    const std::pair<int, int> rows[] = {{kLinesCaptionId, kLineCountId},
+                                        {kStationsCaptionId, kStationCountId},
+                                        {kSitesCaptionId, kSiteCountId},
+                                        {kDateCaptionId, kDateId}};
+    RunOnTown(false, [&](MainDialog& window) {
+        for (const double zoom : {1.0, 2.0}) {
+            platform::SetDeviceZoom(zoom);
+            for (const QString& language : LanguageNames()) {
+                SetLanguageName(language);
+                window.RelabelMainWindow();
+                QList<QLabel*> labels = QApplication::activeWindow()->findChildren<QLabel*>();
+                const auto labelOf = [&](int id) -> QLabel* {
+                    for (QLabel* label : labels) {
+                        if (label->isVisible() &&
+                            label->geometry() ==
+                                QRect(window.ItemPlace(id).topLeft() * zoom,
+                                      window.ItemPlace(id).size() * zoom)
+                                    .translated(label->parentWidget()->rect().topLeft())) {
+                            return label;
+                        }
+                    }
+                    return nullptr;
+                };
+                for (const auto& [captionId, valueId] : rows) {
+                    const std::string where = language.toStdString() + " at zoom " +
+                                              std::to_string(zoom) + ": " +
+                                              window.ItemText(captionId).toStdString();
+                    QLabel* caption = labelOf(captionId);
+                    QLabel* value = labelOf(valueId);
+                    ASSERT_NE(caption, nullptr) << where;
+                    ASSERT_NE(value, nullptr) << where;
+                    const DrawnLine captionLine = DrawnText(caption);
+                    const DrawnLine valueLine = DrawnText(value);
+                    const int width = caption->fontMetrics().horizontalAdvance(caption->text());
+                    EXPECT_LE(captionLine.right, caption->contentsRect().left() + width + 2)
+                        << where << " is not drawn from the left";
+                    EXPECT_NEAR(captionLine.baseline, valueLine.baseline, 1.0) << where;
+                }
+            }
+        }
+        platform::SetDeviceZoom(1);
+        SetLanguageName(QStringLiteral("English"));
+    });
 }
 
 // The about box's lines show whole in every language and at every zoom (the subtitle is wider

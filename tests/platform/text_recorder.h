@@ -13,12 +13,14 @@
 namespace pavex::platform {
 
 // A paint device that keeps the texts drawn on it as the style finally laid them out (an elided
-// label arrives with its ellipsis), each with the place where it ends on the device.
+// label arrives with its ellipsis), each with the place where it ends on the device and the
+// height of its baseline.
 class TextRecorder : public QPaintDevice {
 public:
     struct Run {
         QString text;
         double right = 0;
+        double baseline = 0;
     };
 
     explicit TextRecorder(QSize size) : size_(size) {}
@@ -65,7 +67,8 @@ private:
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
         void drawTextItem(const QPointF& at, const QTextItem& item) override
         {
-            runs.push_back({item.text(), transform.map(at + QPointF(item.width(), 0)).x()});
+            const QPointF end = transform.map(at + QPointF(item.width(), 0));
+            runs.push_back({item.text(), end.x(), end.y()});
         }
         Type type() const override { return User; }
     };
