@@ -227,6 +227,32 @@ int main(int argc, char** argv)
         Shoot(QStringLiteral("main_french"));
         shootDialog(QStringLiteral("about_french"));
         window.SendCommand(kCmdAbout);
+        // The windows where long translations and other scripts meet little room, at 1 and 2.
+        const double zoom = arguments.size() > 3 ? arguments.at(3).toDouble() : 2.0;
+        for (const int at : {1, 2}) {
+            platform::SetDeviceZoom(at);
+            for (const char* language : {"French", "German", "Greek", "Russian"}) {
+                SetLanguageName(QString::fromLatin1(language));
+                window.RelabelMainWindow();
+                const QString name = QStringLiteral("preferences_%1_zoom%2")
+                                         .arg(QString::fromLatin1(language).toLower())
+                                         .arg(at);
+                harness.AnswerNextDialog([name](platform::Dialog& dialog) {
+                    Shoot(name);
+                    dialog.End(kCommandPreferencesCancel);
+                });
+                window.SendCommand(kCmdPreferences);
+            }
+            for (const char* language : {"Hebrew", "Thai"}) {
+                SetLanguageName(QString::fromLatin1(language));
+                window.RelabelMainWindow();
+                window.ClearFields();
+                Shoot(QStringLiteral("main_%1_zoom%2")
+                          .arg(QString::fromLatin1(language).toLower())
+                          .arg(at));
+            }
+        }
+        platform::SetDeviceZoom(zoom);
         SetLanguageName(QStringLiteral("English"));
     });
     std::printf("%d pictures\n", g_written);
