@@ -93,8 +93,10 @@ TEST(LineRecordsTest, BranchesAreFurtherRecordsAndRarePatternsCanBeDropped)
     EXPECT_EQ(StopNames(r.source, r.source.lines[1]),
               Names({"Ashby", "Bel Air", "Cerisaie", "Etoile"}));
     EXPECT_EQ(StopNames(r.source, r.source.lines[2]), Names({"Ashby", "Bel Air", "Depot"}));
-    EXPECT_EQ(r.source.lines[0].type, ' ');
-    EXPECT_EQ(r.source.lines[1].type, ' ');
+    // Records run both ways that are several of one line take '+', so that each names its own
+    // terminus.
+    EXPECT_EQ(r.source.lines[0].type, '+');
+    EXPECT_EQ(r.source.lines[1].type, '+');
     EXPECT_EQ(r.source.lines[2].type, '{');
     for (const SourceLine& line : r.source.lines) {
         EXPECT_EQ(line.lineNumber, 0);
@@ -157,14 +159,19 @@ TEST(LineRecordsTest, ServiceHoursFollowCalendarExceptions)
 
 TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)
 {
-    // N: Fridays 23:50-24:20 and 25:10-25:20. M: Sundays 24:30-24:40, so early on Monday,
-    // the Monday of the reference week from the Sunday before it.
+    // N: Fridays 23:50-24:20 over three stations and 25:10-25:20 over the first two (a short
+    // run, so a record of its own: the long pattern does not run then). M: Sundays 24:30-24:40,
+    // so early on Monday, the Monday of the reference week from the Sunday before it.
     const auto r = Import(FeedDir("midnight"));
     ASSERT_TRUE(r.status) << r.status.message().toStdString();
-    ASSERT_EQ(r.source.lines.size(), 2u);
+    ASSERT_EQ(r.source.lines.size(), 3u);
     EXPECT_EQ(r.source.lines[0].name, QStringLiteral("M"));
     EXPECT_EQ(Hours(r.source.lines[0]), "0:1");
-    EXPECT_EQ(Hours(r.source.lines[1]), "0:32 1:32 23:16");
+    std::map<qsizetype, std::string> hoursByLength;
+    for (size_t i = 1; i < 3; ++i) {
+        hoursByLength[qsizetype(r.source.lines[i].stops.size())] = Hours(r.source.lines[i]);
+    }
+    EXPECT_EQ(hoursByLength, (std::map<qsizetype, std::string>{{2, "1:32"}, {3, "23:16"}}));
     // Intermediate stops may leave their times empty.
     EXPECT_EQ(r.source.lines[1].stopTime, 90);  // 30 minutes over two hops
 }

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -44,6 +45,9 @@ struct Record {
     uint8_t type;
     std::vector<int32_t> stations;
     std::vector<Attachment> patterns;
+    // Rare patterns left out that this record stands for in the hours of service: their
+    // riders find the line at the stations the record shares with them.
+    std::vector<int32_t> standsFor = {};
 };
 
 QString Quoted(const QString& s)
@@ -160,6 +164,22 @@ constexpr int kSecondsPerUnit = 10;
 constexpr int kMaxTimeUnits = 255;
 constexpr int kMaxWaitUnits = 127;
 
+// The type of a record run both ways that is one of several records of its line.
+constexpr uint8_t kBranchType = '+';
+// The share of the connection table that records split for their hours may fill with changes.
+constexpr double kSplitConnectionShare = 0.6;
+// Directions of a record whose hours differ in fewer hours of the day than this stay one
+// record: an hour at either end of the day that one direction reaches and the other does not
+// is the usual last or first trip, not worth a record.
+constexpr int kMinDirectionHours = 3;
+// How far along its run a trip marks hours: 0 only the hour it leaves its first station, 1
+// every hour up to its departure from the last station but one. At the end of the day one
+// hour cannot be right for every station of a long line: the ride check on a metro and a
+// railway misplaced fewest riders in all (routes that cannot be ridden, stations shown closed
+// though a train leaves there) with the hours up to the middle of the run; on the metro alone
+// the first hour did better, on the railway alone the whole run.
+constexpr double kHourShare = 0.5;
+
 long RoundedUnits(double seconds)
 {
     return std::lround(seconds / kSecondsPerUnit);
@@ -240,6 +260,9 @@ public:
         if (!fits) {
             return fits;
         }
+        SplitRecords();
+        StandIn();
+        summary_.lineRecords = int(records_.size());
         BuildStations(routes);
         BuildLines(routes);
         BuildChanges();
@@ -376,6 +399,7 @@ private:
         for (size_t i = 0; i < patterns.size(); ++i) {
             if (i > 0 && double(patterns[i].weight) < options_.minPatternShare * double(total)) {
                 ++summary_.droppedPatterns;
+                dropped_.push_back(patterns[i].pattern);
                 continue;
             }
             kept.push_back(patterns[i]);
@@ -451,6 +475,267 @@ private:
                 records_.push_back({route, '}', candidates[size_t(best)].stations,
                                     candidates[size_t(best)].patterns});
             }
+        }
+    }
+
+    using Hours = std::array<uint8_t, 24>;
+
+    static int Cells(const Hours& h)
+    {
+        int n = 0;
+        for (const uint8_t b : h) {
+            n += std::popcount(b);
+        }
+        return n;
+    }
+
+    const Hours& PatternHours(int32_t pattern)
+    {
+        if (patternHours_.size() != times_.patterns.size()) {
+            patternHours_.assign(times_.patterns.size(), std::nullopt);
+        }
+        std::optional<Hours>& cached = patternHours_[size_t(pattern)];
+        if (!cached) {
+            cached = AttachmentHours(Attachment{pattern, +1, 0});
+        }
+        return *cached;
+    }
+
+    Hours HoursOf(const Record& r, int direction = 0, bool fullOnly = false)
+    {
+        Hours h{};
+        for (const Attachment& a : r.patterns) {
+            if ((direction != 0 && a.direction != direction) ||
+                (fullOnly &&
+                 times_.patterns[size_t(a.pattern)].stations.size() != r.stations.size())) {
+                continue;
+            }
+            const Hours& p = PatternHours(a.pattern);
+            for (size_t k = 0; k < 24; ++k) {
+                h[k] |= p[k];
+            }
+        }
+        return h;
+    }
+
+    // A record with its stations read the other way: what ran forward runs backward.
+    void Reverse(Record& r) const
+    {
+        std::reverse(r.stations.begin(), r.stations.end());
+        const int length = int(r.stations.size());
+        for (Attachment& a : r.patterns) {
+            const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+            a.offset = std::max(0, length - n - a.offset);
+            a.direction = int8_t(-a.direction);
+        }
+    }
+
+    // One record stands for its patterns in every hour that one of them runs: a short run at
+    // night makes the whole record run at night, the peak-hour trips of one direction make the
+    // other direction run too. Where that misplaces trips, the record is split: a short run
+    // whose hours its long pattern does not cover gets a record of its own, and a record run
+    // both ways whose directions run at different hours becomes a one-way pair. The records the
+    // network has room for go to the splits that fix the most hours of the week.
+    // Each rare pattern left out is stood for by the record of its route that shares most of
+    // its stations in the same order of travel (its hours count for that record).
+    void StandIn()
+    {
+        for (const int32_t p : dropped_) {
+            const Pattern& pattern = times_.patterns[size_t(p)];
+            size_t best = records_.size();
+            int64_t bestShared = 1;
+            for (size_t i = 0; i < records_.size(); ++i) {
+                const Record& r = records_[i];
+                if (r.route != pattern.route) {
+                    continue;
+                }
+                int64_t shared = 0;
+                int last = -1;
+                int rising = 0;
+                for (const int32_t s : pattern.stations) {
+                    const auto it = std::find(r.stations.begin(), r.stations.end(), s);
+                    if (it != r.stations.end()) {
+                        ++shared;
+                        const int at = int(it - r.stations.begin());
+                        if (last >= 0) {
+                            rising += at > last ? 1 : -1;
+                        }
+                        last = at;
+                    }
+                }
+                // A one-way record takes only patterns that run its way.
+                if (IsOneWayType(r.type) && rising < 0) {
+                    continue;
+                }
+                if (shared > bestShared) {
+                    bestShared = shared;
+                    best = i;
+                }
+            }
+            if (best < records_.size()) {
+                records_[best].standsFor.push_back(p);
+            }
+        }
+    }
+
+    // Entries that the changes between records at shared stations take in the connection table.
+    int64_t ChangeEntries() const
+    {
+        std::map<int32_t, std::pair<int64_t, int64_t>> at;  // sum of positions, sum of squares
+        for (const Record& r : records_) {
+            std::map<int32_t, int64_t> count;
+            for (const int32_t s : r.stations) {
+                ++count[s];
+            }
+            for (const auto& [s, k] : count) {
+                at[s].first += k;
+                at[s].second += k * k;
+            }
+        }
+        int64_t n = 0;
+        for (const auto& [s, sums] : at) {
+            n += sums.first * sums.first - sums.second;
+        }
+        return n;
+    }
+
+    void SplitRecords()
+    {
+        while (records_.size() < size_t(kMaxLines)) {
+            int bestGain = 0;
+            size_t bestRecord = 0;
+            int bestKind = 0;  // 1 a short run out, 2 the directions apart
+            std::pair<int, int> bestStretch{0, 0};
+            for (size_t i = 0; i < records_.size(); ++i) {
+                const Record& r = records_[i];
+                const Hours full = HoursOf(r, 0, true);
+                if (Cells(full) == 0) {
+                    continue;  // no pattern runs the whole record: nothing to set apart from
+                }
+                // Short runs, by the stretch of the record they cover.
+                std::map<std::pair<int, int>, Hours> extra;
+                for (const Attachment& a : r.patterns) {
+                    const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+                    if (n == int(r.stations.size()) || IsCircular(r.stations)) {
+                        continue;
+                    }
+                    const int lo = a.direction > 0 ? a.offset : a.offset;
+                    const std::pair<int, int> stretch{lo, lo + n - 1};
+                    const Hours& h = PatternHours(a.pattern);
+                    Hours& e = extra[stretch];
+                    for (size_t k = 0; k < 24; ++k) {
+                        e[k] |= uint8_t(h[k] & ~full[k]);
+                    }
+                }
+                for (const auto& [stretch, hours] : extra) {
+                    const int gain = Cells(hours);
+                    if (gain > bestGain) {
+                        bestGain = gain;
+                        bestRecord = i;
+                        bestKind = 1;
+                        bestStretch = stretch;
+                    }
+                }
+                if (r.type == ' ' && !IsCircular(r.stations)) {
+                    const Hours forward = HoursOf(r, +1), backward = HoursOf(r, -1);
+                    Hours differ{};
+                    int hours = 0;
+                    for (size_t k = 0; k < 24; ++k) {
+                        differ[k] = uint8_t(forward[k] ^ backward[k]);
+                        hours += differ[k] != 0;
+                    }
+                    const int gain = Cells(differ);
+                    if (hours >= kMinDirectionHours && gain > bestGain) {
+                        bestGain = gain;
+                        bestRecord = i;
+                        bestKind = 2;
+                    }
+                }
+            }
+            if (bestKind == 0) {
+                return;
+            }
+            // Each record more adds changes at every station it shares; the walks and changes
+            // on foot need the rest of the table.
+            const std::vector<Record> before = records_;
+            ApplySplit(bestRecord, bestKind, bestStretch);
+            if (ChangeEntries() > int64_t(kSplitConnectionShare * kMaxConnectionRecords)) {
+                records_ = before;
+                return;
+            }
+        }
+    }
+
+    // A record cut to the stretch that its patterns cover: a direction run over part of the
+    // line only does not take riders beyond it.
+    void Trim(Record& r) const
+    {
+        int lo = int(r.stations.size()), hi = 0;
+        for (const Attachment& a : r.patterns) {
+            const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+            lo = std::min(lo, a.offset);
+            hi = std::max(hi, a.offset + n - 1);
+        }
+        if (IsCircular(r.stations) || lo >= hi || (lo == 0 && hi == int(r.stations.size()) - 1)) {
+            return;
+        }
+        r.stations = std::vector<int32_t>(r.stations.begin() + lo, r.stations.begin() + hi + 1);
+        for (Attachment& a : r.patterns) {
+            a.offset -= lo;
+        }
+    }
+
+    void ApplySplit(size_t bestRecord, int bestKind, std::pair<int, int> bestStretch)
+    {
+        {
+            Record& r = records_[bestRecord];
+            if (bestKind == 2) {
+                Record back{r.route, '}', r.stations, {}};
+                std::vector<Attachment> forward;
+                for (const Attachment& a : r.patterns) {
+                    (a.direction > 0 ? forward : back.patterns).push_back(a);
+                }
+                r.patterns = std::move(forward);
+                r.type = '{';
+                Reverse(back);
+                Trim(back);
+                records_.insert(records_.begin() + ptrdiff_t(bestRecord) + 1, std::move(back));
+                return;
+            }
+            const Hours full = HoursOf(r, 0, true);
+            const auto [lo, hi] = bestStretch;
+            Record part{r.route, ' ', {r.stations.begin() + lo, r.stations.begin() + hi + 1}, {}};
+            std::vector<Attachment> kept;
+            for (const Attachment& a : r.patterns) {
+                const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+                const Hours& h = PatternHours(a.pattern);
+                bool outside = false;
+                for (size_t k = 0; k < 24; ++k) {
+                    outside = outside || (h[k] & ~full[k]);
+                }
+                if (outside && n == hi - lo + 1 && a.offset == lo) {
+                    part.patterns.push_back({a.pattern, a.direction, 0});
+                } else {
+                    kept.push_back(a);
+                }
+            }
+            r.patterns = std::move(kept);
+            if (r.type == ' ' && !IsCircular(r.stations) &&
+                std::none_of(r.patterns.begin(), r.patterns.end(),
+                             [](const Attachment& a) { return a.direction < 0; })) {
+                r.type = '{';  // what ran the other way was all short runs, now apart
+            }
+            const bool forward = std::any_of(part.patterns.begin(), part.patterns.end(),
+                                             [](const Attachment& a) { return a.direction > 0; });
+            const bool backward = std::any_of(part.patterns.begin(), part.patterns.end(),
+                                              [](const Attachment& a) { return a.direction < 0; });
+            if (forward != backward) {
+                part.type = '{';
+                if (backward) {
+                    Reverse(part);
+                }
+            }
+            records_.insert(records_.begin() + ptrdiff_t(bestRecord) + 1, std::move(part));
         }
     }
 
@@ -631,6 +916,16 @@ private:
         std::stable_sort(records_.begin(), records_.end(), [&](const Record& a, const Record& b) {
             return numberOfRoute[a.route] < numberOfRoute[b.route];
         });
+        for (size_t first = 0; first < records_.size();) {
+            size_t end = first + 1;
+            while (end < records_.size() && records_[end].route == records_[first].route) {
+                ++end;
+            }
+            if (end - first > 1) {
+                OrientLine(first, end);
+            }
+            first = end;
+        }
         std::set<int> groupsMade;
         std::map<int32_t, int> recordsOfRoute;
         for (const Record& r : records_) {
@@ -655,12 +950,234 @@ private:
                                                               : route.longName;
             line.info = Shorten(info, kMaxInfoChars);
             Labels(r, line);
-            Times(r, line);
-            for (const int32_t s : r.stations) {
-                line.stops.emplace_back(Key(s));
+            const std::vector<int> hops = Times(r, line);
+            for (size_t k = 0; k < r.stations.size(); ++k) {
+                if (k > 0) {
+                    for (int m = 1; m < hops[k - 1]; ++m) {
+                        line.stops.emplace_back(std::nullopt);
+                    }
+                }
+                line.stops.emplace_back(Key(r.stations[k]));
             }
             out_.lines.push_back(std::move(line));
         }
+    }
+
+    // The termini that the direction text of a ride on record `l` names, travelling towards
+    // higher positions (`up`) or lower ones, as the route description picks them from the
+    // types and ends of the line's records.
+    static std::vector<int32_t> NamedTermini(const std::vector<Record>& line,
+                                             const std::vector<bool>& running, size_t l, bool up)
+    {
+        const bool forward = up && line[l].type != '}';
+        auto terminus = [&](size_t j) {
+            return forward ? line[j].stations.back() : line[j].stations.front();
+        };
+        std::vector<int32_t> names;
+        uint8_t t = line[l].type;
+        size_t prev = l;
+        for (size_t j = forward ? l + 1 : l - 1; j < line.size(); j = forward ? j + 1 : j - 1) {
+            if (!running[j]) {
+                continue;
+            }
+            const uint8_t tp = line[prev].type, tj = line[j].type;
+            if (tp != '}' && (tp > 'z' || (tp >= tj && tp >= t))) {
+                names.push_back(terminus(prev));
+            }
+            if (tj <= t) {
+                t = '{';
+            }
+            if (tj == ' ') {
+                names.clear();
+                t = ' ';
+            }
+            prev = j;
+        }
+        const uint8_t tp = line[prev].type;
+        if (tp != '}' && (tp >= t || tp > 'z')) {
+            names.push_back(terminus(prev));
+        }
+        return names;
+    }
+
+    static int PositionOf(const Record& r, int32_t station)
+    {
+        const auto it = std::find(r.stations.begin(), r.stations.end(), station);
+        return it == r.stations.end() ? -1 : int(it - r.stations.begin());
+    }
+
+    // Rides on a line's records whose direction text names a station that is not ahead: not
+    // the end of the ride's record, nor beyond that end on another record going the same way.
+    static int Behind(const std::vector<Record>& line, const std::vector<bool>& running)
+    {
+        int behind = 0;
+        for (size_t l = 0; l < line.size(); ++l) {
+            const Record& r = line[l];
+            if (!running[l]) {
+                continue;
+            }
+            if (r.type == ' ' && IsCircular(r.stations)) {
+                continue;  // a ring names the stops ahead of the rider on it
+            }
+            for (const bool up : {true, false}) {
+                if (!up && IsOneWayType(r.type)) {
+                    continue;  // one-way records are travelled towards higher positions only
+                }
+                const int32_t end = up ? r.stations.back() : r.stations.front();
+                const int32_t before = up ? r.stations[r.stations.size() - 2] : r.stations[1];
+                const std::vector<int32_t> named = NamedTermini(line, running, l, up);
+                if (named.empty()) {
+                    ++behind;  // a text that names no terminus at all
+                }
+                for (const int32_t x : named) {
+                    bool ahead = x == end;
+                    for (size_t m = 0; m < line.size() && !ahead; ++m) {
+                        const int p0 = PositionOf(line[m], before), p1 = PositionOf(line[m], end),
+                                  p2 = PositionOf(line[m], x);
+                        if (m == l || p0 < 0 || p1 < 0 || p2 < 0) {
+                            continue;
+                        }
+                        ahead = (p0 < p1 && p1 < p2) ||
+                                (!IsOneWayType(line[m].type) && p0 > p1 && p1 > p2);
+                    }
+                    if (!ahead) {
+                        ++behind;
+                        break;
+                    }
+                }
+            }
+        }
+        return behind;
+    }
+
+    // Orients and orders the records [first, end) of one line so that the direction texts
+    // name termini ahead of the rider: every record run both ways is read the way the line's
+    // first record is, then records are moved and turned while that leaves fewer rides whose
+    // text points back. A one-way pair moves as one.
+    void OrientLine(size_t first, size_t end)
+    {
+        std::vector<Record> line(records_.begin() + ptrdiff_t(first),
+                                 records_.begin() + ptrdiff_t(end));
+        const Record& main = line.front();
+        for (size_t m = 1; m < line.size(); ++m) {
+            Record& r = line[m];
+            if (r.type != ' ' || IsCircular(r.stations)) {
+                continue;
+            }
+            int rising = 0;
+            int last = -1;
+            for (const int32_t station : r.stations) {
+                const int p = PositionOf(main, station);
+                if (p >= 0) {
+                    if (last >= 0) {
+                        rising += p > last ? 1 : -1;
+                    }
+                    last = p;
+                }
+            }
+            if (rising < 0) {
+                Reverse(r);
+            }
+        }
+        // Records run both ways that are one of several of their line all take the same type
+        // other than the trunk's: the route description then names each one's own terminus,
+        // where after a trunk it would name the last trunk's.
+        for (Record& r : line) {
+            if (r.type == ' ' && !IsCircular(r.stations)) {
+                r.type = kBranchType;
+            }
+        }
+        // Units: a record, or a one-way pair ('{' and the '}' after it).
+        std::vector<std::vector<Record>> units;
+        for (size_t m = 0; m < line.size(); ++m) {
+            if (line[m].type == '{' && m + 1 < line.size() && line[m + 1].type == '}') {
+                units.push_back({line[m], line[m + 1]});
+                ++m;
+            } else {
+                units.push_back({line[m]});
+            }
+        }
+        auto flatten = [](const std::vector<std::vector<Record>>& u) {
+            std::vector<Record> out;
+            for (const auto& unit : u) {
+                out.insert(out.end(), unit.begin(), unit.end());
+            }
+            return out;
+        };
+        // The texts depend on which records run: they are weighed over every hour of the week,
+        // each set of running records by the hours it runs in.
+        std::map<int32_t, Hours> hoursOfRecord;  // by the first pattern, which stays with it
+        for (const Record& r : line) {
+            hoursOfRecord[r.patterns.front().pattern] = HoursOf(r);
+        }
+        auto Behind = [&](const std::vector<Record>& order) {
+            std::map<std::vector<bool>, int> sets;
+            for (int h = 0; h < 24; ++h) {
+                for (int d = 0; d < 7; ++d) {
+                    std::vector<bool> running;
+                    for (const Record& r : order) {
+                        running.push_back(hoursOfRecord[r.patterns.front().pattern][size_t(h)] &
+                                          (1 << d));
+                    }
+                    ++sets[running];
+                }
+            }
+            int total = 0;
+            for (const auto& [running, cells] : sets) {
+                total += cells * Deriver::Behind(order, running);
+            }
+            return total;
+        };
+        int cost = Behind(flatten(units));
+        for (int round = 0; round < 64 && cost > 0; ++round) {
+            int bestCost = cost;
+            std::vector<std::vector<Record>> best;
+            for (size_t a = 0; a < units.size(); ++a) {
+                if (units[a].size() == 1 && !IsOneWayType(units[a][0].type) &&
+                    !IsCircular(units[a][0].stations)) {
+                    auto trial = units;
+                    Reverse(trial[a][0]);
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                }
+                if (units[a].size() == 2) {
+                    // The pair the other way round (its second record leads), or its second
+                    // record named by its own end: when the two directions run at different
+                    // hours, each then names its own terminus.
+                    auto trial = units;
+                    std::swap(trial[a][0], trial[a][1]);
+                    trial[a][0].type = units[a][0].type;
+                    trial[a][1].type = units[a][1].type;
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                    trial = units;
+                    trial[a][1].type = trial[a][1].type == '}' ? '{' : '}';
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                }
+                for (size_t b = a + 1; b < units.size(); ++b) {
+                    auto trial = units;
+                    std::swap(trial[a], trial[b]);
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                }
+            }
+            if (best.empty()) {
+                break;
+            }
+            units = std::move(best);
+            cost = bestCost;
+        }
+        line = flatten(units);
+        std::move(line.begin(), line.end(), records_.begin() + ptrdiff_t(first));
     }
 
     // Direction labels: the headsign most trips show that way, else the terminus.
@@ -688,47 +1205,182 @@ private:
                            kMaxLabelChars);
         };
         line.forwardLabel = most(forward, r.stations.back());
-        if (r.type == ' ') {
+        if (!IsOneWayType(r.type)) {
             line.backwardLabel = most(backward, r.stations.front());
         }
     }
 
-    // stopTime from the typical hop time, wait from half the typical headway, hourDays from the
-    // trips running in each hour of each day of the reference week.
-    void Times(const Record& r, SourceLine& line) const
+    // Where pattern hop k of an attachment lies on its record (the hop from position i to
+    // i + 1 is hop i), or -1 when the pattern does not follow the record there (a ring read
+    // from another start).
+    int RecordHop(const Record& r, const Attachment& a, int k) const
     {
-        std::vector<double> hops;
+        const std::vector<int32_t>& stations = times_.patterns[size_t(a.pattern)].stations;
+        const int n = int(stations.size());
+        const int hop = a.direction > 0 ? a.offset + k : a.offset + (n - 2 - k);
+        const int from = a.direction > 0 ? hop : hop + 1;
+        if (hop < 0 || hop + 1 >= int(r.stations.size()) ||
+            r.stations[size_t(from)] != stations[size_t(k)]) {
+            return -1;
+        }
+        return hop;
+    }
+
+    // The typical running time of each hop of the record, from the trips that time every
+    // station; hops that none of them times take the record's typical hop.
+    std::vector<double> HopSeconds(const Record& r) const
+    {
+        const size_t hops = r.stations.size() - 1;
+        std::vector<double> sum(hops, 0.0), count(hops, 0.0);
+        std::vector<double> perHop;
         for (const Attachment& a : r.patterns) {
-            const size_t n = times_.patterns[size_t(a.pattern)].stations.size();
+            const Pattern& p = times_.patterns[size_t(a.pattern)];
+            const size_t n = p.stations.size();
             for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
-                hops.push_back(double(times_.runs[size_t(t)].duration) / double(n - 1));
+                perHop.push_back(double(times_.runs[size_t(t)].duration) / double(n - 1));
+            }
+            if (p.timedTrips == 0) {
+                continue;
+            }
+            for (size_t k = 0; k + 1 < n; ++k) {
+                const int hop = RecordHop(r, a, int(k));
+                if (hop >= 0) {
+                    sum[size_t(hop)] += double(p.hopSeconds[k]);
+                    count[size_t(hop)] += double(p.timedTrips);
+                }
             }
         }
-        const double hop = hops.empty() ? 60.0 : Median(hops);
-        line.stopTime = TimeUnits(hop);
+        const double typical = perHop.empty() ? 60.0 : Median(perHop);
+        std::vector<double> seconds(hops, typical);
+        for (size_t h = 0; h < hops; ++h) {
+            if (count[h] > 0) {
+                seconds[h] = sum[h] / count[h];
+            }
+        }
+        return seconds;
+    }
+
+    // The unit of travel time and how many positions each hop takes: a hop much longer than
+    // the unit gets positions without a station, so that a route's minutes follow the trips'
+    // running times. The unit is the one that fits the hops best within the 255 positions.
+    static std::pair<uint8_t, std::vector<int>> HopUnits(const std::vector<double>& seconds)
+    {
+        double total = 0;
+        for (const double s : seconds) {
+            total += s;
+        }
+        struct Fit {
+            int unit;
+            size_t positions;
+            double error;
+        };
+        std::vector<Fit> fits;
+        auto positionsFor = [&](int unit) {
+            const double length = unit * double(kSecondsPerUnit);
+            std::vector<int> positions;
+            for (const double s : seconds) {
+                positions.push_back(std::max(1, int(std::lround(s / length))));
+            }
+            return positions;
+        };
+        for (int unit = 1; unit <= kMaxTimeUnits; ++unit) {
+            const std::vector<int> positions = positionsFor(unit);
+            size_t count = 1;
+            double error = 0;
+            for (size_t h = 0; h < seconds.size(); ++h) {
+                count += size_t(positions[h]);
+                error += std::abs(positions[h] * unit * double(kSecondsPerUnit) - seconds[h]);
+            }
+            if (count <= size_t(kMaxPositions)) {
+                fits.push_back({unit, count, error});
+            }
+        }
+        if (fits.empty()) {
+            return {TimeUnits(total / double(std::max<size_t>(seconds.size(), 1))),
+                    std::vector<int>(seconds.size(), 1)};
+        }
+        double least = fits.front().error;
+        for (const Fit& f : fits) {
+            least = std::min(least, f.error);
+        }
+        // Within 3 % of the closest fit, the fewest positions, and of those the closest.
+        const Fit* chosen = nullptr;
+        for (const Fit& f : fits) {
+            if (f.error <= least + 0.03 * total &&
+                (!chosen || f.positions < chosen->positions ||
+                 (f.positions == chosen->positions && f.error < chosen->error))) {
+                chosen = &f;
+            }
+        }
+        const int unit = chosen->unit;
+        return {uint8_t(unit), positionsFor(unit)};
+    }
+
+    // The hours of the reference week in which the trips of one attachment take riders on: from
+    // their first departure to their departure from the last station but one.
+    std::array<uint8_t, 24> AttachmentHours(const Attachment& a) const
+    {
+        std::array<uint8_t, 24> hours{};
+        for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+            const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
+            if (!days) {
+                continue;
+            }
+            const int32_t last = int32_t(kHourShare * times_.runs[size_t(t)].lastDeparture);
+            ForEachDeparture(t, [&](int32_t start) {
+                for (int k = 0; k < 9; ++k) {
+                    if (days & (1 << k)) {
+                        MarkHours(k - 2, start, last, hours);
+                    }
+                }
+            });
+        }
+        return hours;
+    }
+
+    // stopTime and the positions of each hop from the hop times, wait from half the typical
+    // headway, hourDays from the hours of the record's trips.
+    std::vector<int> Times(const Record& r, SourceLine& line) const
+    {
+        const std::vector<double> seconds = HopSeconds(r);
+        auto [unit, positions] = HopUnits(seconds);
+        line.stopTime = unit;
 
         line.hourDays.fill(0);
+        for (const Attachment& a : r.patterns) {
+            const std::array<uint8_t, 24> hours = AttachmentHours(a);
+            for (size_t h = 0; h < 24; ++h) {
+                line.hourDays[h] |= hours[h];
+            }
+        }
+        for (const int32_t p : r.standsFor) {
+            const std::array<uint8_t, 24> hours = AttachmentHours(Attachment{p, +1, 0});
+            for (size_t h = 0; h < 24; ++h) {
+                line.hourDays[h] |= hours[h];
+            }
+        }
+        // Seconds from the record's first position to each position.
+        std::vector<double> at(r.stations.size(), 0.0);
+        for (size_t h = 0; h < seconds.size(); ++h) {
+            at[h + 1] = at[h] + seconds[h];
+        }
         const int last = int(r.stations.size()) - 1;
         // Departures per service date and direction, as times at the record's first position
         // (forward) or last position (backward), so that short runs line up with full ones.
         std::vector<std::vector<int32_t>> departures(2 * 7);
         for (const Attachment& a : r.patterns) {
             const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
-            const double lead =
-                a.direction > 0 ? a.offset * hop : (last - (a.offset + n - 1)) * hop;
+            const int lastOnRecord = std::min(a.offset + n - 1, last);
+            const double lead = a.direction > 0 ? at[size_t(a.offset)]
+                                                : at[size_t(last)] - at[size_t(lastOnRecord)];
             for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
                 const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
                 if (!days) {
                     continue;
                 }
-                const int32_t duration = times_.runs[size_t(t)].duration;
                 ForEachDeparture(t, [&](int32_t start) {
-                    for (int k = 0; k < 9; ++k) {
-                        if (!(days & (1 << k))) {
-                            continue;
-                        }
-                        MarkHours(k - 2, start, duration, line.hourDays);
-                        if (k >= 2) {
+                    for (int k = 2; k < 9; ++k) {
+                        if (days & (1 << k)) {
                             departures[size_t(2 * (k - 2) + (a.direction > 0 ? 0 : 1))].push_back(
                                 start - int32_t(lead));
                         }
@@ -747,15 +1399,15 @@ private:
         }
         // A line seen once a day waits longest; half its headway would not fit anyway.
         line.wait = gaps.empty() ? int8_t(kMaxWaitUnits) : WaitUnits(Median(gaps) / 2.0);
+        return positions;
     }
 
-    // Sets the hours that a run starting `start` seconds into the service day `day` (0 Monday
-    // of the reference week) covers; times past 24:00 fall on the following days.
-    static void MarkHours(int day, int32_t start, int32_t duration,
-                          std::array<uint8_t, 24>& hourDays)
+    // Sets the hours from `start` to `start + last` seconds into the service day `day` (0
+    // Monday of the reference week); times past 24:00 fall on the following days.
+    static void MarkHours(int day, int32_t start, int32_t last, std::array<uint8_t, 24>& hourDays)
     {
         const int first = start / 3600;
-        const int end = (start + duration) / 3600;
+        const int end = (start + last) / 3600;
         for (int h = first; h <= end; ++h) {
             const int d = day + h / 24;
             if (d >= 0 && d < 7) {
@@ -1026,6 +1678,7 @@ private:
     std::vector<std::vector<int32_t>> patternsOfRoute_;
     bool foldedAll_ = true;
     std::vector<Record> records_;
+    std::vector<int32_t> dropped_;  // rare patterns left out
     std::vector<uint16_t> serviceDays_;
     int64_t weekStart_ = 0;
     std::set<int32_t> stationUsed_;
@@ -1033,6 +1686,7 @@ private:
     std::set<std::pair<int32_t, int32_t>> linked_;
     std::set<std::pair<int32_t, int32_t>> impossible_;  // transfers of type 3
     std::map<int32_t, int32_t> walkedTimes_;
+    std::vector<std::optional<std::array<uint8_t, 24>>> patternHours_;
 };
 
 }  // namespace

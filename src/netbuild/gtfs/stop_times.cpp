@@ -69,6 +69,8 @@ public:
         }
         int32_t previous = -1;
         stations_.clear();
+        arrivals_.clear();
+        departures_.clear();
         for (size_t i = 0; i < count; ++i) {
             Row& row = rows[i];
             if (row.arrival >= 0 && row.arrival < previous) {
@@ -87,8 +89,14 @@ public:
             }
             previous = std::max({previous, row.arrival, row.departure});
             const int32_t station = feed_.stops[size_t(row.stop)].station;
+            const int32_t arrives = row.arrival >= 0 ? row.arrival : row.departure;
+            const int32_t leaves = row.departure >= 0 ? row.departure : row.arrival;
             if (stations_.empty() || stations_.back() != station) {
                 stations_.push_back(station);
+                arrivals_.push_back(arrives);
+                departures_.push_back(leaves);
+            } else if (leaves >= 0) {
+                departures_.back() = leaves;  // two platforms one after the other: the later
             }
         }
         if (stations_.size() < 2) {
@@ -99,6 +107,26 @@ public:
         run.start = start;
         run.duration = end - start;
         run.pattern = internPattern(feed_.trips[size_t(trip)].route);
+        const size_t hops = stations_.size() - 1;
+        const int32_t lastLeaves = departures_[hops - 1];
+        run.lastDeparture =
+            lastLeaves >= 0 ? lastLeaves - start
+                            : int32_t(int64_t(run.duration) * int64_t(hops - 1) / int64_t(hops));
+        Pattern& pattern = result_.patterns[size_t(run.pattern)];
+        bool timed = true;
+        for (size_t k = 0; k <= hops && timed; ++k) {
+            timed = departures_[k] >= 0 && arrivals_[k] >= 0;
+        }
+        if (timed) {
+            pattern.hopSeconds.resize(hops, 0);
+            // Half the stops at each end count with the hop, so that a ride's time is the sum of
+            // its hops, stops on the way included.
+            for (size_t k = 0; k < hops; ++k) {
+                pattern.hopSeconds[k] +=
+                    ((arrivals_[k + 1] - arrivals_[k]) + (departures_[k + 1] - departures_[k])) / 2;
+            }
+            ++pattern.timedTrips;
+        }
         return Ok();
     }
 
@@ -132,13 +160,14 @@ private:
         }
         const int32_t id = int32_t(result_.patterns.size());
         patternIds_.emplace(key_, id);
-        result_.patterns.push_back(Pattern{route, stations_});
+        result_.patterns.push_back(Pattern{route, stations_, {}, 0});
         return id;
     }
 
     const Feed& feed_;
     StopTimesResult& result_;
     std::vector<int32_t> stations_;
+    std::vector<int32_t> arrivals_, departures_;  // per station of stations_, -2 untimed
     std::string key_;
     IdMap patternIds_;
     std::vector<std::string> tripNames_;

@@ -19,11 +19,19 @@ struct TripRun {
     int32_t pattern = -1;  // -1: the trip has no usable stop times (or is not kept)
     int32_t start = 0;     // departure from the first stop, seconds of the service day
     int32_t duration = 0;  // seconds from the first departure to the last arrival
+    // Seconds from the first departure to the departure from the last station but one: the
+    // trip takes riders on until then.
+    int32_t lastDeparture = 0;
 };
 
 struct Pattern {
     int32_t route;
     std::vector<int32_t> stations;  // stop indices of the stations, consecutive repeats folded
+    // Seconds between each station and the next (half the stop at each end included), summed
+    // over the trips that time every station (`timedTrips` of them), so that long hops are told
+    // from short ones.
+    std::vector<int64_t> hopSeconds;
+    int64_t timedTrips = 0;
 };
 
 struct StopTimesResult {

@@ -1,0 +1,100 @@
+// When and where a record says its line runs, and how long its hops take: a rider who finds a
+// line running at a station in an hour must find a trip there, and the minutes a route shows
+// must follow the trips' running times.
+#include "gtfs_fixture.h"
+
+namespace pavex::gtfs {
+namespace {
+
+using testing::FeedDir;
+using testing::Import;
+using testing::StopNames;
+
+// The hours of a record with any day set.
+std::vector<int> HoursRun(const SourceLine& line)
+{
+    std::vector<int> hours;
+    for (int h = 0; h < 24; ++h) {
+        if (line.hourDays[size_t(h)]) {
+            hours.push_back(h);
+        }
+    }
+    return hours;
+}
+
+// type, stations and hours of each record, in record order.
+struct Shown {
+    char type;
+    QStringList stops;
+    std::vector<int> hours;
+    bool operator==(const Shown&) const = default;
+};
+void PrintTo(const Shown& s, std::ostream* os)
+{
+    *os << '\'' << s.type << "' [" << s.stops.join(QStringLiteral(" ")).toStdString() << "] at";
+    for (const int h : s.hours) {
+        *os << ' ' << h;
+    }
+}
+
+std::vector<Shown> Records(const NetworkSource& source)
+{
+    std::vector<Shown> out;
+    for (const SourceLine& line : source.lines) {
+        out.push_back({char(line.type), StopNames(source, line), HoursRun(line)});
+    }
+    return out;
+}
+
+TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
+{
+    struct Case {
+        const char* feed;
+        const char* scenario;
+        std::vector<Shown> records;
+    };
+    const QStringList ad = {"Ashby", "Bel Air", "Cerisaie", "Dover"};
+    const QStringList da = {"Dover", "Cerisaie", "Bel Air", "Ashby"};
+    const Case cases[] = {
+        {"night_shuttle",
+         "the line runs Ashby-Dover both ways at 6, 7 and 8; at 2 and 3 at night a shuttle runs "
+         "Cerisaie-Dover both ways: it gets a record of its own, and the whole line does not run "
+         "at night",
+         {{'+', ad, {6, 7, 8}}, {'+', {"Cerisaie", "Dover"}, {2, 3}}}},
+        {"peak_express",
+         "an express runs towards Dover at 7, 8 and 9 and back at 16, 17 and 18: two one-way "
+         "records, each direction at its own hours (and, as they never run together, each named "
+         "by its own terminus)",
+         {{'{', ad, {7, 8, 9}}, {'{', da, {16, 17, 18}}}},
+        {"late_last_trip",
+         "the last trips leave at 22:10 and 22:21 and arrive after 23:00: a rider asking at 23 "
+         "finds nothing at most stations, so the line does not run at 23",
+         {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {21, 22}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const auto r = Import(FeedDir(c.feed));
+        ASSERT_TRUE(r.status) << r.status.message().toStdString();
+        EXPECT_EQ(Records(r.source), c.records);
+    }
+}
+
+TEST(ServiceHoursTest, ALongHopGetsPositionsWithoutAStation)
+{
+    // Two minutes from Ashby to Bel Air and on to Cerisaie, eight from there to Dover: with a
+    // unit of two minutes, three positions without a station lengthen the last hop, so that a
+    // ride to Dover shows twelve minutes, not six.
+    const auto r = Import(FeedDir("long_hop"));
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    ASSERT_EQ(r.source.lines.size(), 1u);
+    const SourceLine& line = r.source.lines[0];
+    EXPECT_EQ(line.stopTime, 12);
+    EXPECT_EQ(StopNames(r.source, line),
+              QStringList({"Ashby", "Bel Air", "Cerisaie", "-", "-", "-", "Dover"}));
+    const auto network = testing::LoadSource(r.source);
+    ASSERT_TRUE(network);
+    EXPECT_EQ(network->lines[0].positionCount, 7);
+}
+
+}  // namespace
+}  // namespace pavex::gtfs
