@@ -873,10 +873,14 @@ private:
         if (linesAt.empty()) {
             return;
         }
-        for (const Record& r : records_) {
-            for (const int32_t s : r.stations) {
-                if (const auto it = linesAt.find(s); it != linesAt.end()) {
-                    it->second.insert(lineNumber[r.route]);
+        // The lines that call there, rare patterns left out included: a rider reads the name
+        // for the lines that stop at the station.
+        for (const int32_t route : routes) {
+            for (const int32_t p : patternsOfRoute_[size_t(route)]) {
+                for (const int32_t s : times_.patterns[size_t(p)].stations) {
+                    if (const auto it = linesAt.find(s); it != linesAt.end()) {
+                        it->second.insert(lineNumber[route]);
+                    }
                 }
             }
         }
@@ -1458,7 +1462,9 @@ private:
                 stationTimes.count(part.station)) {
                 continue;
             }
-            const int32_t walk = WalkSeconds(int32_t(i), part.station);
+            const double metres = DistanceMetres(part, feed_.stops[size_t(part.station)]);
+            const int32_t walk =
+                std::max(int32_t(metres / options_.walkSpeed), options_.changeSeconds);
             auto [it, fresh] = walkedTimes_.emplace(part.station, walk);
             if (!fresh) {
                 it->second = std::max(it->second, walk);
@@ -1484,11 +1490,41 @@ private:
         }
     }
 
-    // The walking time between two stations at the walking speed, at least the change time.
+    // The walking time between two stations at the walking speed, at least the change time:
+    // from the nearest part of a merged complex to the nearest part of the other.
     int32_t WalkSeconds(int32_t a, int32_t b) const
     {
-        const double metres = DistanceMetres(feed_.stops[size_t(a)], feed_.stops[size_t(b)]);
-        return std::max(int32_t(metres / options_.walkSpeed), options_.changeSeconds);
+        return std::max(int32_t(StationMetres(a, b) / options_.walkSpeed), options_.changeSeconds);
+    }
+
+    // The stops that make each used station, with a position: the station itself and, for a
+    // merged complex, each of its parts.
+    const std::vector<int32_t>& PartsOf(int32_t station) const
+    {
+        if (parts_.empty()) {
+            for (size_t i = 0; i < feed_.stops.size(); ++i) {
+                const Stop& stop = feed_.stops[i];
+                const bool stationLevel = stop.parent < 0 || stop.locationType == 1;
+                if (stationLevel && stop.station >= 0 && stop.hasPosition) {
+                    parts_[stop.station].push_back(int32_t(i));
+                }
+            }
+        }
+        static const std::vector<int32_t> none;
+        const auto it = parts_.find(station);
+        return it == parts_.end() ? none : it->second;
+    }
+
+    double StationMetres(int32_t a, int32_t b) const
+    {
+        double best = DistanceMetres(feed_.stops[size_t(a)], feed_.stops[size_t(b)]);
+        for (const int32_t pa : PartsOf(a)) {
+            for (const int32_t pb : PartsOf(b)) {
+                best = std::min(best,
+                                DistanceMetres(feed_.stops[size_t(pa)], feed_.stops[size_t(pb)]));
+            }
+        }
+        return best;
     }
 
     // Pairs of used stations closer than the walking distance, nearest first.
@@ -1502,29 +1538,42 @@ private:
         if (options_.walkMetres <= 0) {
             return pairs;
         }
-        std::vector<int32_t> stations;
+        // Every part of a merged complex counts, so that a walk from it starts at the part
+        // nearest to where it goes.
+        std::vector<std::pair<int32_t, int32_t>> parts;  // stop, station
         for (const int32_t s : stationUsed_) {
-            if (feed_.stops[size_t(s)].hasPosition) {
-                stations.push_back(s);
+            for (const int32_t p : PartsOf(s)) {
+                parts.emplace_back(p, s);
             }
         }
-        std::sort(stations.begin(), stations.end(), [&](int32_t a, int32_t b) {
-            return feed_.stops[size_t(a)].lat < feed_.stops[size_t(b)].lat;
+        std::sort(parts.begin(), parts.end(), [&](const auto& a, const auto& b) {
+            return feed_.stops[size_t(a.first)].lat < feed_.stops[size_t(b.first)].lat;
         });
         // Latitude band of the walking distance, to look only at near neighbours.
         const double band = options_.walkMetres / kMetresPerDegreeOfLatitude + 1e-9;
-        for (size_t i = 0; i < stations.size(); ++i) {
-            const Stop& a = feed_.stops[size_t(stations[i])];
-            for (size_t j = i + 1; j < stations.size(); ++j) {
-                const Stop& b = feed_.stops[size_t(stations[j])];
+        std::map<std::pair<int32_t, int32_t>, double> nearest;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Stop& a = feed_.stops[size_t(parts[i].first)];
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const Stop& b = feed_.stops[size_t(parts[j].first)];
                 if (b.lat - a.lat > band) {
                     break;
                 }
+                if (parts[i].second == parts[j].second) {
+                    continue;
+                }
                 const double metres = DistanceMetres(a, b);
                 if (metres < options_.walkMetres) {
-                    pairs.push_back({stations[i], stations[j], metres});
+                    const auto key = std::minmax(parts[i].second, parts[j].second);
+                    const auto [it, fresh] = nearest.emplace(key, metres);
+                    if (!fresh) {
+                        it->second = std::min(it->second, metres);
+                    }
                 }
             }
+        }
+        for (const auto& [key, metres] : nearest) {
+            pairs.push_back({key.first, key.second, metres});
         }
         std::stable_sort(pairs.begin(), pairs.end(),
                          [](const NearPair& x, const NearPair& y) { return x.metres < y.metres; });
@@ -1686,6 +1735,7 @@ private:
     std::set<std::pair<int32_t, int32_t>> linked_;
     std::set<std::pair<int32_t, int32_t>> impossible_;  // transfers of type 3
     std::map<int32_t, int32_t> walkedTimes_;
+    mutable std::map<int32_t, std::vector<int32_t>> parts_;  // of each station, see PartsOf
     std::vector<std::optional<std::array<uint8_t, 24>>> patternHours_;
 };
 
