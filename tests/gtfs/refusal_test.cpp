@@ -231,6 +231,30 @@ TEST(GtfsRefusalTest, FeedsBeyondTheLimitsSayWhichOptionsHelp)
         EXPECT_EQ(r.status.code(), GtfsError::BeyondLimits) << c.what;
         EXPECT_EQ(r.status.message().toStdString(), c.expected) << c.what;
     }
+    // Buses given as 3 and 711 (one kind: --route-types keeps them together) over 3001
+    // stations, a metro line of type 1, and a bus route without trips, which nobody can keep
+    // or leave out for a reason: the hint counts routes with trips by kind, and names the
+    // selection that fits.
+    {
+        FeedCopy feed;
+        std::vector<std::vector<int>> routes = cases[0].routes;
+        routes.push_back(StopRun(4000, 3));
+        WriteRoutes(feed, routes);
+        QByteArray rows = "route_id,route_short_name,route_type\n";
+        for (int r = 0; r < 12; ++r) {
+            rows +=
+                QByteArray::number(r) + ',' + QByteArray::number(r) + (r == 0 ? ",711\n" : ",3\n");
+        }
+        rows += "12,12,1\n99,99,3\n";
+        feed.write(QStringLiteral("routes.txt"), rows);
+        const auto r = testing::Import(feed.path());
+        EXPECT_EQ(r.status.code(), GtfsError::BeyondLimits);
+        EXPECT_EQ(r.status.message().toStdString(),
+                  "the feed gives 3004 stations, more than the 3000 that a network file holds; "
+                  "keep part of the feed with --route-types, --agencies, --routes or "
+                  "--skip-routes (route types here: 1 (1 routes), 3 (12 routes, given as 3, "
+                  "711); agencies: 1); --route-types 1 fits");
+    }
     // At the limits themselves the feed is imported.
     const struct {
         const char* what;

@@ -754,25 +754,85 @@ private:
         return votes[1] > votes[0] ? 1 : 0;
     }
 
-    QString FilterHint() const
+    // The way out of a feed beyond the limits: the kinds of routes it holds (only routes with
+    // trips that were kept, their route types grouped by kind as --route-types keeps them) and,
+    // where keeping some kinds would fit, that selection.
+    QString FilterHint(const std::vector<int32_t>& routes) const
     {
-        std::map<int, int> typeRoutes;
+        struct Kind {
+            std::set<int> types;
+            int routes = 0;
+            int64_t records = 0;
+            std::set<int32_t> stations;
+        };
+        std::map<int, Kind> kinds;
+        std::map<int32_t, int64_t> recordsOfRoute;
+        std::map<int32_t, std::set<int32_t>> stationsOfRoute;
+        for (const Record& r : records_) {
+            ++recordsOfRoute[r.route];
+            stationsOfRoute[r.route].insert(r.stations.begin(), r.stations.end());
+        }
         std::set<std::string> agencies;
-        for (const Route& r : feed_.routes) {
-            if (r.kept) {
-                ++typeRoutes[r.type];
-                agencies.insert(r.agencyId);
-            }
+        for (const int32_t route : routes) {
+            const Route& r = feed_.routes[size_t(route)];
+            Kind& k = kinds[BasicRouteType(r.type)];
+            k.types.insert(r.type);
+            ++k.routes;
+            // A route not folded yet (the count stopped early) takes at least one record.
+            k.records += std::max<int64_t>(recordsOfRoute[route], 1);
+            k.stations.insert(stationsOfRoute[route].begin(), stationsOfRoute[route].end());
+            agencies.insert(r.agencyId);
         }
         QStringList types;
-        for (const auto& [type, count] : typeRoutes) {
-            types << QStringLiteral("%1 (%2 routes)").arg(type).arg(count);
+        for (const auto& [basic, k] : kinds) {
+            QString text = QStringLiteral("%1 (%2 routes").arg(basic).arg(k.routes);
+            if (k.types.size() > 1 || *k.types.begin() != basic) {
+                QStringList given;
+                for (const int t : k.types) {
+                    given << QString::number(t);
+                }
+                text += QStringLiteral(", given as %1").arg(given.join(QStringLiteral(", ")));
+            }
+            types << text + u')';
         }
-        return QStringLiteral(
-                   "keep part of the feed with --route-types, --agencies, --routes or "
-                   "--skip-routes (route types here: %1; agencies: %2)")
-            .arg(types.join(QStringLiteral(", ")))
-            .arg(agencies.size());
+        // The selection of kinds that keeps the most routes and fits (a feed holds few kinds).
+        std::vector<int> basics;
+        for (const auto& [basic, k] : kinds) {
+            basics.push_back(basic);
+        }
+        int bestRoutes = 0;
+        QStringList best;
+        if (foldedAll_ && basics.size() > 1 && basics.size() <= 12) {
+            for (uint32_t mask = 1; mask + 1 < (1u << basics.size()); ++mask) {
+                std::set<int32_t> stations;
+                int64_t records = 0;
+                int kept = 0;
+                QStringList chosen;
+                for (size_t b = 0; b < basics.size(); ++b) {
+                    if (mask & (1u << b)) {
+                        const Kind& k = kinds[basics[b]];
+                        stations.insert(k.stations.begin(), k.stations.end());
+                        records += k.records;
+                        kept += k.routes;
+                        chosen << QString::number(basics[b]);
+                    }
+                }
+                if (stations.size() <= size_t(kMaxStations) && records <= kMaxLines &&
+                    kept > bestRoutes) {
+                    bestRoutes = kept;
+                    best = chosen;
+                }
+            }
+        }
+        QString hint = QStringLiteral(
+                           "keep part of the feed with --route-types, --agencies, --routes or "
+                           "--skip-routes (route types here: %1; agencies: %2)")
+                           .arg(types.join(QStringLiteral(", ")))
+                           .arg(agencies.size());
+        if (!best.isEmpty()) {
+            hint += QStringLiteral("; --route-types %1 fits").arg(best.join(u','));
+        }
+        return hint;
     }
 
     Status<GtfsError> CheckLimits(const std::vector<int32_t>& routes) const
@@ -787,7 +847,7 @@ private:
                                        "network file holds; %3")
                             .arg(stations.size())
                             .arg(kMaxStations)
-                            .arg(FilterHint()));
+                            .arg(FilterHint(routes)));
         }
         if (records_.size() > size_t(kMaxLines)) {
             return Fail(GtfsError::BeyondLimits,
@@ -798,7 +858,7 @@ private:
                             .arg(std::max(records_.size(), routes.size()))
                             .arg(routes.size())
                             .arg(kMaxLines)
-                            .arg(FilterHint())
+                            .arg(FilterHint(routes))
                             .arg(options_.minPatternShare));
         }
         for (const Record& r : records_) {
