@@ -135,8 +135,11 @@ TEST(LineRecordsTest, LoopsAreCircularRecords)
 TEST(LineRecordsTest, ServiceHoursFollowCalendarExceptions)
 {
     // W runs on weekdays at 09:00, but not on Wednesday 4 March and also on Saturday 7 March;
-    // S runs only on Sunday 8 March, from calendar_dates.txt alone.
-    auto r = Import(FeedDir("calendar"));
+    // S runs only on Sunday 8 March, from calendar_dates.txt alone. The week of 2 March, asked
+    // for: its days are not the usual ones, so it is not the week the import would choose.
+    ImportOptions first = testing::FixedDate();
+    first.week = QDate(2026, 3, 2);
+    auto r = Import(FeedDir("calendar"), first);
     ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.summary.weekStart, QDate(2026, 3, 2));
     ASSERT_EQ(r.source.lines.size(), 2u);

@@ -79,6 +79,33 @@ TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
     }
 }
 
+TEST(ServiceHoursTest, TheReferenceWeekIsOneOfUsualService)
+{
+    // January 2026: W on weekdays at 8, S on Sundays at 10. Monday 5 January, in the first
+    // whole week, is a holiday: the Sunday service runs. The week of 12 January has every
+    // weekday's usual service, so W runs Monday to Friday and S on Sunday only.
+    auto r = Import(FeedDir("holiday_week"));
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    EXPECT_EQ(r.summary.weekStart, QDate(2026, 1, 12));
+    ASSERT_EQ(r.source.lines.size(), 2u);
+    EXPECT_EQ(r.source.lines[0].hourDays[10], 0x40);  // S
+    EXPECT_EQ(r.source.lines[1].hourDays[8], 0x1F);   // W
+    EXPECT_TRUE(r.summary.notes.contains(
+        QStringLiteral("hours and days are those of the week of 2026-01-12, whose days run each "
+                       "weekday's usual service; the first whole week, of 2026-01-05, has 1 "
+                       "day(s) of other service (--week chooses another week)")))
+        << r.summary.notes.join(u'\n').toStdString();
+
+    // --week still decides.
+    ImportOptions options = testing::FixedDate();
+    options.week = QDate(2026, 1, 7);
+    r = Import(FeedDir("holiday_week"), options);
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    EXPECT_EQ(r.summary.weekStart, QDate(2026, 1, 5));
+    EXPECT_EQ(r.source.lines[0].hourDays[10], 0x41);
+    EXPECT_EQ(r.source.lines[1].hourDays[8], 0x1E);
+}
+
 TEST(ServiceHoursTest, ALongHopGetsPositionsWithoutAStation)
 {
     // Two minutes from Ashby to Bel Air and on to Cerisaie, eight from there to Dover: with a

@@ -214,23 +214,34 @@ public:
                 ++summary_.trips;
             }
         }
-        std::vector<bool> usedServices(feed_.services.size(), false);
+        std::vector<int64_t> tripsOfService(feed_.services.size(), 0);
         for (size_t t = 0; t < feed_.trips.size(); ++t) {
-            if (times_.runs[t].pattern >= 0) {
-                usedServices[size_t(feed_.trips[t].service)] = true;
+            if (times_.runs[t].pattern >= 0 && !Skipped(feed_.trips[t].route)) {
+                tripsOfService[size_t(feed_.trips[t].service)] += Weight(int32_t(t));
             }
         }
-        const ReferenceWeek first = FirstFullWeek(feed_, usedServices);
-        const bool complete = first.complete;
+        const UsualWeek usual = ChooseUsualWeek(feed_, tripsOfService);
+        const bool complete = usual.week.complete;
         weekStart_ = options_.week
                          ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()
-                         : first.monday;
+                         : usual.week.monday;
         summary_.weekStart = QDate::fromJulianDay(weekStart_);
         if (!options_.week && !complete) {
             summary_.notes << QStringLiteral(
                                   "the feed has no complete week of service; hours and days "
                                   "are taken from the week of %1")
                                   .arg(summary_.weekStart.toString(Qt::ISODate));
+        }
+        if (!options_.week && complete && usual.week.monday != usual.firstMonday) {
+            // A holiday in the first week would make its weekdays run as Sundays all year.
+            summary_.notes << QStringLiteral(
+                                  "hours and days are those of the week of %1, whose days run "
+                                  "each weekday's usual service; the first whole week, of %2, "
+                                  "has %3 day(s) of other service (--week chooses another week)")
+                                  .arg(
+                                      summary_.weekStart.toString(Qt::ISODate),
+                                      QDate::fromJulianDay(usual.firstMonday).toString(Qt::ISODate))
+                                  .arg(usual.unusualDaysOfFirst);
         }
         serviceDays_ = ServiceDays(feed_, weekStart_);
 

@@ -19,6 +19,19 @@ struct ReferenceWeek {
 // service date at all, the current week.
 ReferenceWeek FirstFullWeek(const Feed& feed, const std::vector<bool>& usedServices);
 
+// The week whose days carry each weekday's usual service, among the whole weeks of the
+// service dates (from the first, a year of them at most): for each weekday, the usual services
+// are those that run on most of its dates; a week's days that run otherwise count against it,
+// each service weighed by its trips (`tripsOfService`, 0 for a service no kept trip uses). The
+// week with the least against it wins, the earliest of equals. Without a whole week, as
+// FirstFullWeek. `unusualDays` tells how many days of the first whole week ran otherwise.
+struct UsualWeek {
+    ReferenceWeek week;
+    int64_t firstMonday = 0;  // the first whole week, for the note that says why
+    int unusualDaysOfFirst = 0;
+};
+UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfService);
+
 // For each service, bit k set when it runs on the date monday + k - 2 (k = 0..8): the Saturday
 // and Sunday before the week count too, for trips that run past midnight into it.
 std::vector<uint16_t> ServiceDays(const Feed& feed, int64_t monday);
