@@ -18,18 +18,36 @@ QString Quoted(std::string_view text)
     return QuotedField(text);
 }
 
-// Opens a table and reads its header; the failure when it is missing, unreadable or empty.
-Result<std::unique_ptr<CsvReader>, GtfsError> OpenTable(const FeedFiles& files, const char* name)
+// A table with its header read and its columns found.
+struct Table {
+    std::unique_ptr<CsvReader> csv;
+    std::vector<int> columns;  // as asked: the required ones, then the optional ones (-1: absent)
+};
+
+// Opens a table, reads its header and finds its columns; the failure when the table is
+// missing, unreadable or empty, or a required column is not there.
+Result<Table, GtfsError> OpenTable(const FeedFiles& files, const char* name,
+                                   std::initializer_list<const char*> required,
+                                   std::initializer_list<const char*> optional = {})
 {
     auto source = files.open(name);
     if (!source) {
         return source.failure();
     }
-    auto reader = std::make_unique<CsvReader>(std::move(*source), name);
-    if (!reader->readHeader()) {
-        return reader->status().failure();
+    Table table{std::make_unique<CsvReader>(std::move(*source), name), {}};
+    if (!table.csv->readHeader()) {
+        return table.csv->status().failure();
     }
-    return reader;
+    for (const char* column : required) {
+        table.columns.push_back(table.csv->requireColumn(column));
+    }
+    for (const char* column : optional) {
+        table.columns.push_back(table.csv->column(column));
+    }
+    if (!table.csv->status()) {
+        return table.csv->status().failure();
+    }
+    return table;
 }
 
 bool ParseHexColour(std::string_view text, Rgb& colour)
@@ -62,13 +80,13 @@ bool ParseHexColour(std::string_view text, Rgb& colour)
 
 Status<GtfsError> ReadAgencies(const FeedFiles& files, Feed& feed)
 {
-    auto opened = OpenTable(files, "agency.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table = OpenTable(files, "agency.txt", {"agency_name"}, {"agency_id"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int id = csv->column("agency_id");
-    const int name = csv->requireColumn("agency_name");
+    const auto& csv = table->csv;
+    const int name = table->columns[0];
+    const int id = table->columns[1];
     while (csv->next()) {
         feed.agencies.push_back({std::string(csv->field(id)), Text(csv->field(name))});
     }
@@ -77,20 +95,19 @@ Status<GtfsError> ReadAgencies(const FeedFiles& files, Feed& feed)
 
 Status<GtfsError> ReadStops(const FeedFiles& files, Feed& feed)
 {
-    auto opened = OpenTable(files, "stops.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table =
+        OpenTable(files, "stops.txt", {"stop_id"},
+                  {"stop_name", "stop_lat", "stop_lon", "location_type", "parent_station"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int id = csv->requireColumn("stop_id");
-    const int name = csv->column("stop_name");
-    const int lat = csv->column("stop_lat");
-    const int lon = csv->column("stop_lon");
-    const int type = csv->column("location_type");
-    const int parent = csv->column("parent_station");
-    if (!csv->status()) {
-        return csv->status();
-    }
+    const auto& csv = table->csv;
+    const int id = table->columns[0];
+    const int name = table->columns[1];
+    const int lat = table->columns[2];
+    const int lon = table->columns[3];
+    const int type = table->columns[4];
+    const int parent = table->columns[5];
     struct PendingParent {
         int32_t stop;
         std::string parentId;
@@ -195,22 +212,21 @@ bool AgencyKept(const RouteFilter& filter, const Feed& feed, const std::string& 
 
 Status<GtfsError> ReadRoutes(const FeedFiles& files, const RouteFilter& filter, Feed& feed)
 {
-    auto opened = OpenTable(files, "routes.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table = OpenTable(files, "routes.txt", {"route_id", "route_type"},
+                           {"agency_id", "route_short_name", "route_long_name", "route_desc",
+                            "route_color", "route_sort_order"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int id = csv->requireColumn("route_id");
-    const int agency = csv->column("agency_id");
-    const int shortName = csv->column("route_short_name");
-    const int longName = csv->column("route_long_name");
-    const int desc = csv->column("route_desc");
-    const int type = csv->requireColumn("route_type");
-    const int colour = csv->column("route_color");
-    const int sortOrder = csv->column("route_sort_order");
-    if (!csv->status()) {
-        return csv->status();
-    }
+    const auto& csv = table->csv;
+    const int id = table->columns[0];
+    const int type = table->columns[1];
+    const int agency = table->columns[2];
+    const int shortName = table->columns[3];
+    const int longName = table->columns[4];
+    const int desc = table->columns[5];
+    const int colour = table->columns[6];
+    const int sortOrder = table->columns[7];
     if (shortName < 0 && longName < 0) {
         return Fail(GtfsError::Malformed,
                     QStringLiteral("routes.txt, line 1, field route_short_name: required column "
@@ -314,23 +330,20 @@ Status<GtfsError> ReadCalendars(const FeedFiles& files, Feed& feed)
         return index;
     };
     if (hasCalendar) {
-        auto opened = OpenTable(files, "calendar.txt");
-        if (!opened) {
-            return opened.failure();
+        auto table = OpenTable(files, "calendar.txt",
+                               {"service_id", "monday", "tuesday", "wednesday", "thursday",
+                                "friday", "saturday", "sunday", "start_date", "end_date"});
+        if (!table) {
+            return table.failure();
         }
-        const auto& csv = *opened;
-        static const char* const kDays[7] = {"monday", "tuesday",  "wednesday", "thursday",
-                                             "friday", "saturday", "sunday"};
-        const int id = csv->requireColumn("service_id");
+        const auto& csv = table->csv;
+        const int id = table->columns[0];
         int days[7];
         for (int d = 0; d < 7; ++d) {
-            days[d] = csv->requireColumn(kDays[d]);
+            days[d] = table->columns[size_t(1 + d)];
         }
-        const int start = csv->requireColumn("start_date");
-        const int end = csv->requireColumn("end_date");
-        if (!csv->status()) {
-            return csv->status();
-        }
+        const int start = table->columns[8];
+        const int end = table->columns[9];
         while (csv->next()) {
             const std::string_view serviceId = csv->field(id);
             if (serviceId.empty()) {
@@ -372,17 +385,15 @@ Status<GtfsError> ReadCalendars(const FeedFiles& files, Feed& feed)
         }
     }
     if (hasDates) {
-        auto opened = OpenTable(files, "calendar_dates.txt");
-        if (!opened) {
-            return opened.failure();
+        auto table =
+            OpenTable(files, "calendar_dates.txt", {"service_id", "date", "exception_type"});
+        if (!table) {
+            return table.failure();
         }
-        const auto& csv = *opened;
-        const int id = csv->requireColumn("service_id");
-        const int date = csv->requireColumn("date");
-        const int type = csv->requireColumn("exception_type");
-        if (!csv->status()) {
-            return csv->status();
-        }
+        const auto& csv = table->csv;
+        const int id = table->columns[0];
+        const int date = table->columns[1];
+        const int type = table->columns[2];
         while (csv->next()) {
             if (csv->field(id).empty()) {
                 return csv->fieldError(id, QStringLiteral("empty service_id"));
@@ -410,19 +421,17 @@ Status<GtfsError> ReadCalendars(const FeedFiles& files, Feed& feed)
 
 Status<GtfsError> ReadTrips(const FeedFiles& files, Feed& feed)
 {
-    auto opened = OpenTable(files, "trips.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table = OpenTable(files, "trips.txt", {"route_id", "service_id", "trip_id"},
+                           {"trip_headsign", "direction_id"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int route = csv->requireColumn("route_id");
-    const int service = csv->requireColumn("service_id");
-    const int id = csv->requireColumn("trip_id");
-    const int headsign = csv->column("trip_headsign");
-    const int direction = csv->column("direction_id");
-    if (!csv->status()) {
-        return csv->status();
-    }
+    const auto& csv = table->csv;
+    const int route = table->columns[0];
+    const int service = table->columns[1];
+    const int id = table->columns[2];
+    const int headsign = table->columns[3];
+    const int direction = table->columns[4];
     IdMap headsigns;
     while (csv->next()) {
         Trip trip;
@@ -472,18 +481,16 @@ Status<GtfsError> ReadFrequencies(const FeedFiles& files, Feed& feed)
     if (!files.has("frequencies.txt")) {
         return Ok();
     }
-    auto opened = OpenTable(files, "frequencies.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table =
+        OpenTable(files, "frequencies.txt", {"trip_id", "start_time", "end_time", "headway_secs"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int trip = csv->requireColumn("trip_id");
-    const int start = csv->requireColumn("start_time");
-    const int end = csv->requireColumn("end_time");
-    const int headway = csv->requireColumn("headway_secs");
-    if (!csv->status()) {
-        return csv->status();
-    }
+    const auto& csv = table->csv;
+    const int trip = table->columns[0];
+    const int start = table->columns[1];
+    const int end = table->columns[2];
+    const int headway = table->columns[3];
     int64_t departures = 0;
     while (csv->next()) {
         Frequency f{};
@@ -533,18 +540,16 @@ Status<GtfsError> ReadTransfers(const FeedFiles& files, Feed& feed)
     if (!files.has("transfers.txt")) {
         return Ok();
     }
-    auto opened = OpenTable(files, "transfers.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table = OpenTable(files, "transfers.txt", {"from_stop_id", "to_stop_id"},
+                           {"transfer_type", "min_transfer_time"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int from = csv->requireColumn("from_stop_id");
-    const int to = csv->requireColumn("to_stop_id");
-    const int type = csv->column("transfer_type");
-    const int minTime = csv->column("min_transfer_time");
-    if (!csv->status()) {
-        return csv->status();
-    }
+    const auto& csv = table->csv;
+    const int from = table->columns[0];
+    const int to = table->columns[1];
+    const int type = table->columns[2];
+    const int minTime = table->columns[3];
     while (csv->next()) {
         // Transfers between trips or routes without stops say nothing about stations.
         if (csv->field(from).empty() || csv->field(to).empty()) {
@@ -592,15 +597,17 @@ Status<GtfsError> ReadFeedInfo(const FeedFiles& files, Feed& feed)
     if (!files.has("feed_info.txt")) {
         return Ok();
     }
-    auto opened = OpenTable(files, "feed_info.txt");
-    if (!opened) {
-        return opened.failure();
+    auto table =
+        OpenTable(files, "feed_info.txt", {},
+                  {"feed_publisher_name", "feed_version", "feed_start_date", "feed_end_date"});
+    if (!table) {
+        return table.failure();
     }
-    const auto& csv = *opened;
-    const int publisher = csv->column("feed_publisher_name");
-    const int version = csv->column("feed_version");
-    const int start = csv->column("feed_start_date");
-    const int end = csv->column("feed_end_date");
+    const auto& csv = table->csv;
+    const int publisher = table->columns[0];
+    const int version = table->columns[1];
+    const int start = table->columns[2];
+    const int end = table->columns[3];
     if (csv->next()) {
         FeedInfo info;
         info.publisher = Text(csv->field(publisher));
