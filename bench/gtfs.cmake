@@ -1,4 +1,5 @@
-add_library(pavex_gtfs_feed_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator.cpp)
+add_library(pavex_gtfs_feed_generator STATIC ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gtfs_shapes_feed.cpp)
 target_link_libraries(pavex_gtfs_feed_generator PRIVATE pavex_warnings)
 add_executable(gtfs_feed_generator ${CMAKE_CURRENT_LIST_DIR}/gtfs_feed_generator_main.cpp)
 target_link_libraries(gtfs_feed_generator PRIVATE pavex_gtfs_feed_generator pavex_warnings)

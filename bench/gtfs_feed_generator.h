@@ -48,6 +48,18 @@ inline constexpr unsigned kMetroSeed = 20260105;  // the metro of the route benc
 // Writes the feed's tables into `folder` (created if needed). Empty `error` on success.
 MetroFeed WriteMetroFeed(const std::string& folder, unsigned seed, std::string& error);
 
+// The shapes that misplace riders when one line record stands for many trips, for the ride
+// check (bench/gtfs_ride_check): a local line with short turns in the peaks, an express over
+// it that stops at every third station (its hops twice and more the local's) and runs east in
+// the morning and west in the evening, a crossing line with a night shuttle over its southern
+// end, and a holiday in the first whole week (its Monday runs the Sunday service).
+struct ShapesFeed {
+    int stations = 0;
+    int64_t trips = 0;
+    int64_t stopTimes = 0;
+};
+ShapesFeed WriteShapesFeed(const std::string& folder, std::string& error);
+
 // The stop names of the island line; the same whatever the seed.
 std::vector<std::string> MetroIslandStationNames();
 

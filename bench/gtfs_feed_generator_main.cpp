@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     if (argc < 2) {
         std::fprintf(stderr,
                      "usage: gtfs_feed_generator FOLDER [--interleaved] [--routes N] [--trips N]\n"
-                     "       gtfs_feed_generator FOLDER --metro [--seed N]\n");
+                     "       gtfs_feed_generator FOLDER --metro [--seed N]\n"
+                     "       gtfs_feed_generator FOLDER --shapes\n");
         return 2;
     }
     pavex::bench::SyntheticFeed shape;
@@ -45,6 +46,16 @@ int main(int argc, char** argv)
             shape.tripsPerDirection = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--metro") == 0) {
             metro = true;
+        } else if (std::strcmp(argv[i], "--shapes") == 0) {
+            std::string error;
+            const auto feed = pavex::bench::WriteShapesFeed(argv[1], error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+            std::printf("%d stations, %lld trips, %lld stop times\n", feed.stations,
+                        (long long)feed.trips, (long long)feed.stopTimes);
+            return 0;
         } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
             seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
         } else {

@@ -11,8 +11,9 @@
 //
 // The date is the day D of the week named in the network's description ("Hours and days of the
 // week of ..."), unless --date gives it. Times are seconds after midnight of that date; the
-// trips of that date count, and those of the day before that run past midnight: a route that
-// needs a trip of the next day cannot be ridden on the day asked.
+// trips of that date count, those of the day before that run past midnight and those of the
+// next day that leave before 03:00: a route that needs a later trip cannot be ridden on the
+// day asked.
 #include "i18n/error_box.h"
 #include "netbuild/gtfs/csv_reader.h"
 #include "netbuild/gtfs/feed_files.h"
@@ -422,7 +423,7 @@ Timetable ReadTimetable(const QString& path)
 // One run of a trip on the checked date: its times moved by whole days.
 struct TripRunOn {
     int32_t trip;
-    int32_t shift;  // seconds: -86400 the day before, 0 the date
+    int32_t shift;  // seconds: -86400 the day before, 0 the date, 86400 the night after
 };
 
 struct Elementary {
@@ -441,10 +442,12 @@ public:
             if (trip.service < 0 || trip.times.size() < 2) {
                 continue;
             }
-            for (const int shiftDays : {-1, 0}) {
+            for (const int shiftDays : {-1, 0, 1}) {
                 if (tt.services[size_t(trip.service)].runs(date + shiftDays)) {
                     const int32_t shift = shiftDays * 86400;
-                    if (trip.times.back().arrival + shift < start_) {
+                    // The next day's trips only for the night after the date (before 03:00).
+                    if (trip.times.back().arrival + shift < start_ ||
+                        (shiftDays == 1 && trip.times.front().departure >= 3 * 3600)) {
                         continue;
                     }
                     const int32_t run = int32_t(runs_.size());
@@ -542,7 +545,14 @@ private:
                 continue;
             }
             const QStringList lines = match.captured(2).split(QStringLiteral(", "));
+            // A list cut short ("A, C, J, Z, …") names only some of the lines: every part of
+            // the name that one of them serves, or that the list may have left out.
+            const bool cut = lines.back() == QString(QChar(0x2026));
             for (const int32_t part : byName.value(match.captured(1))) {
+                if (cut) {
+                    parts_[size_t(s)].push_back(part);
+                    continue;
+                }
                 for (const QString& line : lines) {
                     if (linesAt[size_t(part)].count(line)) {
                         parts_[size_t(s)].push_back(part);
@@ -954,7 +964,8 @@ int main(int argc, char** argv)
     std::mt19937 random(seed);
     std::uniform_int_distribution<size_t> pick(0, served.size() - 1);
     int routed = 0, reachable = 0, notRoutedButReachable = 0, unridden = 0, over = 0, legs = 0,
-        behind = 0, fewestChecked = 0, fewestEqual = 0, unreachableRouted = 0, notRoutedInHour = 0;
+        behind = 0, fewestChecked = 0, fewestEqual = 0, unreachableRouted = 0, notRoutedInHour = 0,
+        routedNothingInHour = 0;
     std::vector<double> ratios, minutes;
     for (int k = 0; k < pairs; ++k) {
         int from = served[pick(random)], to = served[pick(random)];
@@ -973,6 +984,9 @@ int main(int argc, char** argv)
         behind += r.behind;
         if (!r.reachable) {
             ++unreachableRouted;
+        }
+        if (!r.startsInHour) {
+            ++routedNothingInHour;
         }
         if (r.trueFewestTransfers >= 0) {
             ++fewestChecked;
@@ -1011,7 +1025,10 @@ int main(int argc, char** argv)
         "  routed %d; not routed though the timetable has a journey %d (leaving in the hour "
         "asked %d); routed though it has none %d\n",
         routed, notRoutedButReachable, notRoutedInHour, unreachableRouted);
-    std::printf("  cannot be ridden %d\n", unridden);
+    std::printf(
+        "  cannot be ridden %d; routed though no trip leaves the departure in the hour "
+        "asked %d\n",
+        unridden, routedNothingInHour);
     std::printf(
         "  ridden / earliest: median %.2f, p90 %.2f, over 1.5x %d (%.1f%% of routed, "
         "%.1f%% within)\n",

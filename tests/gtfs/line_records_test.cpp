@@ -174,7 +174,8 @@ TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)
     for (size_t i = 1; i < 3; ++i) {
         hoursByLength[qsizetype(r.source.lines[i].stops.size())] = Hours(r.source.lines[i]);
     }
-    EXPECT_EQ(hoursByLength, (std::map<qsizetype, std::string>{{2, "1:32"}, {3, "23:16"}}));
+    // The long run leaves its middle station, which has no time, at about 00:05 on Saturday.
+    EXPECT_EQ(hoursByLength, (std::map<qsizetype, std::string>{{2, "1:32"}, {3, "0:32 23:16"}}));
     // Intermediate stops may leave their times empty.
     EXPECT_EQ(r.source.lines[1].stopTime, 90);  // 30 minutes over two hops
 }

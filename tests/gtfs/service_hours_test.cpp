@@ -67,9 +67,11 @@ TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
          "by its own terminus)",
          {{'{', ad, {7, 8, 9}}, {'{', da, {16, 17, 18}}}},
         {"late_last_trip",
-         "the last trips leave at 22:10 and 22:21 and arrive after 23:00: a rider asking at 23 "
-         "finds nothing at most stations, so the line does not run at 23",
-         {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {21, 22}}}},
+         "twelve minutes a hop; the last trips towards Etoile leave at 22:10 and 22:21, so they "
+         "leave Dover at 22:46 and 22:57 and arrive after 23:00; the other way they leave Bel "
+         "Air at 22:27 at the latest: a trip that only arrives in an hour takes nobody on, so "
+         "the line does not run at 23",
+         {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {20, 21, 22}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <bit>
+#include <bitset>
 #include <cmath>
 #include <map>
 #include <numeric>
@@ -172,13 +173,6 @@ constexpr double kSplitConnectionShare = 0.6;
 // record: an hour at either end of the day that one direction reaches and the other does not
 // is the usual last or first trip, not worth a record.
 constexpr int kMinDirectionHours = 3;
-// How far along its run a trip marks hours: 0 only the hour it leaves its first station, 1
-// every hour up to its departure from the last station but one. At the end of the day one
-// hour cannot be right for every station of a long line: the ride check on a metro and a
-// railway misplaced fewest riders in all (routes that cannot be ridden, stations shown closed
-// though a train leaves there) with the hours up to the middle of the run; on the metro alone
-// the first hour did better, on the railway alone the whole run.
-constexpr double kHourShare = 0.5;
 
 long RoundedUnits(double seconds)
 {
@@ -507,7 +501,7 @@ private:
         }
         std::optional<Hours>& cached = patternHours_[size_t(pattern)];
         if (!cached) {
-            cached = AttachmentHours(Attachment{pattern, +1, 0});
+            cached = OwnHours(pattern);
         }
         return *cached;
     }
@@ -1391,26 +1385,107 @@ private:
         return {uint8_t(unit), positionsFor(unit)};
     }
 
-    // The hours of the reference week in which the trips of one attachment take riders on: from
-    // their first departure to their departure from the last station but one.
-    std::array<uint8_t, 24> AttachmentHours(const Attachment& a) const
+    // For each hour of the reference week (day × 24 + hour), the stations that a trip leaves
+    // in it, by their slot (a position of the record, or of the pattern).
+    using Departures = std::vector<std::bitset<kMaxPositions + 1>>;
+
+    // Adds the departures of a pattern's trips from each of its stations but the last, each
+    // at its slot `slotOf(k)` (skipped when negative). A station's time is the trip's start and
+    // the pattern's typical running time to it, fitted to the trip's own running time.
+    template <typename SlotOf>
+    void AddDepartures(int32_t pattern, SlotOf&& slotOf, Departures& cells) const
     {
-        std::array<uint8_t, 24> hours{};
-        for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+        const Pattern& p = times_.patterns[size_t(pattern)];
+        const size_t n = p.stations.size();
+        std::vector<double> share(n, 0.0);  // of the running time, to each station
+        double total = 0;
+        for (size_t k = 0; k + 1 < n; ++k) {
+            total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
+            share[k + 1] = total;
+        }
+        for (double& v : share) {
+            v = total > 0 ? v / total : 0.0;
+        }
+        for (const int32_t t : tripsOfPattern_[size_t(pattern)]) {
             const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
             if (!days) {
                 continue;
             }
-            const int32_t last = int32_t(kHourShare * times_.runs[size_t(t)].lastDeparture);
+            const double duration = times_.runs[size_t(t)].duration;
             ForEachDeparture(t, [&](int32_t start) {
-                for (int k = 0; k < 9; ++k) {
-                    if (days & (1 << k)) {
-                        MarkHours(k - 2, start, last, hours);
+                for (size_t k = 0; k + 1 < n; ++k) {
+                    const int slot = slotOf(int(k));
+                    if (slot < 0) {
+                        continue;
+                    }
+                    const int hour = int((start + share[k] * duration) / 3600);
+                    for (int b = 0; b < 9; ++b) {
+                        const int day = b - 2 + hour / 24;
+                        if ((days & (1 << b)) && day >= 0 && day < 7) {
+                            cells[size_t(day * 24 + hour % 24)].set(size_t(slot));
+                        }
                     }
                 }
             });
         }
+    }
+
+    // A record (or a pattern) runs in an hour when one of its trips leaves one of its stations
+    // in it; a trip that only arrives in an hour does not count. One record cannot be right
+    // for all its stations at the ends of the day (the last trip of a long line leaves its
+    // first stations before the hour it leaves its last ones); of the rules tried (a trip
+    // leaving any station, a quarter, half, three quarters of them), the ride check on a metro
+    // and a railway misplaced fewest riders with this one.
+    static Hours HoursLeaving(const Departures& cells)
+    {
+        Hours hours{};
+        for (size_t cell = 0; cell < cells.size(); ++cell) {
+            if (cells[cell].any()) {
+                hours[cell % 24] |= uint8_t(1 << (cell / 24));
+            }
+        }
         return hours;
+    }
+
+    // The hours of a pattern by its own stations.
+    Hours OwnHours(int32_t pattern) const
+    {
+        Departures cells(7 * 24);
+        AddDepartures(
+            pattern, [](int k) { return k; }, cells);
+        return HoursLeaving(cells);
+    }
+
+    // The hours of a record by its stations: its patterns' departures, and those of the rare
+    // patterns it stands for, at the stations they share with it.
+    Hours RecordHours(const Record& r) const
+    {
+        Departures cells(7 * 24);
+        auto positionOf = [&](int32_t station) {
+            const auto it = std::find(r.stations.begin(), r.stations.end(), station);
+            return it == r.stations.end() ? -1 : int(it - r.stations.begin());
+        };
+        for (const Attachment& a : r.patterns) {
+            const std::vector<int32_t>& stations = times_.patterns[size_t(a.pattern)].stations;
+            const int n = int(stations.size());
+            AddDepartures(
+                a.pattern,
+                [&](int k) {
+                    const int at = a.direction > 0 ? a.offset + k : a.offset + (n - 1 - k);
+                    if (at >= 0 && at < int(r.stations.size()) &&
+                        r.stations[size_t(at)] == stations[size_t(k)]) {
+                        return at;
+                    }
+                    return positionOf(stations[size_t(k)]);  // a ring read from elsewhere
+                },
+                cells);
+        }
+        for (const int32_t p : r.standsFor) {
+            const std::vector<int32_t>& stations = times_.patterns[size_t(p)].stations;
+            AddDepartures(
+                p, [&](int k) { return positionOf(stations[size_t(k)]); }, cells);
+        }
+        return HoursLeaving(cells);
     }
 
     // stopTime and the positions of each hop from the hop times, wait from half the typical
@@ -1421,19 +1496,7 @@ private:
         auto [unit, positions] = HopUnits(seconds);
         line.stopTime = unit;
 
-        line.hourDays.fill(0);
-        for (const Attachment& a : r.patterns) {
-            const std::array<uint8_t, 24> hours = AttachmentHours(a);
-            for (size_t h = 0; h < 24; ++h) {
-                line.hourDays[h] |= hours[h];
-            }
-        }
-        for (const int32_t p : r.standsFor) {
-            const std::array<uint8_t, 24> hours = AttachmentHours(Attachment{p, +1, 0});
-            for (size_t h = 0; h < 24; ++h) {
-                line.hourDays[h] |= hours[h];
-            }
-        }
+        line.hourDays = RecordHours(r);
         // Seconds from the record's first position to each position.
         std::vector<double> at(r.stations.size(), 0.0);
         for (size_t h = 0; h < seconds.size(); ++h) {
@@ -1475,20 +1538,6 @@ private:
         // A line seen once a day waits longest; half its headway would not fit anyway.
         line.wait = gaps.empty() ? int8_t(kMaxWaitUnits) : WaitUnits(Median(gaps) / 2.0);
         return positions;
-    }
-
-    // Sets the hours from `start` to `start + last` seconds into the service day `day` (0
-    // Monday of the reference week); times past 24:00 fall on the following days.
-    static void MarkHours(int day, int32_t start, int32_t last, std::array<uint8_t, 24>& hourDays)
-    {
-        const int first = start / 3600;
-        const int end = (start + last) / 3600;
-        for (int h = first; h <= end; ++h) {
-            const int d = day + h / 24;
-            if (d >= 0 && d < 7) {
-                hourDays[size_t(h % 24)] |= uint8_t(1 << d);
-            }
-        }
     }
 
     void BuildChanges()

@@ -108,10 +108,6 @@ public:
         run.duration = end - start;
         run.pattern = internPattern(feed_.trips[size_t(trip)].route);
         const size_t hops = stations_.size() - 1;
-        const int32_t lastLeaves = departures_[hops - 1];
-        run.lastDeparture =
-            lastLeaves >= 0 ? lastLeaves - start
-                            : int32_t(int64_t(run.duration) * int64_t(hops - 1) / int64_t(hops));
         Pattern& pattern = result_.patterns[size_t(run.pattern)];
         bool timed = true;
         for (size_t k = 0; k <= hops && timed; ++k) {

@@ -19,9 +19,6 @@ struct TripRun {
     int32_t pattern = -1;  // -1: the trip has no usable stop times (or is not kept)
     int32_t start = 0;     // departure from the first stop, seconds of the service day
     int32_t duration = 0;  // seconds from the first departure to the last arrival
-    // Seconds from the first departure to the departure from the last station but one: the
-    // trip takes riders on until then.
-    int32_t lastDeparture = 0;
 };
 
 struct Pattern {
