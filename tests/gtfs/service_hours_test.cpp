@@ -83,9 +83,9 @@ TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
 
 TEST(ServiceHoursTest, TheReferenceWeekIsOneOfUsualService)
 {
-    // January 2026: W on weekdays at 8, S on Sundays at 10. Monday 5 January, in the first
-    // whole week, is a holiday: the Sunday service runs. The week of 12 January has every
-    // weekday's usual service, so W runs Monday to Friday and S on Sunday only.
+    // January 2026: W on weekdays three times at 8, S on Sundays once at 10. Monday 5 January,
+    // in the first whole week, is a holiday: the Sunday service runs. The week of 12 January
+    // has every weekday's usual service, so W runs Monday to Friday and S on Sunday only.
     auto r = Import(FeedDir("holiday_week"));
     ASSERT_TRUE(r.status) << r.status.message().toStdString();
     EXPECT_EQ(r.summary.weekStart, QDate(2026, 1, 12));

@@ -209,12 +209,18 @@ public:
             }
         }
         std::vector<int64_t> tripsOfService(feed_.services.size(), 0);
+        std::vector<std::vector<int32_t>> routesOfService(feed_.services.size());
         for (size_t t = 0; t < feed_.trips.size(); ++t) {
             if (times_.runs[t].pattern >= 0 && !Skipped(feed_.trips[t].route)) {
-                tripsOfService[size_t(feed_.trips[t].service)] += Weight(int32_t(t));
+                const size_t service = size_t(feed_.trips[t].service);
+                tripsOfService[service] += Weight(int32_t(t));
+                std::vector<int32_t>& r = routesOfService[service];
+                if (std::find(r.begin(), r.end(), feed_.trips[t].route) == r.end()) {
+                    r.push_back(feed_.trips[t].route);
+                }
             }
         }
-        const UsualWeek usual = ChooseUsualWeek(feed_, tripsOfService);
+        const UsualWeek usual = ChooseUsualWeek(feed_, tripsOfService, routesOfService);
         const bool complete = usual.week.complete;
         weekStart_ = options_.week
                          ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()

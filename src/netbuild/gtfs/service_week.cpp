@@ -2,7 +2,11 @@
 
 #include <QDate>
 #include <algorithm>
+#include <array>
+#include <set>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 namespace pavex::gtfs {
 
@@ -76,7 +80,8 @@ bool RunsOn(const Service& service, int64_t date)
 
 }  // namespace
 
-UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfService)
+UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfService,
+                          const std::vector<std::vector<int32_t>>& routesOfService)
 {
     std::vector<bool> used(feed.services.size());
     std::vector<size_t> weighed;
@@ -105,52 +110,72 @@ UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfS
     }
     constexpr int kMaxWeeks = 53;
     const int weeks = int(std::min<int64_t>((last - 6 - first.monday) / 7 + 1, kMaxWeeks));
-    // runs[w][d][i]: service weighed[i] runs on day d of week w.
-    std::vector<std::vector<std::vector<char>>> runs(
-        size_t(weeks), std::vector<std::vector<char>>(7, std::vector<char>(weighed.size())));
+    // Trips that run on each day of each week.
+    std::vector<std::array<int64_t, 7>> volume(static_cast<size_t>(weeks));
     for (int w = 0; w < weeks; ++w) {
         for (int d = 0; d < 7; ++d) {
-            for (size_t i = 0; i < weighed.size(); ++i) {
-                runs[size_t(w)][size_t(d)][i] =
-                    RunsOn(feed.services[weighed[i]], first.monday + 7 * w + d);
+            int64_t trips = 0;
+            for (const size_t s : weighed) {
+                if (RunsOn(feed.services[s], first.monday + 7 * w + d)) {
+                    trips += tripsOfService[s];
+                }
             }
+            volume[size_t(w)][size_t(d)] = trips;
         }
     }
-    std::vector<int64_t> against(size_t(weeks), 0);
-    std::vector<int> unusualDays(size_t(weeks), 0);
+    // A weekday's usual service is its median number of trips; a week counts against it how far
+    // each of its days is from that, in shares of it.
+    std::array<int64_t, 7> usual{};
     for (int d = 0; d < 7; ++d) {
-        for (size_t i = 0; i < weighed.size(); ++i) {
-            int on = 0;
-            for (int w = 0; w < weeks; ++w) {
-                on += runs[size_t(w)][size_t(d)][i];
-            }
-            const bool usual = 2 * on > weeks;
-            for (int w = 0; w < weeks; ++w) {
-                if (bool(runs[size_t(w)][size_t(d)][i]) != usual) {
-                    against[size_t(w)] += tripsOfService[weighed[i]];
-                }
-            }
-        }
+        std::vector<int64_t> days;
         for (int w = 0; w < weeks; ++w) {
-            bool otherwise = false;
-            for (size_t i = 0; i < weighed.size() && !otherwise; ++i) {
-                int on = 0;
-                for (int v = 0; v < weeks; ++v) {
-                    on += runs[size_t(v)][size_t(d)][i];
-                }
-                otherwise = bool(runs[size_t(w)][size_t(d)][i]) != (2 * on > weeks);
-            }
-            unusualDays[size_t(w)] += otherwise;
+            days.push_back(volume[size_t(w)][size_t(d)]);
         }
+        std::nth_element(days.begin(), days.begin() + ptrdiff_t(days.size() / 2), days.end());
+        usual[size_t(d)] = days[days.size() / 2];
     }
+    auto off = [&](int w, int d) {
+        const double u = double(std::max<int64_t>(usual[size_t(d)], 1));
+        return std::abs(double(volume[size_t(w)][size_t(d)]) - double(usual[size_t(d)])) / u;
+    };
+    // Routes that run in no day of a week: a week without one of the lines loses first.
+    std::set<int32_t> allRoutes;
+    for (const size_t s : weighed) {
+        allRoutes.insert(routesOfService[s].begin(), routesOfService[s].end());
+    }
+    auto missing = [&](int w) {
+        std::set<int32_t> running;
+        for (const size_t s : weighed) {
+            for (int d = 0; d < 7; ++d) {
+                if (RunsOn(feed.services[s], first.monday + 7 * w + d)) {
+                    running.insert(routesOfService[s].begin(), routesOfService[s].end());
+                    break;
+                }
+            }
+        }
+        return allRoutes.size() - running.size();
+    };
+    // Weeks a few trips apart are alike: the earliest of them is taken.
+    constexpr double kAlike = 0.05;
     int best = 0;
-    for (int w = 1; w < weeks; ++w) {
-        if (against[size_t(w)] < against[size_t(best)]) {
+    double bestAgainst = 0;
+    size_t bestMissing = 0;
+    for (int w = 0; w < weeks; ++w) {
+        double against = 0;
+        for (int d = 0; d < 7; ++d) {
+            against += off(w, d);
+        }
+        const size_t m = missing(w);
+        if (w == 0 || m < bestMissing || (m == bestMissing && against < bestAgainst - kAlike)) {
             best = w;
+            bestAgainst = against;
+            bestMissing = m;
         }
     }
     result.week = {first.monday + 7 * best, true};
-    result.unusualDaysOfFirst = unusualDays[0];
+    for (int d = 0; d < 7; ++d) {
+        result.unusualDaysOfFirst += off(0, d) > 0.1;  // a tenth more or fewer trips
+    }
     return result;
 }
 

@@ -20,17 +20,21 @@ struct ReferenceWeek {
 ReferenceWeek FirstFullWeek(const Feed& feed, const std::vector<bool>& usedServices);
 
 // The week whose days carry each weekday's usual service, among the whole weeks of the
-// service dates (from the first, a year of them at most): for each weekday, the usual services
-// are those that run on most of its dates; a week's days that run otherwise count against it,
-// each service weighed by its trips (`tripsOfService`, 0 for a service no kept trip uses). The
-// week with the least against it wins, the earliest of equals. Without a whole week, as
-// FirstFullWeek. `unusualDays` tells how many days of the first whole week ran otherwise.
+// service dates (from the first, a year of them at most): a weekday's usual service is the median
+// number of trips that run on its dates (`tripsOfService`, 0 for a service no kept trip uses), and
+// a week counts against it how far each of its days is from that, in shares of it. The week with
+// the least against it wins, the earliest of those a few trips apart, after the weeks in which
+// every route of `routesOfService` runs: a holiday that runs a Sunday service on a
+// Monday, or a week without one of the lines, keeps its week out. Without a whole week, as
+// FirstFullWeek. `unusualDaysOfFirst` counts the days of the first whole week a tenth or more
+// away from their usual service.
 struct UsualWeek {
     ReferenceWeek week;
     int64_t firstMonday = 0;  // the first whole week, for the note that says why
     int unusualDaysOfFirst = 0;
 };
-UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfService);
+UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfService,
+                          const std::vector<std::vector<int32_t>>& routesOfService);
 
 // For each service, bit k set when it runs on the date monday + k - 2 (k = 0..8): the Saturday
 // and Sunday before the week count too, for trips that run past midnight into it.
