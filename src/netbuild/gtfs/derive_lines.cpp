@@ -1,0 +1,310 @@
+// Line records as the network holds them: the records of each line oriented and ordered so that
+// direction texts name a terminus ahead, with their labels and times.
+#include "netbuild/gtfs/derive_stages.h"
+
+namespace pavex::gtfs::derive {
+
+void Deriver::BuildLines(const std::vector<int32_t>& routes)
+{
+    std::map<int32_t, int> numberOfRoute;
+    for (size_t i = 0; i < routes.size(); ++i) {
+        numberOfRoute[routes[i]] = int(i);
+    }
+    std::stable_sort(records_.begin(), records_.end(), [&](const Record& a, const Record& b) {
+        return numberOfRoute[a.route] < numberOfRoute[b.route];
+    });
+    for (size_t first = 0; first < records_.size();) {
+        size_t end = first + 1;
+        while (end < records_.size() && records_[end].route == records_[first].route) {
+            ++end;
+        }
+        if (end - first > 1) {
+            OrientLine(first, end);
+        }
+        first = end;
+    }
+    std::set<int> groupsMade;
+    std::map<int32_t, int> recordsOfRoute;
+    for (const Record& r : records_) {
+        const Route& route = feed_.routes[size_t(r.route)];
+        SourceLine line;
+        line.id = QStringLiteral("%1#%2")
+                      .arg(QString::fromStdString(route.id))
+                      .arg(recordsOfRoute[r.route]++);
+        line.name = Shorten(RouteName(route), kMaxLabelChars);
+        line.lineNumber = numberOfRoute[r.route];
+        line.type = r.type;
+        if (route.colour) {
+            line.colour = {route.colour->red, route.colour->green, route.colour->blue};
+        }
+        const GroupKind& group = GroupFor(route.type);
+        line.group = QStringLiteral("type-%1").arg(group.basicType);
+        if (groupsMade.insert(group.basicType).second) {
+            out_.groups.push_back({line.group, QString::fromLatin1(group.name), group.icon});
+        }
+        const QString info = !route.description.isEmpty() ? route.description
+                             : route.shortName.isEmpty()  ? QString()
+                                                          : route.longName;
+        line.info = Shorten(info, kMaxInfoChars);
+        Labels(r, line);
+        const std::vector<int> hops = Times(r, line);
+        for (size_t k = 0; k < r.stations.size(); ++k) {
+            if (k > 0) {
+                for (int m = 1; m < hops[k - 1]; ++m) {
+                    line.stops.emplace_back(std::nullopt);
+                }
+            }
+            line.stops.emplace_back(Key(r.stations[k]));
+        }
+        out_.lines.push_back(std::move(line));
+    }
+}
+
+// The termini that the direction text of a ride on record `l` names, travelling towards
+// higher positions (`up`) or lower ones, as the route description picks them from the
+// types and ends of the line's records.
+std::vector<int32_t> Deriver::NamedTermini(const std::vector<Record>& line,
+                                           const std::vector<bool>& running, size_t l, bool up)
+{
+    const bool forward = up && line[l].type != '}';
+    auto terminus = [&](size_t j) {
+        return forward ? line[j].stations.back() : line[j].stations.front();
+    };
+    std::vector<int32_t> names;
+    uint8_t t = line[l].type;
+    size_t prev = l;
+    for (size_t j = forward ? l + 1 : l - 1; j < line.size(); j = forward ? j + 1 : j - 1) {
+        if (!running[j]) {
+            continue;
+        }
+        const uint8_t tp = line[prev].type, tj = line[j].type;
+        if (tp != '}' && (tp > 'z' || (tp >= tj && tp >= t))) {
+            names.push_back(terminus(prev));
+        }
+        if (tj <= t) {
+            t = '{';
+        }
+        if (tj == ' ') {
+            names.clear();
+            t = ' ';
+        }
+        prev = j;
+    }
+    const uint8_t tp = line[prev].type;
+    if (tp != '}' && (tp >= t || tp > 'z')) {
+        names.push_back(terminus(prev));
+    }
+    return names;
+}
+
+int Deriver::PositionOf(const Record& r, int32_t station)
+{
+    const auto it = std::find(r.stations.begin(), r.stations.end(), station);
+    return it == r.stations.end() ? -1 : int(it - r.stations.begin());
+}
+
+// Rides on a line's records whose direction text names a station that is not ahead: not
+// the end of the ride's record, nor beyond that end on another record going the same way.
+int Deriver::Behind(const std::vector<Record>& line, const std::vector<bool>& running)
+{
+    int behind = 0;
+    for (size_t l = 0; l < line.size(); ++l) {
+        const Record& r = line[l];
+        if (!running[l]) {
+            continue;
+        }
+        if (r.type == ' ' && IsCircular(r.stations)) {
+            continue;  // a ring names the stops ahead of the rider on it
+        }
+        for (const bool up : {true, false}) {
+            if (!up && IsOneWayType(r.type)) {
+                continue;  // one-way records are travelled towards higher positions only
+            }
+            const int32_t end = up ? r.stations.back() : r.stations.front();
+            const int32_t before = up ? r.stations[r.stations.size() - 2] : r.stations[1];
+            const std::vector<int32_t> named = NamedTermini(line, running, l, up);
+            if (named.empty()) {
+                ++behind;  // a text that names no terminus at all
+            }
+            for (const int32_t x : named) {
+                bool ahead = x == end;
+                for (size_t m = 0; m < line.size() && !ahead; ++m) {
+                    const int p0 = PositionOf(line[m], before), p1 = PositionOf(line[m], end),
+                              p2 = PositionOf(line[m], x);
+                    if (m == l || p0 < 0 || p1 < 0 || p2 < 0) {
+                        continue;
+                    }
+                    ahead =
+                        (p0 < p1 && p1 < p2) || (!IsOneWayType(line[m].type) && p0 > p1 && p1 > p2);
+                }
+                if (!ahead) {
+                    ++behind;
+                    break;
+                }
+            }
+        }
+    }
+    return behind;
+}
+
+// Orients and orders the records [first, end) of one line so that the direction texts
+// name termini ahead of the rider: every record run both ways is read the way the line's
+// first record is, then records are moved and turned while that leaves fewer rides whose
+// text points back. A one-way pair moves as one.
+void Deriver::OrientLine(size_t first, size_t end)
+{
+    std::vector<Record> line(records_.begin() + ptrdiff_t(first),
+                             records_.begin() + ptrdiff_t(end));
+    const Record& main = line.front();
+    for (size_t m = 1; m < line.size(); ++m) {
+        Record& r = line[m];
+        if (r.type != ' ' || IsCircular(r.stations)) {
+            continue;
+        }
+        int rising = 0;
+        int last = -1;
+        for (const int32_t station : r.stations) {
+            const int p = PositionOf(main, station);
+            if (p >= 0) {
+                if (last >= 0) {
+                    rising += p > last ? 1 : -1;
+                }
+                last = p;
+            }
+        }
+        if (rising < 0) {
+            Reverse(r);
+        }
+    }
+    // Records run both ways that are one of several of their line all take the same type
+    // other than the trunk's: the route description then names each one's own terminus,
+    // where after a trunk it would name the last trunk's.
+    for (Record& r : line) {
+        if (r.type == ' ' && !IsCircular(r.stations)) {
+            r.type = kBranchType;
+        }
+    }
+    // Units: a record, or a one-way pair ('{' and the '}' after it).
+    std::vector<std::vector<Record>> units;
+    for (size_t m = 0; m < line.size(); ++m) {
+        if (line[m].type == '{' && m + 1 < line.size() && line[m + 1].type == '}') {
+            units.push_back({line[m], line[m + 1]});
+            ++m;
+        } else {
+            units.push_back({line[m]});
+        }
+    }
+    auto flatten = [](const std::vector<std::vector<Record>>& u) {
+        std::vector<Record> out;
+        for (const auto& unit : u) {
+            out.insert(out.end(), unit.begin(), unit.end());
+        }
+        return out;
+    };
+    // The texts depend on which records run: they are weighed over every hour of the week,
+    // each set of running records by the hours it runs in.
+    std::map<int32_t, Hours> hoursOfRecord;  // by the first pattern, which stays with it
+    for (const Record& r : line) {
+        hoursOfRecord[r.patterns.front().pattern] = HoursOf(r);
+    }
+    auto Behind = [&](const std::vector<Record>& order) {
+        std::map<std::vector<bool>, int> sets;
+        for (int h = 0; h < 24; ++h) {
+            for (int d = 0; d < 7; ++d) {
+                std::vector<bool> running;
+                for (const Record& r : order) {
+                    running.push_back(hoursOfRecord[r.patterns.front().pattern][size_t(h)] &
+                                      (1 << d));
+                }
+                ++sets[running];
+            }
+        }
+        int total = 0;
+        for (const auto& [running, cells] : sets) {
+            total += cells * Deriver::Behind(order, running);
+        }
+        return total;
+    };
+    int cost = Behind(flatten(units));
+    for (int round = 0; round < 64 && cost > 0; ++round) {
+        int bestCost = cost;
+        std::vector<std::vector<Record>> best;
+        for (size_t a = 0; a < units.size(); ++a) {
+            if (units[a].size() == 1 && !IsOneWayType(units[a][0].type) &&
+                !IsCircular(units[a][0].stations)) {
+                auto trial = units;
+                Reverse(trial[a][0]);
+                if (const int c = Behind(flatten(trial)); c < bestCost) {
+                    bestCost = c;
+                    best = std::move(trial);
+                }
+            }
+            if (units[a].size() == 2) {
+                // The pair the other way round (its second record leads), or its second
+                // record named by its own end: when the two directions run at different
+                // hours, each then names its own terminus.
+                auto trial = units;
+                std::swap(trial[a][0], trial[a][1]);
+                trial[a][0].type = units[a][0].type;
+                trial[a][1].type = units[a][1].type;
+                if (const int c = Behind(flatten(trial)); c < bestCost) {
+                    bestCost = c;
+                    best = std::move(trial);
+                }
+                trial = units;
+                trial[a][1].type = trial[a][1].type == '}' ? '{' : '}';
+                if (const int c = Behind(flatten(trial)); c < bestCost) {
+                    bestCost = c;
+                    best = std::move(trial);
+                }
+            }
+            for (size_t b = a + 1; b < units.size(); ++b) {
+                auto trial = units;
+                std::swap(trial[a], trial[b]);
+                if (const int c = Behind(flatten(trial)); c < bestCost) {
+                    bestCost = c;
+                    best = std::move(trial);
+                }
+            }
+        }
+        if (best.empty()) {
+            break;
+        }
+        units = std::move(best);
+        cost = bestCost;
+    }
+    line = flatten(units);
+    std::move(line.begin(), line.end(), records_.begin() + ptrdiff_t(first));
+}
+
+// Direction labels: the headsign most trips show that way, else the terminus.
+void Deriver::Labels(const Record& r, SourceLine& line) const
+{
+    std::map<int32_t, int64_t> forward, backward;
+    for (const Attachment& a : r.patterns) {
+        for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+            const int32_t sign = feed_.trips[size_t(t)].headsign;
+            if (sign >= 0) {
+                (a.direction > 0 ? forward : backward)[sign] += Weight(t);
+            }
+        }
+    }
+    auto most = [&](const std::map<int32_t, int64_t>& counts, int32_t terminus) {
+        int32_t best = -1;
+        int64_t bestCount = 0;
+        for (const auto& [sign, count] : counts) {
+            if (count > bestCount) {
+                best = sign;
+                bestCount = count;
+            }
+        }
+        return Shorten(best >= 0 ? feed_.headsigns[size_t(best)] : StationName(terminus),
+                       kMaxLabelChars);
+    };
+    line.forwardLabel = most(forward, r.stations.back());
+    if (!IsOneWayType(r.type)) {
+        line.backwardLabel = most(backward, r.stations.front());
+    }
+}
+
+}  // namespace pavex::gtfs::derive

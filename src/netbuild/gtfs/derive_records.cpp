@@ -1,0 +1,475 @@
+// Stop patterns into line records: rare patterns dropped, short runs and the other direction
+// folded, records split where they would run at hours their trips do not, and the limits.
+#include "netbuild/gtfs/derive_stages.h"
+
+namespace pavex::gtfs::derive {
+
+// Folds a route's patterns into as few records as the format allows.
+void Deriver::BuildRecords(int32_t route)
+{
+    struct Weighted {
+        int32_t pattern;
+        int64_t weight;
+    };
+    std::vector<Weighted> patterns;
+    int64_t total = 0;
+    for (const int32_t p : patternsOfRoute_[size_t(route)]) {
+        int64_t w = 0;
+        for (const int32_t t : tripsOfPattern_[p]) {
+            w += Weight(t);
+        }
+        patterns.push_back({p, w});
+        total += w;
+    }
+    std::stable_sort(patterns.begin(), patterns.end(),
+                     [](const Weighted& a, const Weighted& b) { return a.weight > b.weight; });
+    // Rare patterns (a depot run, a one-off diversion) would cost a record each.
+    std::vector<Weighted> kept;
+    for (size_t i = 0; i < patterns.size(); ++i) {
+        if (i > 0 && double(patterns[i].weight) < options_.minPatternShare * double(total)) {
+            ++summary_.droppedPatterns;
+            dropped_.push_back(patterns[i].pattern);
+            continue;
+        }
+        kept.push_back(patterns[i]);
+    }
+    // Longest first, so that short runs fold into the patterns that contain them.
+    std::stable_sort(kept.begin(), kept.end(), [&](const Weighted& a, const Weighted& b) {
+        return times_.patterns[size_t(a.pattern)].stations.size() >
+               times_.patterns[size_t(b.pattern)].stations.size();
+    });
+    std::vector<Candidate> candidates;
+    for (const Weighted& w : kept) {
+        const std::vector<int32_t>& stations = times_.patterns[size_t(w.pattern)].stations;
+        std::vector<int32_t> reversed(stations.rbegin(), stations.rend());
+        bool placed = false;
+        for (Candidate& c : candidates) {
+            int at = FindRun(c.stations, stations);
+            if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, stations))) {
+                c.patterns.push_back({w.pattern, +1, std::max(at, 0)});
+                c.forwardWeight += w.weight;
+                placed = true;
+                break;
+            }
+            at = FindRun(c.stations, reversed);
+            if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, reversed))) {
+                c.patterns.push_back({w.pattern, -1, std::max(at, 0)});
+                c.backwardWeight += w.weight;
+                placed = true;
+                break;
+            }
+        }
+        if (!placed) {
+            Candidate c;
+            c.stations = stations;
+            c.patterns.push_back({w.pattern, +1, 0});
+            c.forwardWeight = w.weight;
+            c.direction = MajorityDirection(w.pattern);
+            candidates.push_back(std::move(c));
+        }
+    }
+    // Candidates run both ways are trunks; one-way candidates are paired with one of the
+    // other direction sharing most stations, the pair written '{' then '}'.
+    std::vector<bool> used(candidates.size(), false);
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        if (used[i]) {
+            continue;
+        }
+        used[i] = true;
+        Candidate& c = candidates[i];
+        if (c.backwardWeight > 0) {
+            records_.push_back({route, ' ', c.stations, c.patterns});
+            continue;
+        }
+        const std::set<int32_t> mine(c.stations.begin(), c.stations.end());
+        int best = -1;
+        size_t bestShared = 1;
+        for (size_t j = i + 1; j < candidates.size(); ++j) {
+            const Candidate& o = candidates[j];
+            if (used[j] || o.backwardWeight > 0 ||
+                (c.direction >= 0 && o.direction >= 0 && c.direction == o.direction)) {
+                continue;
+            }
+            const size_t shared =
+                size_t(std::count_if(o.stations.begin(), o.stations.end(),
+                                     [&](int32_t s) { return mine.count(s) > 0; }));
+            if (shared > bestShared) {
+                bestShared = shared;
+                best = int(j);
+            }
+        }
+        records_.push_back({route, '{', c.stations, c.patterns});
+        if (best >= 0) {
+            used[size_t(best)] = true;
+            records_.push_back(
+                {route, '}', candidates[size_t(best)].stations, candidates[size_t(best)].patterns});
+        }
+    }
+}
+
+// A record with its stations read the other way: what ran forward runs backward.
+void Deriver::Reverse(Record& r) const
+{
+    std::reverse(r.stations.begin(), r.stations.end());
+    const int length = int(r.stations.size());
+    for (Attachment& a : r.patterns) {
+        const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+        a.offset = std::max(0, length - n - a.offset);
+        a.direction = int8_t(-a.direction);
+    }
+}
+
+// Each rare pattern left out is stood for by the record of its route that shares most of
+// its stations in the same order of travel (its hours count for that record).
+void Deriver::StandIn()
+{
+    for (const int32_t p : dropped_) {
+        const Pattern& pattern = times_.patterns[size_t(p)];
+        size_t best = records_.size();
+        int64_t bestShared = 1;
+        for (size_t i = 0; i < records_.size(); ++i) {
+            const Record& r = records_[i];
+            if (r.route != pattern.route) {
+                continue;
+            }
+            int64_t shared = 0;
+            int last = -1;
+            int rising = 0;
+            for (const int32_t s : pattern.stations) {
+                const auto it = std::find(r.stations.begin(), r.stations.end(), s);
+                if (it != r.stations.end()) {
+                    ++shared;
+                    const int at = int(it - r.stations.begin());
+                    if (last >= 0) {
+                        rising += at > last ? 1 : -1;
+                    }
+                    last = at;
+                }
+            }
+            // A one-way record takes only patterns that run its way.
+            if (IsOneWayType(r.type) && rising < 0) {
+                continue;
+            }
+            if (shared > bestShared) {
+                bestShared = shared;
+                best = i;
+            }
+        }
+        if (best < records_.size()) {
+            records_[best].standsFor.push_back(p);
+        }
+    }
+}
+
+// Entries that the changes between records at shared stations take in the connection table.
+int64_t Deriver::ChangeEntries() const
+{
+    std::map<int32_t, std::pair<int64_t, int64_t>> at;  // sum of positions, sum of squares
+    for (const Record& r : records_) {
+        std::map<int32_t, int64_t> count;
+        for (const int32_t s : r.stations) {
+            ++count[s];
+        }
+        for (const auto& [s, k] : count) {
+            at[s].first += k;
+            at[s].second += k * k;
+        }
+    }
+    int64_t n = 0;
+    for (const auto& [s, sums] : at) {
+        n += sums.first * sums.first - sums.second;
+    }
+    return n;
+}
+
+// One record stands for its patterns in every hour that one of them runs: a short run at
+// night makes the whole record run at night, the peak-hour trips of one direction make the
+// other direction run too. Where that misplaces trips, the record is split: a short run
+// whose hours its long pattern does not cover gets a record of its own, and a record run
+// both ways whose directions run at different hours becomes a one-way pair. The records the
+// network has room for go to the splits that fix the most hours of the week.
+void Deriver::SplitRecords()
+{
+    while (records_.size() < size_t(kMaxLines)) {
+        int bestGain = 0;
+        size_t bestRecord = 0;
+        int bestKind = 0;  // 1 a short run out, 2 the directions apart
+        std::pair<int, int> bestStretch{0, 0};
+        for (size_t i = 0; i < records_.size(); ++i) {
+            const Record& r = records_[i];
+            const Hours full = HoursOf(r, 0, true);
+            if (Cells(full) == 0) {
+                continue;  // no pattern runs the whole record: nothing to set apart from
+            }
+            // Short runs, by the stretch of the record they cover.
+            std::map<std::pair<int, int>, Hours> extra;
+            for (const Attachment& a : r.patterns) {
+                const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+                if (n == int(r.stations.size()) || IsCircular(r.stations)) {
+                    continue;
+                }
+                const int lo = a.direction > 0 ? a.offset : a.offset;
+                const std::pair<int, int> stretch{lo, lo + n - 1};
+                const Hours& h = PatternHours(a.pattern);
+                Hours& e = extra[stretch];
+                for (size_t k = 0; k < 24; ++k) {
+                    e[k] |= uint8_t(h[k] & ~full[k]);
+                }
+            }
+            for (const auto& [stretch, hours] : extra) {
+                const int gain = Cells(hours);
+                if (gain > bestGain) {
+                    bestGain = gain;
+                    bestRecord = i;
+                    bestKind = 1;
+                    bestStretch = stretch;
+                }
+            }
+            if (r.type == ' ' && !IsCircular(r.stations)) {
+                const Hours forward = HoursOf(r, +1), backward = HoursOf(r, -1);
+                Hours differ{};
+                int hours = 0;
+                for (size_t k = 0; k < 24; ++k) {
+                    differ[k] = uint8_t(forward[k] ^ backward[k]);
+                    hours += differ[k] != 0;
+                }
+                const int gain = Cells(differ);
+                if (hours >= kMinDirectionHours && gain > bestGain) {
+                    bestGain = gain;
+                    bestRecord = i;
+                    bestKind = 2;
+                }
+            }
+        }
+        if (bestKind == 0) {
+            return;
+        }
+        // Each record more adds changes at every station it shares; the walks and changes
+        // on foot need the rest of the table.
+        const std::vector<Record> before = records_;
+        ApplySplit(bestRecord, bestKind, bestStretch);
+        if (ChangeEntries() > int64_t(kSplitConnectionShare * kMaxConnectionRecords)) {
+            records_ = before;
+            return;
+        }
+    }
+}
+
+// A record cut to the stretch that its patterns cover: a direction run over part of the
+// line only does not take riders beyond it.
+void Deriver::Trim(Record& r) const
+{
+    int lo = int(r.stations.size()), hi = 0;
+    for (const Attachment& a : r.patterns) {
+        const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+        lo = std::min(lo, a.offset);
+        hi = std::max(hi, a.offset + n - 1);
+    }
+    if (IsCircular(r.stations) || lo >= hi || (lo == 0 && hi == int(r.stations.size()) - 1)) {
+        return;
+    }
+    r.stations = std::vector<int32_t>(r.stations.begin() + lo, r.stations.begin() + hi + 1);
+    for (Attachment& a : r.patterns) {
+        a.offset -= lo;
+    }
+}
+
+void Deriver::ApplySplit(size_t bestRecord, int bestKind, std::pair<int, int> bestStretch)
+{
+    {
+        Record& r = records_[bestRecord];
+        if (bestKind == 2) {
+            Record back{r.route, '}', r.stations, {}};
+            std::vector<Attachment> forward;
+            for (const Attachment& a : r.patterns) {
+                (a.direction > 0 ? forward : back.patterns).push_back(a);
+            }
+            r.patterns = std::move(forward);
+            r.type = '{';
+            Reverse(back);
+            Trim(back);
+            records_.insert(records_.begin() + ptrdiff_t(bestRecord) + 1, std::move(back));
+            return;
+        }
+        const Hours full = HoursOf(r, 0, true);
+        const auto [lo, hi] = bestStretch;
+        Record part{r.route, ' ', {r.stations.begin() + lo, r.stations.begin() + hi + 1}, {}};
+        std::vector<Attachment> kept;
+        for (const Attachment& a : r.patterns) {
+            const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+            const Hours& h = PatternHours(a.pattern);
+            bool outside = false;
+            for (size_t k = 0; k < 24; ++k) {
+                outside = outside || (h[k] & ~full[k]);
+            }
+            if (outside && n == hi - lo + 1 && a.offset == lo) {
+                part.patterns.push_back({a.pattern, a.direction, 0});
+            } else {
+                kept.push_back(a);
+            }
+        }
+        r.patterns = std::move(kept);
+        if (r.type == ' ' && !IsCircular(r.stations) &&
+            std::none_of(r.patterns.begin(), r.patterns.end(),
+                         [](const Attachment& a) { return a.direction < 0; })) {
+            r.type = '{';  // what ran the other way was all short runs, now apart
+        }
+        const bool forward = std::any_of(part.patterns.begin(), part.patterns.end(),
+                                         [](const Attachment& a) { return a.direction > 0; });
+        const bool backward = std::any_of(part.patterns.begin(), part.patterns.end(),
+                                          [](const Attachment& a) { return a.direction < 0; });
+        if (forward != backward) {
+            part.type = '{';
+            if (backward) {
+                Reverse(part);
+            }
+        }
+        records_.insert(records_.begin() + ptrdiff_t(bestRecord) + 1, std::move(part));
+    }
+}
+
+int Deriver::MajorityDirection(int32_t pattern) const
+{
+    int64_t votes[2] = {0, 0};
+    for (const int32_t t : tripsOfPattern_[size_t(pattern)]) {
+        const int d = feed_.trips[size_t(t)].direction;
+        if (d >= 0) {
+            ++votes[d];
+        }
+    }
+    if (votes[0] == votes[1]) {
+        return -1;
+    }
+    return votes[1] > votes[0] ? 1 : 0;
+}
+
+// The way out of a feed beyond the limits: the kinds of routes it holds (only routes with
+// trips that were kept, their route types grouped by kind as --route-types keeps them) and,
+// where keeping some kinds would fit, that selection.
+QString Deriver::FilterHint(const std::vector<int32_t>& routes) const
+{
+    struct Kind {
+        std::set<int> types;
+        int routes = 0;
+        int64_t records = 0;
+        std::set<int32_t> stations;
+    };
+    std::map<int, Kind> kinds;
+    std::map<int32_t, int64_t> recordsOfRoute;
+    std::map<int32_t, std::set<int32_t>> stationsOfRoute;
+    for (const Record& r : records_) {
+        ++recordsOfRoute[r.route];
+        stationsOfRoute[r.route].insert(r.stations.begin(), r.stations.end());
+    }
+    std::set<std::string> agencies;
+    for (const int32_t route : routes) {
+        const Route& r = feed_.routes[size_t(route)];
+        Kind& k = kinds[BasicRouteType(r.type)];
+        k.types.insert(r.type);
+        ++k.routes;
+        // A route not folded yet (the count stopped early) takes at least one record.
+        k.records += std::max<int64_t>(recordsOfRoute[route], 1);
+        k.stations.insert(stationsOfRoute[route].begin(), stationsOfRoute[route].end());
+        agencies.insert(r.agencyId);
+    }
+    QStringList types;
+    for (const auto& [basic, k] : kinds) {
+        QString text = QStringLiteral("%1 (%2 routes").arg(basic).arg(k.routes);
+        if (k.types.size() > 1 || *k.types.begin() != basic) {
+            QStringList given;
+            for (const int t : k.types) {
+                given << QString::number(t);
+            }
+            text += QStringLiteral(", given as %1").arg(given.join(QStringLiteral(", ")));
+        }
+        types << text + u')';
+    }
+    // The selection of kinds that keeps the most routes and fits (a feed holds few kinds).
+    std::vector<int> basics;
+    for (const auto& [basic, k] : kinds) {
+        basics.push_back(basic);
+    }
+    int bestRoutes = 0;
+    QStringList best;
+    if (foldedAll_ && basics.size() > 1 && basics.size() <= 12) {
+        for (uint32_t mask = 1; mask + 1 < (1u << basics.size()); ++mask) {
+            std::set<int32_t> stations;
+            int64_t records = 0;
+            int kept = 0;
+            QStringList chosen;
+            for (size_t b = 0; b < basics.size(); ++b) {
+                if (mask & (1u << b)) {
+                    const Kind& k = kinds[basics[b]];
+                    stations.insert(k.stations.begin(), k.stations.end());
+                    records += k.records;
+                    kept += k.routes;
+                    chosen << QString::number(basics[b]);
+                }
+            }
+            if (stations.size() <= size_t(kMaxStations) && records <= kMaxLines &&
+                kept > bestRoutes) {
+                bestRoutes = kept;
+                best = chosen;
+            }
+        }
+    }
+    QString hint = QStringLiteral(
+                       "keep part of the feed with --route-types, --agencies, --routes or "
+                       "--skip-routes (route types here: %1; agencies: %2)")
+                       .arg(types.join(QStringLiteral(", ")))
+                       .arg(agencies.size());
+    if (!best.isEmpty()) {
+        hint += QStringLiteral("; --route-types %1 fits").arg(best.join(u','));
+    }
+    return hint;
+}
+
+Status<GtfsError> Deriver::CheckLimits(const std::vector<int32_t>& routes) const
+{
+    std::set<int32_t> stations;
+    for (const Record& r : records_) {
+        stations.insert(r.stations.begin(), r.stations.end());
+    }
+    if (stations.size() > size_t(kMaxStations)) {
+        return Fail(GtfsError::BeyondLimits,
+                    QStringLiteral("the feed gives %1 stations, more than the %2 that a "
+                                   "network file holds; %3")
+                        .arg(stations.size())
+                        .arg(kMaxStations)
+                        .arg(FilterHint(routes)));
+    }
+    if (records_.size() > size_t(kMaxLines)) {
+        return Fail(GtfsError::BeyondLimits,
+                    QStringLiteral("the feed gives %1%2 line records for %3 routes, more "
+                                   "than the %4 that a network file holds; %5, or drop more "
+                                   "rare stop patterns with --min-pattern-share (now %6)")
+                        .arg(foldedAll_ ? QString() : QStringLiteral("at least "))
+                        .arg(std::max(records_.size(), routes.size()))
+                        .arg(routes.size())
+                        .arg(kMaxLines)
+                        .arg(FilterHint(routes))
+                        .arg(options_.minPatternShare));
+    }
+    for (const Record& r : records_) {
+        if (r.stations.size() > size_t(kMaxPositions)) {
+            const Route& route = feed_.routes[size_t(r.route)];
+            return Fail(GtfsError::BeyondLimits,
+                        QStringLiteral("route %1 (%2) stops at %3 stations in a row, more "
+                                       "than the %4 positions of a line record; leave it out "
+                                       "with --skip-routes %5 or keep other routes with "
+                                       "--routes or --route-types")
+                            .arg(Quoted(QString::fromStdString(route.id)), RouteName(route))
+                            .arg(r.stations.size())
+                            .arg(kMaxPositions)
+                            .arg(QString::fromStdString(route.id)));
+        }
+    }
+    return Ok();
+}
+
+QString Deriver::RouteName(const Route& r)
+{
+    return r.shortName.isEmpty() ? r.longName : r.shortName;
+}
+
+}  // namespace pavex::gtfs::derive
