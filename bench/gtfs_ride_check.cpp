@@ -977,6 +977,10 @@ int main(int argc, char** argv)
         if (!r.routed) {
             notRoutedButReachable += r.reachable;
             notRoutedInHour += r.reachable && r.startsInHour;
+            if (verbose && r.reachable && r.startsInHour) {
+                std::printf("not routed: %s -> %s\n", qPrintable(check.name(from)),
+                            qPrintable(check.name(to)));
+            }
             continue;
         }
         ++routed;
