@@ -995,6 +995,11 @@ int main(int argc, char** argv)
         if (r.trueFewestTransfers >= 0) {
             ++fewestChecked;
             fewestEqual += r.fewestConnections == r.trueFewestTransfers;
+            if (verbose && r.fewestConnections != r.trueFewestTransfers) {
+                std::printf("connections %d, fewest transfers %d: %s -> %s\n", r.fewestConnections,
+                            r.trueFewestTransfers, qPrintable(check.name(from)),
+                            qPrintable(check.name(to)));
+            }
         }
         if (r.shownOverRidden > 0) {
             minutes.push_back(r.shownOverRidden);
