@@ -20,12 +20,22 @@ int RunServe(const QStringList& args, Streams& io)
     QString folder;
     QString address = QStringLiteral("0.0.0.0");
     int port = kDefaultPort;
+    ServerLimits limits;
     bool usage = false;
+    const auto count = [&](qsizetype& i, int& value) {
+        bool ok = false;
+        value = args[++i].toInt(&ok);
+        usage = !ok || value < 1;
+    };
     for (qsizetype i = 0; i < args.size() && !usage; ++i) {
         if (args[i] == u"--port" && i + 1 < args.size()) {
             bool ok = false;
             port = args[++i].toInt(&ok);
             usage = !ok || port < 0 || port > 65535;
+        } else if (args[i] == u"--max-connections" && i + 1 < args.size()) {
+            count(i, limits.maxConnections);
+        } else if (args[i] == u"--max-requests" && i + 1 < args.size()) {
+            count(i, limits.maxRequestsPerConnection);
         } else if (args[i] == u"--address" && i + 1 < args.size()) {
             address = args[++i];
         } else if (folder.isEmpty() && !args[i].startsWith(u"--")) {
@@ -46,10 +56,13 @@ int RunServe(const QStringList& args, Streams& io)
         io.err << "the server needs an application event loop\n";
         return 1;
     }
-    DistributionServer server(QFileInfo(folder).absoluteFilePath(), [&io](const QString& line) {
-        io.out << line << '\n';
-        io.out.flush();
-    });
+    DistributionServer server(
+        QFileInfo(folder).absoluteFilePath(),
+        [&io](const QString& line) {
+            io.out << line << '\n';
+            io.out.flush();
+        },
+        limits);
     const quint16 listening = server.Listen(host, quint16(port));
     if (listening == 0) {
         io.err << "cannot listen on " << address << " port " << port << '\n';
@@ -72,12 +85,16 @@ constexpr OptionHelp kServeOptions[] = {
     {"--address A",
      "the address to listen on, IPv4 or IPv6; default: 0.0.0.0 (every IPv4 "
      "address)."},
+    {"--max-connections N",
+     "connections open at once, at least 1; at the bound the one idle longest is "
+     "closed; default: 256."},
+    {"--max-requests N", "requests answered on one connection, at least 1; default: 100."},
 };
 
 }  // namespace
 
-extern const Command kServeCommand{"serve", "serve FOLDER [--port N] [--address A]",
-                                   "publishes the network files of a folder to the update download",
-                                   kServeOptions, RunServe};
+extern const Command kServeCommand{
+    "serve", "serve FOLDER [--port N] [--address A] [--max-connections N] [--max-requests N]",
+    "publishes the network files of a folder to the update download", kServeOptions, RunServe};
 
 }  // namespace pavex::cli

@@ -1,6 +1,11 @@
 #pragma once
 // The distribution server that the update download talks to: it answers the servlet path with
 // the network files of one folder, laid out by type folder ("all/paris.pdb", "ru/moskva.pdb").
+//
+// It is written to stay up on a public address: files are streamed from disk as each client
+// drains its socket, so memory does not grow with the clients; connections and requests per
+// connection are capped; a connection that sends no whole request in time, or reads its answer
+// too slowly, is closed; at the cap, the connection idle longest makes room for a new one.
 #include <QByteArray>
 #include <QHostAddress>
 #include <QString>
@@ -9,41 +14,46 @@
 
 namespace pavex {
 
-// One answer of the servlet, as the server sends it.
-struct ServletAnswer {
-    int status = 200;
-    QByteArray contentType;
-    QByteArray body;
-    QString note;  // for the log: which file, or why it was refused
+// The bounds the server keeps. The defaults are far beyond what a small publisher's users do.
+struct ServerLimits {
+    // Open connections at once (lowered further to what the process's open-file limit allows).
+    int maxConnections = 256;
+    // Requests answered on one connection before it is closed.
+    int maxRequestsPerConnection = 100;
+    // Time a connection has to send a whole request head, from its opening or the end of the
+    // previous answer.
+    int requestTimeoutMs = 30000;
+    // An answer whose client takes none of it for this long is given up.
+    int sendStallMs = 60000;
+    // After the first sendStallMs of an answer, it must have gone out at this average rate.
+    qint64 minSendBytesPerSecond = 1024;
 };
-
-// The answer to "?file=F&date=D" from `folder`. The file is sent when its creation date is newer
-// than D, or whenever D is 0; otherwise the body is empty (the client reads that as "nothing
-// newer" without a transfer). A file parameter that names anything but a network file inside the
-// folder ("..", an absolute path, a link out of it, a folder, another kind of file) gets the 404
-// page.
-ServletAnswer AnswerServletRequest(const QString& folder, const QString& fileParameter,
-                                   const QString& dateParameter, bool hasDate);
-
-// The 404 page for a file parameter, beginning with the pattern the client recognises.
-QByteArray NotFoundPage(const QString& fileParameter);
 
 using ServerLog = std::function<void(const QString& line)>;
 
 class DistributionServer {
 public:
     // `log` receives one line per request.
-    DistributionServer(QString folder, ServerLog log);
+    DistributionServer(QString folder, ServerLog log, ServerLimits limits = {});
     ~DistributionServer();
     DistributionServer(const DistributionServer&) = delete;
     DistributionServer& operator=(const DistributionServer&) = delete;
 
     // Starts listening; port 0 picks a free one. Returns the port, or 0 when it cannot listen.
     quint16 Listen(const QHostAddress& address, quint16 port);
+    // Connections open now.
+    int ConnectionCount() const;
+
+    class Listener;
 
 private:
-    class Http;
-    std::unique_ptr<Http> http_;
+    std::unique_ptr<Listener> listener_;
 };
+
+// The 404 page for a file parameter, beginning with the pattern the client recognises.
+QByteArray NotFoundPage(const QString& fileParameter);
+
+// The client's text for a log line: printable ASCII as it is, every other byte as \xNN.
+QString EscapedForLog(QByteArrayView text);
 
 }  // namespace pavex
