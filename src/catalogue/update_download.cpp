@@ -4,6 +4,7 @@
 #include "network/network_file.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
@@ -11,11 +12,16 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pavex {
 
 namespace {
 
 using Transfer = UpdateAnswer::Transfer;
+
+// What the transfer holds of the answer before this loop takes it: the socket waits beyond it.
+constexpr qint64 kReadBufferBytes = 1 << 20;
 
 // An HTTP status the server answered with a page of its own, as opposed to a transfer that
 // broke down: the body of such an answer is read like any other.
@@ -58,10 +64,17 @@ UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options)
                          QNetworkRequest::AlwaysNetwork);
 
     QNetworkReply* reply = manager.get(request);
+    // Without a bound, the transfer reads as fast as the server sends, whatever this loop takes;
+    // with one, the socket waits until the received bytes have been taken.
+    reply->setReadBufferSize(kReadBufferBytes);
     QEventLoop loop;
     QTimer silence;
     silence.setSingleShot(true);
+    QTimer pace;
+    QElapsedTimer started;
+    started.start();
     bool timedOut = false;
+    bool tooSlow = false;
     bool tooLarge = false;
     bool answering = false;
 
@@ -91,12 +104,23 @@ UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options)
         timedOut = true;
         reply->abort();
     });
+    QObject::connect(&pace, &QTimer::timeout, &loop, [&] {
+        const qint64 elapsed = started.elapsed();
+        if (elapsed > options.rateGraceMs &&
+            double(answer.body.size()) <
+                double(options.minBytesPerSecond) * double(elapsed) / 1000.0) {
+            tooSlow = true;
+            reply->abort();
+        }
+    });
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     silence.start(options.connectTimeoutMs);
+    pace.start(std::clamp(options.rateGraceMs / 10, 10, 1000));
     if (!reply->isFinished()) {
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     silence.stop();
+    pace.stop();
     if (!tooLarge) {
         take();
     }
@@ -104,7 +128,14 @@ UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     answer.httpStatus = status.isValid() ? status.toInt() : 0;
     const QNetworkReply::NetworkError error = reply->error();
-    if (timedOut) {
+    if (tooSlow) {
+        answer.problem = QStringLiteral(
+                             "the server sent %1 bytes in %2 s, less than %3 bytes a "
+                             "second")
+                             .arg(answer.body.size())
+                             .arg(started.elapsed() / 1000)
+                             .arg(options.minBytesPerSecond);
+    } else if (timedOut) {
         answer.problem =
             answering
                 ? QStringLiteral("the server stopped sending for %1 ms").arg(options.readTimeoutMs)
@@ -114,7 +145,7 @@ UpdateAnswer FetchUpdate(const QUrl& url, const UpdateOptions& options)
     }
     if (tooLarge) {
         answer.transfer = Transfer::TooLarge;
-    } else if (!timedOut &&
+    } else if (!timedOut && !tooSlow &&
                (error == QNetworkReply::NoError || IsStatusWithBody(error, answer.httpStatus))) {
         answer.transfer = Transfer::Complete;
     } else if (answer.body.isEmpty()) {

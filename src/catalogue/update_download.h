@@ -15,6 +15,12 @@ struct UpdateOptions {
     QString baseAddress;           // the "Update Address" setting
     int connectTimeoutMs = 20000;  // until the server's answer begins
     int readTimeoutMs = 30000;     // longest silence once it has begun
+    // A server that keeps sending, but too little, resets the silence for ever: past the first
+    // rateGraceMs the transfer must have brought minBytesPerSecond on average since it began,
+    // or it is given up. A link of that speed brings the largest network file in under five
+    // hours; a server that drips a byte a second is given up after the grace.
+    int rateGraceMs = 60000;
+    qint64 minBytesPerSecond = 4096;
     int maxRedirects = 3;
     qint64 maxBytes = kMaxNetworkFileSize;
 };

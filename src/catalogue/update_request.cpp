@@ -25,16 +25,25 @@ bool StartsWithIgnoringAsciiCase(const QByteArray& data, const char* pattern)
 }
 
 // The body as single-byte text, up to its first zero byte, at most kMaxShownAnswerBytes of it.
+// It is the server's text, shown in a box and printed on a terminal: a control character could
+// clear the screen, retitle the window or start a line that seems to be the program's own.
 QString AnswerText(const QByteArray& body)
 {
     qsizetype end = body.indexOf('\0');
     if (end < 0) {
         end = body.size();
     }
-    if (end > kMaxShownAnswerBytes) {
-        return QString::fromLatin1(body.left(kMaxShownAnswerBytes)) + QStringLiteral("...");
+    const bool cut = end > kMaxShownAnswerBytes;
+    QString text = QString::fromLatin1(body.left(std::min<qsizetype>(end, kMaxShownAnswerBytes)));
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u == '\t' || u == '\n' || u == '\r') {
+            c = QLatin1Char(' ');
+        } else if (u < 0x20 || (u >= 0x7F && u < 0xA0)) {
+            c = QChar(QChar::ReplacementCharacter);
+        }
     }
-    return QString::fromLatin1(body.left(end));
+    return cut ? text + QStringLiteral("...") : text;
 }
 
 // Empty when `bytes` is a current network file that the reader loads; else what is wrong.

@@ -27,8 +27,8 @@ inline constexpr TextId kConnectionProblemText = 43;  // "Connection Problem"
 inline constexpr TextId kFileNotFoundText = 50;       // "[%s]\r\nis not found !"
 inline constexpr TextId kServerBusyText = 51;  // "Can't contact server. Wait a moment PLEASE !"
 
-// At most this much of an unexpected answer is shown in the error box.
-inline constexpr int kMaxShownAnswerBytes = 1024;
+// At most this much of an unexpected answer is shown in the error box (and on a terminal).
+inline constexpr int kMaxShownAnswerBytes = 300;
 
 // "all/paris.pdb": the type folder (an index above 11 counts as 0), "/", and the name after the
 // path's last separator, percent-encoded where a query value needs it. Nothing when the path has
@@ -88,7 +88,8 @@ struct UpdateVerdict {
 // their status: a network file newer than `localDate` that the reader accepts whole is to
 // replace the local file; anything else fails with its code. Each failure's message says what
 // is wrong in plain words, except for NotFound (the file parameter) and NotANetworkFile (the
-// answer as single-byte text up to its first zero byte), whose message is what the box names.
+// answer as single-byte text up to its first zero byte, cut short, with line breaks and tabs as
+// blanks and every other control character as U+FFFD), whose message is what the box names.
 Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint32_t localDate,
                                                 const QString& fileParameter);
 
