@@ -60,8 +60,8 @@ QByteArray EscapedText(const QString& text)
             out += QLatin1String("\\n");
             break;
         default:
-            // Other control characters are not allowed in a value.
-            if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
+            // Other control characters (DEL among them) are not allowed in a value.
+            if ((c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7F) {
                 break;
             }
             out += c;

@@ -31,9 +31,9 @@ constexpr QStringView kClosing = u"</PAVEX>";
 constexpr QStringView kCityAttribute = u" CITY=\"";
 constexpr QStringView kCityEnd = u"\">";
 
-bool AtPosition(const QString& upper, qsizetype position, QStringView piece)
+bool AtPosition(QStringView upper, qsizetype position, QStringView piece)
 {
-    return QStringView(upper).sliced(std::min(position, upper.size())).startsWith(piece);
+    return upper.sliced(std::min(position, upper.size())).startsWith(piece);
 }
 
 }  // namespace
@@ -45,9 +45,14 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
     if (first < 0) {
         return;
     }
-    const QString t = note.mid(first);
-    const QString u = wholeUpper.mid(first);
+    // Views, not copies: a note may be as large as the contacts file allows.
+    const QStringView t = QStringView(note).sliced(first);
+    const QStringView u = QStringView(wholeUpper).sliced(first);
     const QString networkCity = UpperPerUnit(city);
+    // Openings only move forward, so once no city attribute is closed after one of them, none
+    // after it is either; without this a note of unclosed city attributes is searched to its
+    // end once for each.
+    bool cityEndMissing = false;
 
     qsizetype p = 0;
     for (;;) {
@@ -69,12 +74,13 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
         }
         if (j < u.size() && u[j] == QLatin1Char('>')) {
             valueStart = j + 1;
-        } else if (AtPosition(u, j, kCityAttribute)) {
+        } else if (!cityEndMissing && AtPosition(u, j, kCityAttribute)) {
             const qsizetype nameStart = j + kCityAttribute.size();
             const qsizetype end = u.indexOf(kCityEnd, nameStart);
+            cityEndMissing = end < 0;
             if (end >= 0) {
                 cityStart = j;
-                tagCity = QStringView(u).sliced(nameStart, end - nameStart);
+                tagCity = u.sliced(nameStart, end - nameStart);
                 valueStart = end + kCityEnd.size();
             }
         }
@@ -99,7 +105,7 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
         if (!text.isEmpty()) {
             text.append(QLatin1Char(';'));
         }
-        text.append(QStringView(t).sliced(valueStart, e - valueStart));
+        text.append(t.sliced(valueStart, e - valueStart));
         p = e + kClosing.size();
     }
 }

@@ -12,6 +12,11 @@ namespace pavex {
 
 namespace {
 
+bool IsBlank(QByteArrayView line)
+{
+    return line.trimmed().isEmpty();
+}
+
 bool IsFoldStart(QByteArrayView line)
 {
     return !line.isEmpty() && (line.front() == ' ' || line.front() == '\t');
@@ -124,8 +129,9 @@ Parameter ParseParameter(QByteArrayView text)
     return parameter;
 }
 
-// Name and parameters up to `colon`, the value after it; false when there is no name.
-bool ParseContentLine(const QByteArray& line, qsizetype colon, ContentLine& out)
+// Name and parameters up to `colon` (the value is the caller's to take); false when there is
+// no name.
+bool ParseContentHead(const QByteArray& line, qsizetype colon, ContentLine& out)
 {
     const QByteArrayView head = QByteArrayView(line).first(colon);
     std::vector<QByteArray> pieces = SplitOutsideQuotes(head, ';');
@@ -144,7 +150,7 @@ bool ParseContentLine(const QByteArray& line, qsizetype colon, ContentLine& out)
             out.parameters.push_back(ParseParameter(pieces[i]));
         }
     }
-    out.value = line.mid(colon + 1);
+    out.value = QByteArray();
     return true;
 }
 
@@ -241,35 +247,38 @@ QString DecodeValue(const ContentLine& line)
     return text;
 }
 
-// Text values escape line breaks, commas, semicolons and backslashes.
-QString Unescape(QStringView text)
+// Text values escape line breaks, commas, semicolons and backslashes. Undone in place, as a
+// note may be hundreds of megabytes: the text only ever gets shorter.
+QString Unescape(QString text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
-            out.append(c);
+    const qsizetype size = text.size();
+    qsizetype out = 0;
+    QChar* d = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const QChar c = d[i];
+        if (c != QLatin1Char('\\') || i + 1 == size) {
+            d[out++] = c;
             continue;
         }
-        const QChar next = text[++i];
+        const QChar next = d[++i];
         switch (next.unicode()) {
         case 'n':
         case 'N':
-            out.append(QLatin1Char('\n'));
+            d[out++] = QLatin1Char('\n');
             break;
         case ',':
         case ';':
         case ':':
         case '\\':
-            out.append(next);
+            d[out++] = next;
             break;
         default:
-            out.append(c);
-            out.append(next);
+            d[out++] = c;
+            d[out++] = next;
         }
     }
-    return out;
+    text.truncate(out);
+    return text;
 }
 
 // The components of a structured value (N, ADR, ORG), split at unescaped ";" and unescaped.
@@ -281,11 +290,11 @@ QStringList Components(const QString& text)
         if (text[i] == QLatin1Char('\\')) {
             ++i;
         } else if (text[i] == QLatin1Char(';')) {
-            components.append(Unescape(QStringView(text).sliced(start, i - start)));
+            components.append(Unescape(text.sliced(start, i - start)));
             start = i + 1;
         }
     }
-    components.append(Unescape(QStringView(text).sliced(start)));
+    components.append(Unescape(text.sliced(start)));
     return components;
 }
 
@@ -313,7 +322,7 @@ struct CardBuilder {
     bool hasCompany = false;
     std::array<bool, kContactAddressTypes> addressTaken{};
 
-    void Apply(const ContentLine& line)
+    void Apply(ContentLine& line)
     {
         if (line.name == "N") {
             if (hasName) {
@@ -338,7 +347,9 @@ struct CardBuilder {
         } else if (line.name == "ADR") {
             ApplyAddress(line);
         } else if (line.name == "NOTE") {
-            const QString note = Unescape(DecodeValue(line));
+            QString decoded = DecodeValue(line);
+            line.value = QByteArray();  // the bytes are not needed once they are text
+            const QString note = Unescape(std::move(decoded));
             if (!record.notes.isEmpty()) {
                 record.notes.append(QLatin1Char('\n'));
             }
@@ -380,10 +391,12 @@ bool IsMarker(const ContentLine& line, const char* name)
     return line.name == name && line.value.trimmed().compare("VCARD", Qt::CaseInsensitive) == 0;
 }
 
+// The bytes as UTF-8, without their byte order mark. UTF-8 input is not copied: the result
+// refers to `bytes`.
 QByteArray WithoutByteOrderMark(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        return bytes.sliced(3).toByteArray();
+        bytes = bytes.sliced(3);
     }
     const bool littleEndian = bytes.startsWith("\xFF\xFE");
     if (littleEndian || bytes.startsWith("\xFE\xFF")) {
@@ -397,7 +410,7 @@ QByteArray WithoutByteOrderMark(QByteArrayView bytes)
         }
         return text.toUtf8();
     }
-    return bytes.toByteArray();
+    return QByteArray::fromRawData(bytes.data(), bytes.size());
 }
 
 }  // namespace
@@ -431,9 +444,8 @@ VCardReadResult ReadVCards(QByteArrayView input)
             line.append(lines[next++].sliced(1));
             head.Continue(line);
         }
-        const bool hasHead = head.colon >= 0 && ParseContentLine(line, head.colon, parsed);
+        const bool hasHead = head.colon >= 0 && ParseContentHead(line, head.colon, parsed);
         const bool quotedPrintable = hasHead && IsQuotedPrintable(parsed);
-        bool continued = false;
         while (next < count) {
             if (quotedPrintable && line.endsWith('=')) {
                 // Soft line break: the value goes on with the next line as it stands.
@@ -444,15 +456,15 @@ VCardReadResult ReadVCards(QByteArrayView input)
             } else {
                 break;
             }
-            continued = true;
         }
         i = next;
-        if (hasHead && continued) {
-            ParseContentLine(line, head.colon, parsed);  // again, with the whole value
-        }
-
-        if (line.trimmed().isEmpty()) {
+        if (IsBlank(line)) {
             continue;
+        }
+        if (hasHead) {
+            // The whole value, unfolded, without a copy: the line is not needed after this.
+            line.remove(0, head.colon + 1);
+            parsed.value = std::move(line);
         }
         if (!hasHead) {
             if (card && damage.isEmpty()) {

@@ -93,6 +93,27 @@ TEST(CalendarFile, EmptyTranscriptStillMakesAnEvent)
     icalcomponent_free(calendar);
 }
 
+TEST(CalendarFile, ControlCharactersOfTheTextsAreLeftOut)
+{
+    CalendarEvent event;
+    event.summary = QStringLiteral("A\x7F\x01 \u2013 B\x1B[2J");
+    event.start = At("2026-12-21T09:00:00");
+    event.description = QStringLiteral("line\x7F one\tand\x08 two");
+    const QByteArray file =
+        CalendarFileText(event, QStringLiteral("u"), At("2026-12-18T20:00:00Z"));
+    for (const char byte : file) {
+        const auto c = static_cast<unsigned char>(byte);
+        EXPECT_TRUE(c == '\r' || c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7F)) << int(c);
+    }
+    icalcomponent* calendar = icalparser_parse_string(file.constData());
+    ASSERT_NE(calendar, nullptr);
+    icalcomponent* vevent = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+    ASSERT_NE(vevent, nullptr);
+    EXPECT_STREQ(icalcomponent_get_summary(vevent), "A \u2013 B[2J");
+    EXPECT_STREQ(icalcomponent_get_description(vevent), "line one\tand two");
+    icalcomponent_free(calendar);
+}
+
 TEST(MailUrls, SubjectsPercentEncodedAndTheAddressKeptWhole)
 {
     EXPECT_EQ(

@@ -67,5 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
                 u"Rue ß", u"", u""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// City attributes that are never closed, by the hundred thousand, before one good tag: each was
+// searched to the end of the note for its closing, which took minutes at this size.
+TEST(StationTagsSize, UnclosedCityAttributesBeforeATagAreReadInOnePass)
+{
+    QString note;
+    for (int i = 0; i < 200000; ++i) {
+        note += QStringLiteral("<pavex city=\"x");
+    }
+    note += QStringLiteral("<pavex>Opéra</pavex> <pavex>Stade</pavex>");
+    StationTexts texts;
+    ParseStationTags(note, QStringLiteral("Valmont"), texts);
+    EXPECT_EQ(texts[CONTACT_HOME], QStringLiteral("Opéra;Stade"));
+}
+
 }  // namespace
 }  // namespace pavex

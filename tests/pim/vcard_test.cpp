@@ -143,5 +143,22 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Empty", "", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A note of a few megabytes, folded over many lines and full of escapes, comes out whole.
+TEST(VCardSize, ALargeFoldedNoteIsReadWhole)
+{
+    QByteArray card = "BEGIN:VCARD\r\nN:Lee;Ann\r\nNOTE:";
+    QString expected;
+    for (int i = 0; i < 100000; ++i) {
+        card += "<pavex>Op\xC3\xA9ra\\, gate " + QByteArray::number(i) + "</pavex>\\n\r\n ";
+        expected += QStringLiteral("<pavex>Opéra, gate %1</pavex>\n").arg(i);
+    }
+    card += "end\r\nEND:VCARD\r\n";
+    const VCardReadResult result = ReadVCards(card);
+    ASSERT_EQ(result.records.size(), 1u);
+    EXPECT_TRUE(result.problems.empty());
+    EXPECT_EQ(result.records[0].firstName, QStringLiteral("Ann"));
+    EXPECT_TRUE(result.records[0].notes == expected + QStringLiteral("end"));
+}
+
 }  // namespace
 }  // namespace pavex
