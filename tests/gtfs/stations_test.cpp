@@ -160,6 +160,23 @@ TEST(StationsTest, StationsOfOneNameMergeWhenNearOrJoinedByATransfer)
     }
 }
 
+// Eighty thousand stops of one name along one parallel, in pairs 30 m apart with 700 m between
+// pairs: only the pairs merge. Every stop lies within the band of latitude of every other, which
+// once made this a comparison of each with all.
+TEST(StationsTest, NamesakesSpreadEastToWestMergeOnlyWithTheirNeighbours)
+{
+    std::vector<StopRow> rows;
+    for (int i = 0; i < 40000; ++i) {
+        rows.push_back({"Halte", 0, i * 730.0});
+        rows.push_back({"Halte", 0, i * 730.0 + 30});
+    }
+    Feed feed = FeedOf(rows, {});
+    EXPECT_EQ(MergeStations(feed, 100), 40000);
+    for (size_t i = 0; i < feed.stops.size(); ++i) {
+        ASSERT_EQ(feed.stops[i].station, int32_t(i & ~size_t(1))) << i;
+    }
+}
+
 TEST(StationsTest, NaturalOrderSetsCaseAndAccentsAsideAndReadsNumbersByValue)
 {
     const struct {

@@ -58,8 +58,12 @@ bool CsvReader::fill()
     const int64_t n = source_->read(buffer_.data(), int64_t(buffer_.size()));
     if (n < 0) {
         eof_ = true;
+        const QString why = source_->error();
         fail(Fail(GtfsError::Unreadable,
-                  QStringLiteral("%1: read error").arg(QString::fromStdString(fileName_))));
+                  why.isEmpty()
+                      ? QStringLiteral("%1: read error").arg(QString::fromStdString(fileName_))
+                      : QStringLiteral("%1: cannot be read: %2")
+                            .arg(QString::fromStdString(fileName_), why)));
         return false;
     }
     if (n == 0) {

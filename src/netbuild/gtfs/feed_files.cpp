@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -44,6 +45,10 @@ public:
         return int64_t(n);
     }
     int64_t size() const override { return size_; }
+    QString error() const override
+    {
+        return std::ferror(file_) ? QStringLiteral("the disk could not be read") : QString();
+    }
 
 private:
     std::FILE* file_;
@@ -56,13 +61,29 @@ public:
     ~ZipEntrySource() override { zip_fclose(file_); }
     int64_t read(char* buffer, int64_t capacity) override
     {
-        return zip_fread(file_, buffer, zip_uint64_t(capacity));
+        // A stored size that lies is not believed: nothing past it is read.
+        if (read_ >= kMaxTableBytes) {
+            error_ = QStringLiteral("more than the %1 bytes a table may hold").arg(kMaxTableBytes);
+            return -1;
+        }
+        const zip_int64_t n = zip_fread(
+            file_, buffer, zip_uint64_t(std::min<int64_t>(capacity, kMaxTableBytes - read_)));
+        if (n < 0) {
+            error_ = QStringLiteral("the zip file is damaged (%1)")
+                         .arg(QString::fromUtf8(zip_file_strerror(file_)));
+            return -1;
+        }
+        read_ += n;
+        return n;
     }
     int64_t size() const override { return size_; }
+    QString error() const override { return error_; }
 
 private:
     zip_file_t* file_;
     int64_t size_;
+    int64_t read_ = 0;
+    QString error_;
 };
 
 // The file name part of an archive entry ("feed/stops.txt" -> "stops.txt").
@@ -140,6 +161,8 @@ Result<FeedFiles, GtfsError> FeedFiles::Open(const QString& path)
     // A feed zipped together with its folder keeps its tables one level down; the entry
     // nearest to the root wins when a name occurs twice.
     std::vector<size_t> depth;
+    // A zip may hold a great many entries that are not tables; each is looked up by name once.
+    std::unordered_map<std::string, size_t> byName;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) != 0 || !stat.name) {
@@ -151,12 +174,11 @@ Result<FeedFiles, GtfsError> FeedFiles::Open(const QString& path)
         }
         const std::string base = BaseName(name);
         const size_t d = size_t(std::count(name.begin(), name.end(), '/'));
-        auto known = std::find_if(feed.entries_.begin(), feed.entries_.end(),
-                                  [&](const auto& e) { return e.first == base; });
-        if (known != feed.entries_.end()) {
-            const size_t k = size_t(known - feed.entries_.begin());
+        const auto [known, added] = byName.try_emplace(base, feed.entries_.size());
+        if (!added) {
+            const size_t k = known->second;
             if (d < depth[k]) {
-                known->second = std::to_string(i);
+                feed.entries_[k].second = std::to_string(i);
                 feed.sizes_[k] = int64_t(stat.size);
                 depth[k] = d;
             }
@@ -199,6 +221,13 @@ Result<std::unique_ptr<ByteSource>, GtfsError> FeedFiles::open(const std::string
             QStringLiteral("%1: file missing from the feed").arg(QString::fromStdString(fileName)));
     }
     const int64_t bytes = sizes_[size_t(entry - entries_.data())];
+    if (bytes > kMaxTableBytes) {
+        return Fail(GtfsError::TooLarge,
+                    QStringLiteral("%1: %2 bytes, more than the %3 a table may hold")
+                        .arg(QString::fromStdString(fileName))
+                        .arg(bytes)
+                        .arg(kMaxTableBytes));
+    }
     if (!zip_) {
         const QString name = QString::fromStdString(fileName);
         if (entry->second.empty()) {

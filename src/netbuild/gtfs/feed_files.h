@@ -48,7 +48,14 @@ public:
     virtual int64_t read(char* buffer, int64_t capacity) = 0;
     // Size of the whole stream when known (for progress), else -1.
     virtual int64_t size() const = 0;
+    // After a read error: what went wrong, when the source knows ("CRC error").
+    virtual QString error() const { return QString(); }
 };
+
+// The most that one table of a feed may hold, uncompressed. The largest tables of national
+// feeds stay well below it; a table above it is refused before it is read (a zip entry whose
+// stored size is smaller than what it holds stops there).
+inline constexpr int64_t kMaxTableBytes = int64_t(8) << 30;
 
 // A source over bytes held in memory (tests, generated feeds).
 std::unique_ptr<ByteSource> MemorySource(std::string bytes);

@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 
@@ -73,24 +74,49 @@ int MergeStations(Feed& feed, double metres)
         }
     }
     const double band = metres / kMetresPerDegreeOfLatitude + 1e-9;  // degrees of latitude
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
     for (auto& same : byName) {
         if (same.size() < 2) {
             continue;
         }
+        // Rows of latitude one band high, each sorted by longitude: a pair nearer than `metres`
+        // lies in one row or in two next to each other, within a span of longitude that the
+        // latitude bounds; so stations of one name spread east to west are not all compared.
+        const auto row = [&](int32_t s) { return std::floor(feed.stops[size_t(s)].lat / band); };
         std::sort(same.begin(), same.end(), [&](int32_t a, int32_t b) {
-            return feed.stops[size_t(a)].lat < feed.stops[size_t(b)].lat;
+            const double ra = row(a), rb = row(b);
+            return ra != rb ? ra < rb : feed.stops[size_t(a)].lon < feed.stops[size_t(b)].lon;
         });
+        const auto lonLess = [&](int32_t s, double lon) { return feed.stops[size_t(s)].lon < lon; };
         for (size_t i = 0; i < same.size(); ++i) {
             const Stop& a = feed.stops[size_t(same[i])];
-            for (size_t j = i + 1; j < same.size(); ++j) {
-                const Stop& b = feed.stops[size_t(same[j])];
-                if (b.lat - a.lat > band) {
-                    break;
+            const double r = row(same[i]);
+            // The widest span of longitude a partner can be at, from the highest latitude the
+            // two rows reach (distances use the cosine of the pair's mean latitude).
+            const double cosine = std::cos(std::min(90.0, std::abs(a.lat) + 2 * band) * kRadians);
+            const double span = cosine > 1e-6 ? band / cosine : 360.0;
+            const auto rowEnd = std::partition_point(same.begin() + qsizetype(i), same.end(),
+                                                     [&](int32_t s) { return row(s) == r; });
+            // In its own row, the stations after it; in the row above, all within the span.
+            auto first = same.begin() + qsizetype(i) + 1;
+            auto last = std::partition_point(first, rowEnd, [&](int32_t s) {
+                return feed.stops[size_t(s)].lon <= a.lon + span;
+            });
+            const auto above = std::partition_point(rowEnd, same.end(),
+                                                    [&](int32_t s) { return row(s) == r + 1; });
+            const auto compare = [&](auto from, auto to) {
+                for (auto it = from; it != to; ++it) {
+                    const Stop& b = feed.stops[size_t(*it)];
+                    if (DistanceMetres(a, b) < metres && !apart.count(std::minmax(same[i], *it))) {
+                        Join(parent, same[i], *it);
+                    }
                 }
-                if (DistanceMetres(a, b) < metres && !apart.count(std::minmax(same[i], same[j]))) {
-                    Join(parent, same[i], same[j]);
-                }
-            }
+            };
+            compare(first, last);
+            compare(std::lower_bound(rowEnd, above, a.lon - span, lonLess),
+                    std::partition_point(rowEnd, above, [&](int32_t s) {
+                        return feed.stops[size_t(s)].lon <= a.lon + span;
+                    }));
         }
     }
     int merged = 0;
