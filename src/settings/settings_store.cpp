@@ -46,10 +46,15 @@ QString StorePath()
     return path;
 }
 
+// A settings file of the program's own is a few kilobytes; one far larger is no settings file
+// (a sparse file of many gigabytes made the start fail for want of memory) and is set aside as
+// damaged, unread.
+constexpr qint64 kMaxStoreBytes = 256 * 1024;
+
 QByteArray StoredFileBytes(const QString& path)
 {
     QFile file;
-    return OpenRegularFile(file, path) ? file.readAll() : QByteArray();
+    return OpenRegularFile(file, path) ? file.read(kMaxStoreBytes + 1) : QByteArray();
 }
 
 // Qt keeps a parsed file in a process-wide cache and reports FormatError only to the QSettings
@@ -112,7 +117,8 @@ OpenedStore OpenStore()
             return {};
         }
         const QByteArray contents = StoredFileBytes(path);
-        if (LooksLikeBinaryJunk(contents) || HoldsStreamedValues(contents)) {
+        if (contents.size() > kMaxStoreBytes || LooksLikeBinaryJunk(contents) ||
+            HoldsStreamedValues(contents)) {
             return {StoreState::Damaged, nullptr};
         }
     }

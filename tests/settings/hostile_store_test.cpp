@@ -122,6 +122,31 @@ TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
     }
 }
 
+// Forty gibibytes of settings (sparse on the disk) that begin as a sound file: never read whole,
+// reported, read as defaults and set aside at quit as it is.
+TEST_F(SettingsStoreTest, AnOversizedFileIsSetAsideUnread)
+{
+    WriteRawFile("[General]\nLanguage=French\nFont=Arial\n");
+    {
+        QFile file(FilePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(qint64(40) << 30));
+    }
+    Settings start;
+    StationHistory history;
+    EXPECT_FALSE(ReadSettings(start, history));
+    EXPECT_EQ(errors_, QStringList{StoreErrorBox()});
+    EXPECT_EQ(start.languageName, Settings{}.languageName);
+    EXPECT_EQ(start.fontFaceName, QString());
+
+    ASSERT_TRUE(WriteSettings(SomeSettings(), *MakeNetwork(1, 1), {"Opera;"}));
+    const QStringList entries = FolderEntries(dir_.path() + "/paveX");
+    ASSERT_EQ(entries.size(), 2) << entries.join(' ').toStdString();
+    EXPECT_EQ(QFileInfo(dir_.path() + "/paveX/" + entries.filter("damaged").value(0)).size(),
+              qint64(40) << 30);
+    EXPECT_EQ(Read().fontFaceName, QStringLiteral("Liberation Serif"));
+}
+
 // The program's own texts that begin like a streamed value are escaped by Qt when written, so
 // they read back as they were.
 TEST_F(SettingsStoreTest, TextsThatLookLikeStreamedValuesReadBack)
