@@ -12,6 +12,8 @@ extern const Command kBuildCommand;
 
 namespace {
 
+constexpr qint64 kMaxSourceBytes = qint64(256) << 20;
+
 int RunBuild(const QStringList& args, Streams& io)
 {
     if (args.size() != 2) {
@@ -30,7 +32,14 @@ int RunBuild(const QStringList& args, Streams& io)
         io.err << sourcePath << ": " << openError << '\n';
         return 1;
     }
-    const QByteArray json = source.readAll();
+    // A network source for the largest network a file holds is a few megabytes; a source far
+    // beyond is refused rather than read into memory whole.
+    if (source.size() > kMaxSourceBytes) {
+        io.err << sourcePath << ": " << source.size() << " bytes, more than the " << kMaxSourceBytes
+               << " a network source may hold\n";
+        return 1;
+    }
+    const QByteArray json = source.read(kMaxSourceBytes);
     const auto file = BuildNetworkFromJson(json);
     if (!file) {
         io.err << sourcePath << ": " << file.message() << '\n';
