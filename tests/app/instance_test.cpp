@@ -5,7 +5,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/gui/single_instance.h"
 
@@ -127,6 +129,56 @@ TEST(SingleInstanceLock, AStaleLockIsTakenOverWhateverItHolds)
     SingleInstance second(folder.path());
     EXPECT_EQ(second.Acquire(), InstanceRole::Raised);
     EXPECT_TRUE(QFile::exists(holder.LockPath()));
+}
+
+// Something that is no lock file at the lock path: the lock cannot be made, so the program fails
+// (exit 1) rather than taking it for a running copy (exit 0 with no window).
+TEST(SingleInstanceLock, AFolderOrALinkAtTheLockPathIsAFailure)
+{
+    QTemporaryDir folder;
+    const QString lock = SingleInstance(folder.path()).LockPath();
+    QFile other(folder.filePath(QStringLiteral("other")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    const struct {
+        const char* what;
+        std::function<bool()> make;
+    } cases[] = {
+        {"a folder", [&] { return QDir().mkdir(lock); }},
+        {"a dangling link", [&] { return QFile::link(folder.filePath("gone"), lock); }},
+        {"a link to a file", [&] { return QFile::link(other.fileName(), lock); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        SingleInstance instance(folder.path());
+        EXPECT_EQ(instance.Acquire(), InstanceRole::Failed);
+        const bool link = QFileInfo(lock).isSymLink();
+        EXPECT_TRUE(link || QFileInfo(lock).isDir());  // left as it was
+        ASSERT_TRUE(link ? QFile::remove(lock) : QDir(lock).removeRecursively());
+    }
+    if (::geteuid() != 0) {
+        // A stale lock in a folder where it cannot be removed (root removes it all the same).
+        {
+            QFile stale(lock);
+            ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+        SingleInstance instance(folder.path());
+        EXPECT_EQ(instance.Acquire(), InstanceRole::Failed);
+        QFile::setPermissions(folder.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+}
+
+TEST_F(TwoCopiesTest, AFolderAtTheLockPathEndsTheProgramWithOne)
+{
+    ASSERT_TRUE(QDir().mkdir(SingleInstance(runtime_).LockPath()));
+    QProcess program;
+    Start(program, {});
+    ASSERT_TRUE(program.waitForFinished(20000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
 }
 
 }  // namespace

@@ -36,6 +36,12 @@ bool HeldByALiveProcess(const QString& path)
     ::close(fd);
     return held;
 }
+
+bool IsPlainFile(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
 }  // namespace
 
 SingleInstance::SingleInstance(QString folder) : folder_(std::move(folder))
@@ -76,13 +82,27 @@ InstanceRole SingleInstance::Acquire()
     if (lock_->tryLock(0)) {
         return InstanceRole::First;
     }
-    // An empty or garbled lock (a crash between creating the file and filling it) names no
-    // process, and Qt would keep it for good; if no live copy holds it, it is taken over.
-    if (lock_->error() == QLockFile::LockFailedError && !HeldByALiveProcess(LockPath())) {
-        qCDebug(instanceLog) << "taking over a stale lock" << LockPath();
-        lock_->removeStaleLockFile();
-        if (lock_->tryLock(0)) {
-            return InstanceRole::First;
+    if (lock_->error() == QLockFile::LockFailedError) {
+        // Only a plain file can be a running copy's lock: a folder or a link in its place (even
+        // one that leads to nothing) means the lock cannot be made, which is no second copy.
+        if (!IsPlainFile(LockPath())) {
+            qCWarning(instanceLog) << "cannot create the lock: something else is at" << LockPath();
+            return InstanceRole::Failed;
+        }
+        // An empty or garbled lock (a crash between creating the file and filling it) names no
+        // process, and Qt would keep it for good; if no live copy holds it, it is taken over.
+        if (!HeldByALiveProcess(LockPath())) {
+            qCDebug(instanceLog) << "taking over a stale lock" << LockPath();
+            lock_->removeStaleLockFile();
+            if (lock_->tryLock(0)) {
+                return InstanceRole::First;
+            }
+            // Another copy may have taken it meanwhile; otherwise the stale lock is there for
+            // good (it could not be removed).
+            if (lock_->error() == QLockFile::LockFailedError && !HeldByALiveProcess(LockPath())) {
+                qCWarning(instanceLog) << "cannot replace the stale lock" << LockPath();
+                return InstanceRole::Failed;
+            }
         }
     }
     if (lock_->error() != QLockFile::LockFailedError) {
