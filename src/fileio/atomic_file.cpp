@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,21 @@ void SyncFolder(const QByteArray& folder)
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+// Past the process's file-size limit the kernel sends SIGXFSZ, whose default action ends the
+// process before the failed write can be reported, and leaves the temporary behind. Ignored, it
+// makes the write fail with EFBIG like a full disk. A handler someone else installed is kept.
+void KeepFileSizeLimitFromEndingTheProcess()
+{
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL &&
+        !(current.sa_flags & SA_SIGINFO)) {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGXFSZ, &ignore, nullptr);
     }
 }
 
@@ -53,6 +69,7 @@ bool AtomicFileWriter::fail(const QString& error)
 
 bool AtomicFileWriter::open()
 {
+    KeepFileSizeLimitFromEndingTheProcess();
     if (path_.isEmpty()) {
         return fail(QStringLiteral("No file name given"));
     }

@@ -9,7 +9,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace pavex {
@@ -91,6 +94,27 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
         EXPECT_EQ(Read(target), old) << "room " << c.room;
         EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
     }
+}
+
+// A process whose file-size limit is met with SIGXFSZ at its default, as a shell's ulimit -f
+// leaves it: the writer still lives to report the failure, and removes its temporary.
+TEST_F(AtomicFileTest, AFileSizeLimitWithItsSignalAtTheDefaultIsReportedNotFatal)
+{
+    Write(target, old);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{1000, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const FileWriteResult r = WriteFileAtomically(target, QByteArray(100000, 'x'));
+        ::_exit(!r.ok && r.error == QStringLiteral("File too large") ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(target), old);
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
 }
 
 TEST_F(AtomicFileTest, StreamedWritesAfterAFailureKeepTheFirstError)
