@@ -580,9 +580,14 @@ void DistributionServer::Listener::incomingConnection(qintptr descriptor)
             }
         }
         if (idlest == nullptr) {
+            // The body is the page the client knows as "the server cannot answer now"; an
+            // empty one would read as "nothing newer".
+            static const QByteArray page = QByteArray(kServletRunnerPagePattern) +
+                                           " this server: it is busy</h1></body></html>\n";
             static const QByteArray busy =
-                "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nRetry-After: 10\r\n"
-                "Connection: close\r\n\r\n";
+                "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nContent-Length: " +
+                QByteArray::number(page.size()) +
+                "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + page;
             [[maybe_unused]] const ssize_t sent =
                 ::send(fd, busy.constData(), size_t(busy.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
             ::close(fd);
@@ -669,6 +674,9 @@ DistributionServer::~DistributionServer() = default;
 
 quint16 DistributionServer::Listen(const QHostAddress& address, quint16 port)
 {
+    // A burst of new connections waits in the kernel's queue rather than being dropped and
+    // retried by the clients a second or more later.
+    listener_->setListenBacklogSize(1024);
     return listener_->listen(address, port) ? listener_->serverPort() : 0;
 }
 

@@ -284,6 +284,28 @@ TEST_F(HostileClientTest, MakesRoomForANewClientByClosingTheIdlestConnection)
     EXPECT_GE(closed, 40 - 8);
 }
 
+TEST_F(HostileClientTest, WhenEveryConnectionIsBusyANewcomerIsToldTheServerCannotAnswer)
+{
+    Start({.maxConnections = 2});
+    RawClient first(port);
+    RawClient second(port);
+    first.Send(Get("all/big.pdb&date=0"));
+    second.Send(Get("all/big.pdb&date=0"));
+    ASSERT_TRUE(PumpUntil([&] { return server->ConnectionCount() == 2; }));
+    RawClient newcomer(port);
+    const std::vector<Reply> replies = SplitReplies(newcomer.ReadUntilClosed());
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_TRUE(replies[0].head.startsWith("HTTP/1.1 503 ")) << replies[0].head.data();
+    // The client shows its "wait a moment" message for this page, not "nothing newer".
+    UpdateAnswer answer;
+    answer.transfer = UpdateAnswer::Transfer::Complete;
+    answer.httpStatus = 503;
+    answer.body = replies[0].body;
+    EXPECT_EQ(DecideUpdate(answer, 0, QStringLiteral("all/paris.pdb")).code(),
+              UpdateError::ServerBusy);
+    EXPECT_EQ(server->ConnectionCount(), 2);
+}
+
 TEST_F(HostileClientTest, LogsTheClientsTextEscapedAndAnswersCachesCanKeep)
 {
     Start({});
