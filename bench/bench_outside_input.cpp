@@ -99,9 +99,11 @@ QString ManyEntryZip(const QString& path, int count)
 std::vector<Shape> Shapes(int base, const QString& folder)
 {
     return {
+        // Up to 8 MiB: past 32 MiB the allocator maps fresh pages for every copy of the file,
+        // a jump in the times that is not the reader's.
         {"network file", "a sound network followed by megabytes of bytes",
          [base](int scale) {
-             const QByteArray bytes = NetworkBytes(qsizetype(base) * scale * (6 << 20));
+             const QByteArray bytes = NetworkBytes(qsizetype(base) * scale * (1 << 20));
              return std::function<void()>([bytes] {
                  const auto image = NetworkImageFromBytes(bytes);
                  NetworkHeader header;
@@ -114,7 +116,7 @@ std::vector<Shape> Shapes(int base, const QString& folder)
              UpdateAnswer answer;
              answer.transfer = UpdateAnswer::Transfer::Complete;
              answer.httpStatus = 200;
-             answer.body = NetworkBytes(qsizetype(base) * scale * (6 << 20));
+             answer.body = NetworkBytes(qsizetype(base) * scale * (1 << 20));
              return std::function<void()>([answer] {
                  g_sink = g_sink + DecideUpdate(answer, 1, QStringLiteral("all/b.pdb")).ok();
              });
