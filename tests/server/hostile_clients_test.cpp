@@ -40,15 +40,30 @@ void Pump()
 // no HTTP library would. It pumps the event loop while it waits, for a server in this process.
 class RawClient {
 public:
-    explicit RawClient(quint16 port)
+    // `patienceMs`: how long to wait for the connection to be made.
+    explicit RawClient(quint16 port, int patienceMs = kPatienceMs)
     {
         fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        // Without blocking: a server that no longer accepts must fail the test, not hang it.
         ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            connected_ = true;
+        } else if (errno == EINPROGRESS) {
+            QDeadlineTimer deadline(patienceMs);
+            pollfd p{fd_, POLLOUT, 0};
+            while (!deadline.hasExpired() && ::poll(&p, 1, 5) == 0) {
+                Pump();
+            }
+            int error = 0;
+            socklen_t length = sizeof error;
+            connected_ = (p.revents & POLLOUT) &&
+                         ::getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                         error == 0;
+        }
     }
     ~RawClient() { ::close(fd_); }
     RawClient(const RawClient&) = delete;
@@ -407,8 +422,11 @@ TEST_F(ServeProcessTest, IdleConnectionsBeyondItsOpenFileLimitDoNotLockOthersOut
     StartServe(0, 128);
     std::vector<std::unique_ptr<RawClient>> idle;
     for (int i = 0; i < 300; ++i) {
-        idle.push_back(std::make_unique<RawClient>(port));
-        idle.back()->Send("GET / HT");
+        // A server that no longer accepts leaves the connection unmade: go on to the next.
+        idle.push_back(std::make_unique<RawClient>(port, 200));
+        if (idle.back()->Connected()) {
+            idle.back()->Send("GET / HT");
+        }
     }
     ExpectServing();
     ExpectServing();
