@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     int64_t sink = 0;
-    for (const char* table : {"agency.txt", "stops.txt", "routes.txt", "trips.txt",
-                              "stop_times.txt", "calendar.txt", "calendar_dates.txt",
-                              "transfers.txt", "frequencies.txt", "feed_info.txt"}) {
+    for (const char* table :
+         {"agency.txt", "stops.txt", "routes.txt", "trips.txt", "stop_times.txt", "calendar.txt",
+          "calendar_dates.txt", "transfers.txt", "frequencies.txt", "feed_info.txt"}) {
         sink += files->has(table) + files->size(table);
         auto source = files->open(table);
         if (!source) {
