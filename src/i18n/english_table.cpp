@@ -96,6 +96,15 @@ constexpr TextEntry kStringTable[] = {
     {kSitesHintText, "Bold names: places of interest"},
     {kCreditsAuthorsText, "the paveX team"},
     {kCreditsHelpersText, "all who translate it and map its networks"},
+    {kDepartureFieldText, "Departure"},
+    {kArrivalFieldText, "Arrival"},
+    {kDayButtonText, "Day"},
+    {kHourButtonText, "Hour"},
+    {kStationListText, "Stations"},
+    {kBoldStationsText, "Bold: with places of interest"},
+    {kFontChooserText, "Font"},
+    {kLanguageChooserText, "Language"},
+    {kRouteListText, "Route"},
 };
 
 constexpr TextEntry kBuiltInLabels[] = {

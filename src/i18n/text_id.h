@@ -12,6 +12,16 @@ inline constexpr TextId kArrivalWordText = 13;    // "arrival"
 // Messages raised from more than one place.
 inline constexpr TextId kNoStationEnteredText = 37;  // "You did not enter\r\n%s station"
 inline constexpr TextId kNotANetworkFileText = 44;   // "It's not a Pavex file\r\n[%s]"
+// What a screen reader calls the controls that show no text of their own.
+inline constexpr TextId kDepartureFieldText = 32960;   // "Departure"
+inline constexpr TextId kArrivalFieldText = 32961;     // "Arrival"
+inline constexpr TextId kDayButtonText = 32962;        // "Day"
+inline constexpr TextId kHourButtonText = 32963;       // "Hour"
+inline constexpr TextId kStationListText = 32964;      // "Stations"
+inline constexpr TextId kBoldStationsText = 32965;     // "Bold: with places of interest"
+inline constexpr TextId kFontChooserText = 32966;      // "Font"
+inline constexpr TextId kLanguageChooserText = 32967;  // "Language"
+inline constexpr TextId kRouteListText = 32968;        // "Route"
 
 // Texts the program added to the string table; every language translates them.
 inline constexpr TextId kStationsCaptionText = 32860;  // "Stations"

@@ -320,6 +320,17 @@ std::int32_t ListView::RowData(int row) const
     return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
 }
 
+bool ListView::SetRowSpokenText(int row, const QString& text)
+{
+    QTreeWidgetItem* item = Row(control_, row);
+    if (item == nullptr) {
+        return false;
+    }
+    item->setData(0, Qt::AccessibleTextRole,
+                  text.isEmpty() ? QVariant() : QVariant(WithoutDisplayOrder(text)));
+    return true;
+}
+
 bool ListView::SetRowData(int row, std::int32_t data)
 {
     QTreeWidgetItem* item = Row(control_, row);

@@ -66,6 +66,9 @@ public:
     bool SetRowText(int row, int column, const QString& text);
     int RowIcon(int row) const;  // -1 for no row
     bool SetRowIcon(int row, int icon);
+    // What a screen reader says of a row in place of its text: a step wrapped over several
+    // rows is read whole from each of them. An empty text gives the row's own text back.
+    bool SetRowSpokenText(int row, const QString& text);
     std::int32_t RowData(int row) const;  // 0 for no row
     bool SetRowData(int row, std::int32_t data);
     std::uint32_t RowState(int row) const;

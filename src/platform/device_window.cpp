@@ -1,5 +1,7 @@
 #include "platform/device_window.h"
 
+#include "platform/accessibility.h"
+#include "platform/detail/painted.h"
 #include "platform/detail/state.h"
 #include "platform/fonts.h"
 
@@ -44,6 +46,7 @@ public:
     WindowWidget()
     {
         setWindowTitle(QStringLiteral("Pavex"));
+        setProperty("pavex.window", true);
         setAutoFillBackground(true);
         QPalette palette = this->palette();
         palette.setColor(QPalette::Window, Qt::white);
@@ -121,7 +124,8 @@ DialogState* DialogOf(QWidget* widget)
     return nullptr;
 }
 
-// Enter, Escape and the menu keys (F10, Menu, Alt alone) belong to the dialog on top, not to the
+// Enter, Escape, the menu keys (F10, Menu, Alt alone) and the soft keys of the menu bar (F1 and F2
+// for its two buttons, Ctrl+Return for "Go" or "Ok") belong to the dialog on top, not to the
 // control that has the focus, as on the handheld.
 class KeyFilter : public QObject {
 public:
@@ -149,6 +153,9 @@ protected:
         switch (key->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
+            if (mods == Qt::ControlModifier) {
+                return PressBarKey(top, BarKeyPlain);
+            }
             if (mods != Qt::NoModifier) {
                 return false;
             }
@@ -169,6 +176,12 @@ protected:
         case Qt::Key_F10:
         case Qt::Key_Menu:
             return OpenMenu(top);
+        case Qt::Key_F1:
+        case Qt::Key_F2:
+            if (mods != Qt::NoModifier) {
+                return false;
+            }
+            return PressBarKey(top, key->key() == Qt::Key_F1 ? 0 : 1);
         default:
             return false;
         }
@@ -202,6 +215,26 @@ private:
         return top != nullptr && OpenMenu(top);
     }
 
+    static constexpr int BarKeyPlain = -1;
+
+    // Presses the bar button at that place, or with BarKeyPlain the first one that opens no
+    // menu. A key without a button to press is left to the control.
+    static bool PressBarKey(DialogState* top, int place)
+    {
+        if (top->bar == nullptr || top->menuBar == nullptr) {
+            return false;
+        }
+        const std::vector<PaintedButton> buttons = BarButtons(top->bar);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const bool wanted = place == BarKeyPlain ? !buttons[i].opensMenu : int(i) == place;
+            if (wanted) {
+                PressBarButton(top->bar, buttons[i].command);
+                return true;
+            }
+        }
+        return false;
+    }
+
     // Opens the menu of the right-most bar button that has one.
     static bool OpenMenu(DialogState* top)
     {
@@ -230,6 +263,7 @@ QWidget* DeviceWindowWidget()
         if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
             QApplication::setStyle(fusion);
         }
+        InstallAccessibleParts();
         g_window = new WindowWidget;
         qApp->installEventFilter(new KeyFilter(qApp));
         QObject::connect(qApp, &QApplication::focusChanged, g_window, [](QWidget*, QWidget* now) {

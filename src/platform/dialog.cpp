@@ -628,6 +628,33 @@ void Dialog::SetItemPicture(int id, const QImage& picture)
     control->label->setPixmap(detail::ScaledPicture(picture, picture.size()));
 }
 
+void Dialog::SetItemAccessibleName(int id, const QString& name, const QString& description)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    const QString spoken = WithoutDisplayOrder(name);
+    const QString about = WithoutDisplayOrder(description);
+    control->widget->setAccessibleName(spoken);
+    control->widget->setAccessibleDescription(about);
+    if (control->combo != nullptr && control->line != nullptr) {
+        // The edit inside a combo box is what a screen reader reads while one types.
+        control->line->setAccessibleName(spoken);
+        control->line->setAccessibleDescription(about);
+    }
+}
+
+void Dialog::SetItemLabel(int labelId, int fieldId)
+{
+    ControlRecord* label = d_->Find(labelId);
+    ControlRecord* field = d_->Find(fieldId);
+    if (label == nullptr || field == nullptr || label->label == nullptr) {
+        return;
+    }
+    label->label->setBuddy(field->line != nullptr ? field->line : field->widget);
+}
+
 void Dialog::SetFocusTo(int id)
 {
     ControlRecord* control = d_->Find(id);

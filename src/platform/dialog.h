@@ -110,6 +110,12 @@ public:
     void SetItemColours(int id, const QColor& text, const QColor& background = QColor());
     void SetItemPicture(int id, const QImage& picture);
 
+    // What a screen reader says of a control beside its role and state: its name and, when
+    // given, what it is for. Texts arrive as the program shows them (see display_text.h).
+    void SetItemAccessibleName(int id, const QString& name, const QString& description = QString());
+    // Ties a static to the control it labels, so that a screen reader reads them together.
+    void SetItemLabel(int labelId, int fieldId);
+
     void SetFocusTo(int id);
     int FocusedItem() const;  // 0 when no control of this dialog has the focus
 

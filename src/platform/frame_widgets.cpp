@@ -1,8 +1,10 @@
 // The painted parts of a full-screen dialog: the title strip at the top, the menu bar at the
 // bottom, the items of its drop-down menus, and the spin list. They paint themselves so that
 // they scale with the zoom exactly.
+#include "platform/detail/painted.h"
 #include "platform/detail/state.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLinearGradient>
@@ -13,6 +15,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionMenuItem>
+#include <QTimer>
 
 namespace pavex::platform::detail {
 
@@ -25,11 +28,23 @@ const QColor kBarLine(0x8a, 0x99, 0xb8);
 const QColor kBarPressed(0x1d, 0x4a, 0xa0);
 const QColor kGreyText(0x9a, 0xa3, 0xb5);
 
+constexpr const char* kPaintedProperty = "pavex.painted";
+
+void MarkPainted(QWidget* widget, PaintedPart part)
+{
+    widget->setProperty(kPaintedProperty, int(part));
+}
+
 }  // namespace
 
 class FrameStripWidget : public QWidget {
 public:
-    FrameStripWidget(QWidget* parent, DialogState* dialog) : QWidget(parent), dialog_(dialog) {}
+    FrameStripWidget(QWidget* parent, DialogState* dialog) : QWidget(parent), dialog_(dialog)
+    {
+        MarkPainted(this, PaintedPart::TitleStrip);
+    }
+
+    DialogState* Dialog() const { return dialog_; }
 
     QRect OkRect() const
     {
@@ -95,7 +110,26 @@ private:
 
 class MenuBarWidget : public QWidget {
 public:
-    MenuBarWidget(QWidget* parent, DialogState* dialog) : QWidget(parent), dialog_(dialog) {}
+    MenuBarWidget(QWidget* parent, DialogState* dialog) : QWidget(parent), dialog_(dialog)
+    {
+        MarkPainted(this, PaintedPart::MenuBar);
+    }
+
+    DialogState* Dialog() const { return dialog_; }
+
+    // What a tap on the button does once it is released over it.
+    void Press(int command)
+    {
+        const auto* button = dialog_->menuBar ? dialog_->menuBar->FindButton(command) : nullptr;
+        if (button == nullptr || button->state != ButtonState::Enabled) {
+            return;
+        }
+        if (!button->menu.empty()) {
+            dialog_->PopupMenu(command);
+        } else {
+            dialog_->Deliver(command, Notify::Clicked);
+        }
+    }
 
     QFont BarFont() const
     {
@@ -209,11 +243,7 @@ protected:
             return;
         }
         repaint();
-        if (!button->menu.empty()) {
-            dialog_->PopupMenu(command);
-        } else {
-            dialog_->Deliver(command, Notify::Clicked);
-        }
+        Press(command);
         pressed_ = 0;
         update();
     }
@@ -230,7 +260,10 @@ public:
     SpinListWidget(QWidget* parent, ControlRecord* control) : QWidget(parent), control_(control)
     {
         setFocusPolicy(Qt::StrongFocus);
+        MarkPainted(this, PaintedPart::SpinList);
     }
+
+    ControlRecord* Control() const { return control_; }
 
     QStringList items;
     int selected = -1;
@@ -250,6 +283,9 @@ public:
         if (next != selected) {
             selected = next;
             update();
+            // A screen reader says the new entry as the arrows move it.
+            QAccessibleValueChangeEvent changed(this, selected);
+            QAccessible::updateAccessibility(&changed);
             control_->dialog->Deliver(control_->tmpl.id, Notify::SelectionChanged);
         }
     }
@@ -479,6 +515,92 @@ QStyle* MenuStyle()
         style->setParent(qApp);
     }
     return style;
+}
+
+PaintedPart PaintedPartOf(const QObject* object)
+{
+    const QVariant part = object != nullptr ? object->property(kPaintedProperty) : QVariant();
+    return part.isValid() ? PaintedPart(part.toInt()) : PaintedPart::None;
+}
+
+QString StripTitle(const QWidget* strip)
+{
+    return static_cast<const FrameStripWidget*>(strip)->Dialog()->tmpl.title;
+}
+
+PaintedButton StripOkButton(const QWidget* strip)
+{
+    const auto* widget = static_cast<const FrameStripWidget*>(strip);
+    if (!widget->Dialog()->okButton) {
+        return {};
+    }
+    return {kCommandOk,
+            QStringLiteral("ok"),
+            widget->OkRect(),
+            widget->isEnabled(),
+            false,
+            {QString::fromLatin1(kStripOkKey)}};
+}
+
+QStringList BarButtonKeys(int place, bool opensMenu, bool firstPlainButton)
+{
+    QStringList keys{place == 0 ? QStringLiteral("F1") : QStringLiteral("F2")};
+    if (!opensMenu && firstPlainButton) {
+        keys << QStringLiteral("Ctrl+Return");
+    }
+    return keys;
+}
+
+std::vector<PaintedButton> BarButtons(const QWidget* bar)
+{
+    const auto* widget = static_cast<const MenuBarWidget*>(bar);
+    std::vector<PaintedButton> buttons;
+    bool plainSeen = false;
+    for (const auto& slot : widget->Slots()) {
+        const auto* button = widget->Dialog()->menuBar->FindButton(slot.command);
+        const bool opensMenu = !button->menu.empty();
+        const bool firstPlain = !opensMenu && !plainSeen;
+        plainSeen = plainSeen || !opensMenu;
+        buttons.push_back({slot.command, button->label, slot.rect,
+                           button->state == ButtonState::Enabled, opensMenu,
+                           BarButtonKeys(int(buttons.size()), opensMenu, firstPlain)});
+    }
+    return buttons;
+}
+
+void PressBarButton(QWidget* bar, int command)
+{
+    static_cast<MenuBarWidget*>(bar)->Press(command);
+}
+
+void PressLater(QWidget* part, int command)
+{
+    QTimer::singleShot(0, part, [part, command] {
+        switch (PaintedPartOf(part)) {
+        case PaintedPart::MenuBar:
+            PressBarButton(part, command);
+            break;
+        case PaintedPart::TitleStrip: {
+            DialogState* dialog = static_cast<FrameStripWidget*>(part)->Dialog();
+            if (dialog->okButton && command == kCommandOk) {
+                dialog->Deliver(kCommandOk, Notify::Clicked);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+ControlRecord* SpinControl(const QWidget* spin)
+{
+    return static_cast<const SpinListWidget*>(spin)->Control();
+}
+
+void StepSpin(QWidget* spin, int by)
+{
+    static_cast<SpinListWidget*>(spin)->Step(by);
 }
 
 QWidget* CreateFrameStrip(QWidget* parent, DialogState* dialog)

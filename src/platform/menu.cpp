@@ -3,6 +3,7 @@
 #include "platform/detail/state.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QMenu>
 #include <algorithm>
 
@@ -70,8 +71,14 @@ void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)
             action->setChecked(node.checked);
             action->setProperty("pavex.command", node.command);
             const int command = node.command;
-            QObject::connect(action, &QAction::triggered, action,
-                             [chosen, command] { *chosen = command; });
+            // A screen reader triggers the item without the menu's own click: the menus that
+            // a click closes are closed here then.
+            QObject::connect(action, &QAction::triggered, action, [chosen, command] {
+                *chosen = command;
+                for (int depth = 0; depth < 8 && QApplication::activePopupWidget(); ++depth) {
+                    QApplication::activePopupWidget()->close();
+                }
+            });
         }
     }
 }

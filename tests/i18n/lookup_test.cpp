@@ -38,7 +38,9 @@ TEST_F(Lookup, EnglishHoldsExactlyTheStringTableAndTheCommandLabels)
         32843, 32844, 32845, 32846, 32847, 32848, 40007, 40008, 40011, 40012, 40013, 40014, 40017,
         40020, 40021, 40022, 40023, 40024, 40026, 40027, 40029,
         // The texts the program added.
-        32860, 32861, 32862, 32863};
+        32860, 32861, 32862, 32863,
+        // Names for screen readers.
+        32960, 32961, 32962, 32963, 32964, 32965, 32966, 32967, 32968};
     const QList<TextId> ids = EnglishTextIds();
     EXPECT_EQ(std::set<TextId>(ids.begin(), ids.end()), expected);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));

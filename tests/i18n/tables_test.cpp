@@ -111,8 +111,9 @@ std::set<TextId> ParseIds(const char* list)
     return ids;
 }
 
-// The texts the program added, which every table translates.
-const char* const kAddedIds = "32860-32863";
+// The texts the program added, which every table translates: captions and credits, and what
+// screen readers say of controls without a text of their own.
+const char* const kAddedIds = "32860-32863, 32960-32968";
 
 std::set<TextId> ExpectedIds(const Coverage& row)
 {

@@ -11,6 +11,7 @@
 #include "request/route_request.h"
 #include "i18n/error_box.h"
 #include "network/network.h"
+#include "platform/accessibility.h"
 #include "platform/device_window.h"
 #include "platform/message_box.h"
 #include "platform/wait_cursor.h"
@@ -469,6 +470,23 @@ void MainDialog::RelabelMainWindow()
     pavex::SetTextFromId(*this, kSitesCaptionId, 32831);
     pavex::SetTextFromId(*this, kDateCaptionId, 32843);
     pavex::SetTextFromId(*this, kSitesHintId, kSitesHintText);
+    NameControlsForScreenReaders();
+}
+
+void MainDialog::NameControlsForScreenReaders()
+{
+    // Only the coloured dots tell the two fields apart on screen; the day and hour buttons show
+    // their values, and the station lists tell bold names by their look alone.
+    SetItemAccessibleName(kDepartureFieldId, LookupText(kDepartureFieldText));
+    SetItemAccessibleName(kArrivalFieldId, LookupText(kArrivalFieldText));
+    SetItemAccessibleName(kDayButtonId, QString(), LookupText(kDayButtonText));
+    SetItemAccessibleName(kHourButtonId, QString(), LookupText(kHourButtonText));
+    for (const int tree : {kFilteredStationTreeId, kFullStationTreeId}) {
+        SetItemAccessibleName(tree, LookupText(kStationListText), LookupText(kBoldStationsText));
+    }
+    // The picture holds the focus while no field is current.
+    SetItemAccessibleName(kHomePictureId, LookupText(32811), LookupText(20));
+    platform::SetTitleOkName(LookupText(32847));
 }
 
 // ---------------------------------------------------------------- the views' host

@@ -83,6 +83,7 @@ public:
     // control shown beside it.
     void ShowPane(int pane = 0, int extraControl = 0);
     void RelabelMainWindow();
+    void NameControlsForScreenReaders();
     // After the preferences changed the face name: new fonts, and the labels that use them.
     void CreateDisplayFonts();
     void ShowNetworkName();

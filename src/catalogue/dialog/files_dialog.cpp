@@ -71,6 +71,7 @@ void FilesDialog::OnInit()
     menu.EnableItem(kCmdUpdateAll, false);
 
     SetUpCatalogueColumns(catalogue_);
+    SetItemAccessibleName(kFilesListId, LookupText(32819));
     platform::ListView list = List(kFilesListId);
     list.DeleteAllRows();
     list.DeleteAllColumns();

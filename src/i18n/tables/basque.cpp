@@ -51,6 +51,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Izen lodiak: interesguneak"},
     {kCreditsAuthorsText, "paveX taldea"},
     {kCreditsHelpersText, "itzultzen duten eta sareak mapatzen dituzten guztiak"},
+    {kDepartureFieldText, "Irteera"},
+    {kArrivalFieldText, "Helmuga"},
+    {kDayButtonText, "Eguna"},
+    {kHourButtonText, "Ordua"},
+    {kStationListText, "Geltokiak"},
+    {kBoldStationsText, "Lodiz: interesguneak dituztenak"},
+    {kFontChooserText, "Letra-tipoa"},
+    {kLanguageChooserText, "Hizkuntza"},
+    {kRouteListText, "Ibilbidea"},
 };
 
 }  // namespace

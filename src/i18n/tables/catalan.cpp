@@ -76,6 +76,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Noms en negreta: llocs d'interès"},
     {kCreditsAuthorsText, "l'equip de paveX"},
     {kCreditsHelpersText, "tots els qui el tradueixen i en cartografien les xarxes"},
+    {kDepartureFieldText, "Sortida"},
+    {kArrivalFieldText, "Arribada"},
+    {kDayButtonText, "Dia"},
+    {kHourButtonText, "Hora"},
+    {kStationListText, "Estacions"},
+    {kBoldStationsText, "En negreta: amb llocs d'interès"},
+    {kFontChooserText, "Tipus de lletra"},
+    {kLanguageChooserText, "Idioma"},
+    {kRouteListText, "Itinerari"},
 };
 
 }  // namespace

@@ -74,6 +74,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "粗體名稱：景點"},
     {kCreditsAuthorsText, "paveX 團隊"},
     {kCreditsHelpersText, "所有翻譯本程式並繪製其路網的人"},
+    {kDepartureFieldText, "出發"},
+    {kArrivalFieldText, "到達"},
+    {kDayButtonText, "星期"},
+    {kHourButtonText, "時間"},
+    {kStationListText, "車站"},
+    {kBoldStationsText, "粗體：有景點的車站"},
+    {kFontChooserText, "字型"},
+    {kLanguageChooserText, "語言"},
+    {kRouteListText, "路線"},
 };
 
 }  // namespace

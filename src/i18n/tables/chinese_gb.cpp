@@ -78,6 +78,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "粗体名称：兴趣点"},
     {kCreditsAuthorsText, "paveX 团队"},
     {kCreditsHelpersText, "所有翻译本程序并绘制其路网的人"},
+    {kDepartureFieldText, "出发"},
+    {kArrivalFieldText, "到达"},
+    {kDayButtonText, "星期"},
+    {kHourButtonText, "时间"},
+    {kStationListText, "车站"},
+    {kBoldStationsText, "粗体：有景点的车站"},
+    {kFontChooserText, "字体"},
+    {kLanguageChooserText, "语言"},
+    {kRouteListText, "路线"},
 };
 
 }  // namespace

@@ -63,6 +63,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Nomi in grassu: lochi d'interessu"},
     {kCreditsAuthorsText, "a squadra paveX"},
     {kCreditsHelpersText, "tutti quelli chì u traducenu è ne carteghjanu e reti"},
+    {kDepartureFieldText, "Partenza"},
+    {kArrivalFieldText, "Arrivata"},
+    {kDayButtonText, "Ghjornu"},
+    {kHourButtonText, "Ora"},
+    {kStationListText, "Stazioni"},
+    {kBoldStationsText, "In grassu: cù lochi d'interessu"},
+    {kFontChooserText, "Caratteru"},
+    {kLanguageChooserText, "Lingua"},
+    {kRouteListText, "Itinerariu"},
 };
 
 }  // namespace

@@ -58,6 +58,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Podebljana imena: zanimljiva mjesta"},
     {kCreditsAuthorsText, "tim paveX"},
     {kCreditsHelpersText, "svi koji ga prevode i ucrtavaju njegove mreže"},
+    {kDepartureFieldText, "Polazak"},
+    {kArrivalFieldText, "Dolazak"},
+    {kDayButtonText, "Dan"},
+    {kHourButtonText, "Sat"},
+    {kStationListText, "Stanice"},
+    {kBoldStationsText, "Podebljano: s mjestima od interesa"},
+    {kFontChooserText, "Font"},
+    {kLanguageChooserText, "Jezik"},
+    {kRouteListText, "Ruta"},
 };
 
 }  // namespace

@@ -79,6 +79,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Tučné názvy: zajímavá místa"},
     {kCreditsAuthorsText, "tým paveX"},
     {kCreditsHelpersText, "všichni, kdo jej překládají a mapují jeho sítě"},
+    {kDepartureFieldText, "Odjezd"},
+    {kArrivalFieldText, "Příjezd"},
+    {kDayButtonText, "Den"},
+    {kHourButtonText, "Hodina"},
+    {kStationListText, "Stanice"},
+    {kBoldStationsText, "Tučně: se zajímavými místy"},
+    {kFontChooserText, "Písmo"},
+    {kLanguageChooserText, "Jazyk"},
+    {kRouteListText, "Trasa"},
 };
 
 }  // namespace

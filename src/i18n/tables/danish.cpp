@@ -51,6 +51,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Fede navne: seværdigheder"},
     {kCreditsAuthorsText, "paveX-holdet"},
     {kCreditsHelpersText, "alle, der oversætter det og kortlægger dets net"},
+    {kDepartureFieldText, "Afgang"},
+    {kArrivalFieldText, "Ankomst"},
+    {kDayButtonText, "Dag"},
+    {kHourButtonText, "Time"},
+    {kStationListText, "Stationer"},
+    {kBoldStationsText, "Fed: med seværdigheder"},
+    {kFontChooserText, "Skrifttype"},
+    {kLanguageChooserText, "Sprog"},
+    {kRouteListText, "Rute"},
 };
 
 }  // namespace

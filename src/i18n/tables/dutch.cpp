@@ -77,6 +77,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Vette namen: bezienswaardigheden"},
     {kCreditsAuthorsText, "het paveX-team"},
     {kCreditsHelpersText, "iedereen die het vertaalt en zijn netwerken in kaart brengt"},
+    {kDepartureFieldText, "Vertrek"},
+    {kArrivalFieldText, "Aankomst"},
+    {kDayButtonText, "Dag"},
+    {kHourButtonText, "Uur"},
+    {kStationListText, "Stations"},
+    {kBoldStationsText, "Vet: met bezienswaardigheden"},
+    {kFontChooserText, "Lettertype"},
+    {kLanguageChooserText, "Taal"},
+    {kRouteListText, "Route"},
 };
 
 }  // namespace

@@ -78,6 +78,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Lihavoidut nimet: nähtävyydet"},
     {kCreditsAuthorsText, "paveX-tiimi"},
     {kCreditsHelpersText, "kaikki, jotka kääntävät sitä ja kartoittavat sen verkkoja"},
+    {kDepartureFieldText, "Lähtö"},
+    {kArrivalFieldText, "Saapuminen"},
+    {kDayButtonText, "Päivä"},
+    {kHourButtonText, "Tunti"},
+    {kStationListText, "Asemat"},
+    {kBoldStationsText, "Lihavoitu: asemalla on nähtävyyksiä"},
+    {kFontChooserText, "Kirjasin"},
+    {kLanguageChooserText, "Kieli"},
+    {kRouteListText, "Reitti"},
 };
 
 }  // namespace

@@ -79,6 +79,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Noms en gras : points d'intérêt"},
     {kCreditsAuthorsText, "l'équipe paveX"},
     {kCreditsHelpersText, "tous ceux qui le traduisent et cartographient ses réseaux"},
+    {kDepartureFieldText, "Départ"},
+    {kArrivalFieldText, "Arrivée"},
+    {kDayButtonText, "Jour"},
+    {kHourButtonText, "Heure"},
+    {kStationListText, "Stations"},
+    {kBoldStationsText, "En gras : avec des sites"},
+    {kFontChooserText, "Police"},
+    {kLanguageChooserText, "Langue"},
+    {kRouteListText, "Trajet"},
 };
 
 }  // namespace

@@ -78,6 +78,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Fette Namen: Sehenswürdigkeiten"},
     {kCreditsAuthorsText, "dem paveX-Team"},
     {kCreditsHelpersText, "allen, die es übersetzen und seine Netze erfassen"},
+    {kDepartureFieldText, "Abfahrt"},
+    {kArrivalFieldText, "Ankunft"},
+    {kDayButtonText, "Tag"},
+    {kHourButtonText, "Stunde"},
+    {kStationListText, "Stationen"},
+    {kBoldStationsText, "Fett: mit Sehenswürdigkeiten"},
+    {kFontChooserText, "Schrift"},
+    {kLanguageChooserText, "Sprache"},
+    {kRouteListText, "Route"},
 };
 
 }  // namespace

@@ -79,6 +79,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Έντονα ονόματα: σημεία ενδιαφέροντος"},
     {kCreditsAuthorsText, "η ομάδα του paveX"},
     {kCreditsHelpersText, "όλοι όσοι το μεταφράζουν και χαρτογραφούν τα δίκτυά του"},
+    {kDepartureFieldText, "Αναχώρηση"},
+    {kArrivalFieldText, "Άφιξη"},
+    {kDayButtonText, "Ημέρα"},
+    {kHourButtonText, "Ώρα"},
+    {kStationListText, "Σταθμοί"},
+    {kBoldStationsText, "Έντονα: με αξιοθέατα"},
+    {kFontChooserText, "Γραμματοσειρά"},
+    {kLanguageChooserText, "Γλώσσα"},
+    {kRouteListText, "Διαδρομή"},
 };
 
 }  // namespace

@@ -72,6 +72,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "שמות מודגשים: אתרים מעניינים"},
     {kCreditsAuthorsText, "צוות Xevap"},
     {kCreditsHelpersText, "כל מי שמתרגם אותה וממפה את רשתותיה"},
+    {kDepartureFieldText, "יציאה"},
+    {kArrivalFieldText, "הגעה"},
+    {kDayButtonText, "יום"},
+    {kHourButtonText, "שעה"},
+    {kStationListText, "תחנות"},
+    {kBoldStationsText, "מודגש: עם מקומות עניין"},
+    {kFontChooserText, "גופן"},
+    {kLanguageChooserText, "שפה"},
+    {kRouteListText, "מסלול"},
 };
 
 }  // namespace

@@ -71,6 +71,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Félkövér nevek: látnivalók"},
     {kCreditsAuthorsText, "a paveX csapata"},
     {kCreditsHelpersText, "mindenki, aki fordítja és feltérképezi a hálózatait"},
+    {kDepartureFieldText, "Indulás"},
+    {kArrivalFieldText, "Érkezés"},
+    {kDayButtonText, "Nap"},
+    {kHourButtonText, "Óra"},
+    {kStationListText, "Állomások"},
+    {kBoldStationsText, "Félkövér: látnivalókkal"},
+    {kFontChooserText, "Betűtípus"},
+    {kLanguageChooserText, "Nyelv"},
+    {kRouteListText, "Útvonal"},
 };
 
 }  // namespace

@@ -73,6 +73,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Nomi in grassetto: luoghi d'interesse"},
     {kCreditsAuthorsText, "il team di paveX"},
     {kCreditsHelpersText, "tutti coloro che lo traducono e ne mappano le reti"},
+    {kDepartureFieldText, "Partenza"},
+    {kArrivalFieldText, "Arrivo"},
+    {kDayButtonText, "Giorno"},
+    {kHourButtonText, "Ora"},
+    {kStationListText, "Stazioni"},
+    {kBoldStationsText, "In grassetto: con luoghi d'interesse"},
+    {kFontChooserText, "Carattere"},
+    {kLanguageChooserText, "Lingua"},
+    {kRouteListText, "Percorso"},
 };
 
 }  // namespace

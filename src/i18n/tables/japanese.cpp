@@ -66,6 +66,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "太字の駅名: 観光スポット"},
     {kCreditsAuthorsText, "paveX チーム"},
     {kCreditsHelpersText, "翻訳と路線網の作成に携わるすべての皆様"},
+    {kDepartureFieldText, "出発"},
+    {kArrivalFieldText, "到着"},
+    {kDayButtonText, "曜日"},
+    {kHourButtonText, "時刻"},
+    {kStationListText, "駅"},
+    {kBoldStationsText, "太字：名所のある駅"},
+    {kFontChooserText, "フォント"},
+    {kLanguageChooserText, "言語"},
+    {kRouteListText, "経路"},
 };
 
 }  // namespace

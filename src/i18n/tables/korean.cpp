@@ -62,6 +62,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "굵은 이름: 관심 장소"},
     {kCreditsAuthorsText, "paveX 팀"},
     {kCreditsHelpersText, "번역하고 노선망을 만드는 모든 분"},
+    {kDepartureFieldText, "출발"},
+    {kArrivalFieldText, "도착"},
+    {kDayButtonText, "요일"},
+    {kHourButtonText, "시각"},
+    {kStationListText, "역"},
+    {kBoldStationsText, "굵게: 명소가 있는 역"},
+    {kFontChooserText, "글꼴"},
+    {kLanguageChooserText, "언어"},
+    {kRouteListText, "경로"},
 };
 
 }  // namespace

@@ -80,6 +80,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Navn i fet skrift: severdigheter"},
     {kCreditsAuthorsText, "paveX-teamet"},
     {kCreditsHelpersText, "alle som oversetter det og kartlegger nettene"},
+    {kDepartureFieldText, "Avgang"},
+    {kArrivalFieldText, "Ankomst"},
+    {kDayButtonText, "Dag"},
+    {kHourButtonText, "Time"},
+    {kStationListText, "Stasjoner"},
+    {kBoldStationsText, "Fet: med severdigheter"},
+    {kFontChooserText, "Skrift"},
+    {kLanguageChooserText, "Språk"},
+    {kRouteListText, "Rute"},
 };
 
 }  // namespace

@@ -79,6 +79,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Pogrubione nazwy: ciekawe miejsca"},
     {kCreditsAuthorsText, "zespół paveX"},
     {kCreditsHelpersText, "wszyscy, którzy go tłumaczą i mapują jego sieci"},
+    {kDepartureFieldText, "Odjazd"},
+    {kArrivalFieldText, "Przyjazd"},
+    {kDayButtonText, "Dzień"},
+    {kHourButtonText, "Godzina"},
+    {kStationListText, "Stacje"},
+    {kBoldStationsText, "Pogrubione: z ciekawymi miejscami"},
+    {kFontChooserText, "Czcionka"},
+    {kLanguageChooserText, "Język"},
+    {kRouteListText, "Trasa"},
 };
 
 }  // namespace

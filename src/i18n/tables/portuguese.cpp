@@ -75,6 +75,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Nomes em negrito: pontos de interesse"},
     {kCreditsAuthorsText, "a equipe do paveX"},
     {kCreditsHelpersText, "todos que o traduzem e mapeiam suas redes"},
+    {kDepartureFieldText, "Partida"},
+    {kArrivalFieldText, "Chegada"},
+    {kDayButtonText, "Dia"},
+    {kHourButtonText, "Hora"},
+    {kStationListText, "Estações"},
+    {kBoldStationsText, "Em negrito: com locais de interesse"},
+    {kFontChooserText, "Fonte"},
+    {kLanguageChooserText, "Idioma"},
+    {kRouteListText, "Percurso"},
 };
 
 }  // namespace

@@ -74,6 +74,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Жирные названия: достопримечательности"},
     {kCreditsAuthorsText, "команда paveX"},
     {kCreditsHelpersText, "все, кто его переводит и наносит на карту его сети"},
+    {kDepartureFieldText, "Отправление"},
+    {kArrivalFieldText, "Прибытие"},
+    {kDayButtonText, "День"},
+    {kHourButtonText, "Час"},
+    {kStationListText, "Станции"},
+    {kBoldStationsText, "Жирным: с достопримечательностями"},
+    {kFontChooserText, "Шрифт"},
+    {kLanguageChooserText, "Язык"},
+    {kRouteListText, "Маршрут"},
 };
 
 }  // namespace

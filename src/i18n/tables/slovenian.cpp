@@ -82,6 +82,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Krepka imena: zanimivosti"},
     {kCreditsAuthorsText, "ekipa paveX"},
     {kCreditsHelpersText, "vsi, ki ga prevajajo in kartirajo njegova omrežja"},
+    {kDepartureFieldText, "Odhod"},
+    {kArrivalFieldText, "Prihod"},
+    {kDayButtonText, "Dan"},
+    {kHourButtonText, "Ura"},
+    {kStationListText, "Postaje"},
+    {kBoldStationsText, "Krepko: z zanimivostmi"},
+    {kFontChooserText, "Pisava"},
+    {kLanguageChooserText, "Jezik"},
+    {kRouteListText, "Pot"},
 };
 
 }  // namespace

@@ -75,6 +75,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Nombres en negrita: lugares de interés"},
     {kCreditsAuthorsText, "el equipo de paveX"},
     {kCreditsHelpersText, "todos los que lo traducen y cartografían sus redes"},
+    {kDepartureFieldText, "Salida"},
+    {kArrivalFieldText, "Llegada"},
+    {kDayButtonText, "Día"},
+    {kHourButtonText, "Hora"},
+    {kStationListText, "Estaciones"},
+    {kBoldStationsText, "En negrita: con lugares de interés"},
+    {kFontChooserText, "Fuente"},
+    {kLanguageChooserText, "Idioma"},
+    {kRouteListText, "Trayecto"},
 };
 
 }  // namespace

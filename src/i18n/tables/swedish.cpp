@@ -52,6 +52,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Feta namn: sevärdheter"},
     {kCreditsAuthorsText, "paveX-teamet"},
     {kCreditsHelpersText, "alla som översätter det och kartlägger dess nät"},
+    {kDepartureFieldText, "Avgång"},
+    {kArrivalFieldText, "Ankomst"},
+    {kDayButtonText, "Dag"},
+    {kHourButtonText, "Timme"},
+    {kStationListText, "Stationer"},
+    {kBoldStationsText, "Fetstil: med sevärdheter"},
+    {kFontChooserText, "Typsnitt"},
+    {kLanguageChooserText, "Språk"},
+    {kRouteListText, "Resväg"},
 };
 
 }  // namespace

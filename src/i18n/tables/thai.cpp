@@ -64,6 +64,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "ชื่อตัวหนา: สถานที่น่าสนใจ"},
     {kCreditsAuthorsText, "ทีมงาน paveX"},
     {kCreditsHelpersText, "ทุกท่านที่แปลและทำแผนที่โครงข่าย"},
+    {kDepartureFieldText, "ต้นทาง"},
+    {kArrivalFieldText, "ปลายทาง"},
+    {kDayButtonText, "วัน"},
+    {kHourButtonText, "ชั่วโมง"},
+    {kStationListText, "สถานี"},
+    {kBoldStationsText, "ตัวหนา: มีสถานที่น่าสนใจ"},
+    {kFontChooserText, "แบบอักษร"},
+    {kLanguageChooserText, "ภาษา"},
+    {kRouteListText, "เส้นทาง"},
 };
 
 }  // namespace

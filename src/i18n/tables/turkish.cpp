@@ -80,6 +80,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Kalın adlar: ilgi çekici yerler"},
     {kCreditsAuthorsText, "paveX ekibi"},
     {kCreditsHelpersText, "onu çeviren ve ağlarını haritalayan herkes"},
+    {kDepartureFieldText, "Kalkış"},
+    {kArrivalFieldText, "Varış"},
+    {kDayButtonText, "Gün"},
+    {kHourButtonText, "Saat"},
+    {kStationListText, "İstasyonlar"},
+    {kBoldStationsText, "Kalın: görülecek yerleri olan"},
+    {kFontChooserText, "Yazı tipi"},
+    {kLanguageChooserText, "Dil"},
+    {kRouteListText, "Güzergâh"},
 };
 
 }  // namespace

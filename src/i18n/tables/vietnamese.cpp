@@ -50,6 +50,15 @@ constexpr TextEntry kEntries[] = {
     {kSitesHintText, "Tên in đậm: địa điểm tham quan"},
     {kCreditsAuthorsText, "nhóm paveX"},
     {kCreditsHelpersText, "tất cả những người dịch và lập bản đồ mạng lưới"},
+    {kDepartureFieldText, "Khởi hành"},
+    {kArrivalFieldText, "Điểm đến"},
+    {kDayButtonText, "Ngày"},
+    {kHourButtonText, "Giờ"},
+    {kStationListText, "Các ga"},
+    {kBoldStationsText, "Chữ đậm: có địa điểm tham quan"},
+    {kFontChooserText, "Phông chữ"},
+    {kLanguageChooserText, "Ngôn ngữ"},
+    {kRouteListText, "Lộ trình"},
 };
 
 }  // namespace

@@ -47,6 +47,7 @@ void ContactsDialog::OnInit()
                      {platform::PushWaitCursor, platform::PopWaitCursor, setup_.contactsRebuilt});
     }
     platform::ListView list = List(kContactsList);
+    SetItemAccessibleName(kContactsList, LookupText(40008));
     ShowContactRows(list, rows_);
     SetFocusTo(kContactsList);
     list.SelectRow(rows_.rows.empty() ? -1 : 0);

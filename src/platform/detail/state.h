@@ -39,6 +39,8 @@ struct MenuNode {
     std::vector<MenuNode> submenu;
 };
 
+void AnnouncePaintedButtons(QWidget* part);  // accessibility.cpp
+
 struct MenuBarState {
     struct Button {
         int command = 0;
@@ -53,6 +55,7 @@ struct MenuBarState {
     {
         if (widget != nullptr) {
             widget->update();
+            AnnouncePaintedButtons(widget);
         }
     }
     Button* FindButton(int command);

@@ -132,6 +132,12 @@ void PreferencesDialog::OnInit()
         fonts.SelectPrefix(settings.fontFaceName);
     }
     languages.SelectPrefix(settings.languageName);
+
+    // The two lists show only their entry, and the filter only its caption above it.
+    SetItemAccessibleName(kFontList, LookupText(kFontChooserText));
+    SetItemAccessibleName(kLanguageList, LookupText(kLanguageChooserText));
+    SetItemLabel(kSiteFilterCaption, kSiteFilterEdit);
+    SetItemAccessibleName(kSiteFilterEdit, LookupText(kPlacesOfInterestText));
 }
 
 void PreferencesDialog::Apply()
@@ -183,6 +189,7 @@ void PreferencesDialog::OnCommand(int id, platform::Notify code)
     case kCommandPreferencesCancel:
         End(kCommandPreferencesCancel);
         break;
+    case platform::kCommandOk:  // Enter confirms, as the dialog's default
     case kCommandPreferencesOk:
         Apply();
         End(1);

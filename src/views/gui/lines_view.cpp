@@ -41,6 +41,7 @@ void LinesView::OnInit()
     bar.SetButtonLabel(kCommandOptions, LookupText(32822));
     bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
     List(kLinesList).InsertColumn(0, QString(), kRowColumnWidth);
+    SetItemAccessibleName(kLinesList, LookupText(32821));
     FillLinesView();
     List(kLinesList).SetImageList(ViewIconList());
     const platform::Menu menu = bar.ButtonMenu(kCommandOptions);
@@ -56,7 +57,11 @@ void LinesView::FillLinesView()
     list.SetRedraw(false);
     list.DeleteAllRows();
     for (const LinesRow& row : rows) {
-        list.AppendRow(row.text, row.icon, row.data);
+        const int appended = list.AppendRow(row.text, row.icon, row.data);
+        if (row.text.isEmpty()) {
+            // The blank row between the groups and the lines reads as the heading it stands for.
+            list.SetRowSpokenText(appended, LookupText(32821));
+        }
     }
     list.SetRedraw(true);
     const int selected = LinesViewRowFor(network, rows, TheViewHandOver().viewSelection);

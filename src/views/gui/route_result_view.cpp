@@ -82,6 +82,7 @@ void RouteResultView::OnInit()
     platform::ListView list = List(kRouteResultList);
     list.SetImageList(ViewIconList());
     list.InsertColumn(0, QString(), kRowColumnWidth);
+    SetItemAccessibleName(kRouteResultList, LookupText(kRouteListText));
 
     if (RunRouteRequest() == 0) {
         End(1);
@@ -136,8 +137,33 @@ int RouteResultView::RunRouteRequest()
     RouteListLayout layout(network, sink, width, firstLineIcon, FirstTrackIconFor(network),
                            host_.siteFilter);
     RouteAnswer answer;
-    answer.list = [&layout](const QString& text, RouteItemKind kind, int routeIndex, int data) {
+    // A screen reader reads a row at a time, and the layout wraps an item over several rows:
+    // each row is read as the whole step it is part of, and a ride's line and direction, two
+    // items on screen, as one step ("Take M1, Direction Valmont-Est").
+    struct SpokenStep {
+        int firstRow = -1;
+        int endRow = -1;
+        QString text;
+    } line;
+    answer.list = [&layout, &list, &line](const QString& text, RouteItemKind kind, int routeIndex,
+                                          int data) {
+        const int first = list.RowCount();
         layout.AddRouteItem(text, kind, routeIndex, data);
+        const int end = list.RowCount();
+        QStringList pieces;
+        for (int row = first; row < end; ++row) {
+            pieces << list.RowText(row);
+        }
+        QString spoken = pieces.join(QLatin1Char(' '));
+        int from = first;
+        if (kind == ROUTE_ITEM_DIRECTION && line.endRow == first && line.firstRow >= 0) {
+            spoken = line.text + QStringLiteral(", ") + spoken;
+            from = line.firstRow;
+        }
+        for (int row = from; row < end; ++row) {
+            list.SetRowSpokenText(row, spoken);
+        }
+        line = kind == ROUTE_ITEM_LINE ? SpokenStep{first, end, spoken} : SpokenStep{};
     };
 
     RouteRequest request{search, answer, host_.options, host_.contacts, false};

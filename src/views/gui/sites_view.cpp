@@ -34,6 +34,7 @@ void SitesView::OnInit()
     const Network& network = HostNetwork(host_);
     platform::ListView list = List(kSitesList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
+    SetItemAccessibleName(kSitesList, LookupText(32831));
     list.SetImageList(ViewIconList());
 
     const QString field =
