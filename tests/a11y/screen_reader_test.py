@@ -302,6 +302,16 @@ class Session:
 
 # -------------------------------------------------------------------- checks
 
+LISTS = {pyatspi.ROLE_LIST, pyatspi.ROLE_TREE, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE}
+
+
+def operable_role(acc):
+    """Of a role a user operates; a text only when one can type in it."""
+    role = acc.getRole()
+    return role in OPERABLE or (role == pyatspi.ROLE_TEXT and
+                                states(acc).contains(pyatspi.STATE_EDITABLE))
+
+
 def unfit_controls(root):
     """Operable objects shown without a name, without an action, or focusable without a role."""
     problems = []
@@ -311,10 +321,9 @@ def unfit_controls(root):
         if role in ROLELESS and s.contains(pyatspi.STATE_FOCUSABLE):
             problems.append("focusable object without a role: %s" % describe(acc))
             continue
-        if role not in OPERABLE:
+        if not operable_role(acc):
             continue
-        if role in (pyatspi.ROLE_LIST, pyatspi.ROLE_TREE, pyatspi.ROLE_TABLE,
-                    pyatspi.ROLE_TREE_TABLE):
+        if role in LISTS:
             # A list is operated through its rows and the keys; it needs a name.
             if not acc.name.strip():
                 problems.append("unnamed %s" % describe(acc))
@@ -558,29 +567,67 @@ def dialog_tour(session, failures, language):
 
 
 def survey(session):
-    """Counts for the note: controls without a name, painted buttons not exposed."""
+    """Counts for a note: in the main window, the route view and the preferences, the controls
+    a user operates, those without a name, without an action, and the painted buttons that are
+    not exposed. Reached with the keys older builds know too (F10, the menu, Escape)."""
+    painted = {"main window": 3, "route view": 2, "preferences": 2}  # ok, Go, Options; Ok, ...
     counts = {}
-    painted = {"main window": 3, "route view": 2, "preferences": 2}  # title ok, Go, Options; ...
 
     def count(where, top):
-        operable = [a for a in walk(top) if a.getRole() in OPERABLE and a.getRole() not in
-                    ITEM_ROLES or (a.getRole() in ROLELESS and states(a).contains(
-                        pyatspi.STATE_FOCUSABLE))]
-        rows = [a for a in walk(top) if a.getRole() in ITEM_ROLES]
-        unnamed = [a for a in operable + rows if not a.name.strip()]
-        exposed = len([a for a in walk(top) if a.getRole() in (
+        shown = list(walk(top))
+        operable = [a for a in shown if operable_role(a) or (
+            a.getRole() in ROLELESS and states(a).contains(pyatspi.STATE_FOCUSABLE))]
+        exposed = len([a for a in operable if a.getRole() in (
             pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PUSH_BUTTON_MENU) and
-            a.parent.getRole() in (pyatspi.ROLE_TOOL_BAR, pyatspi.ROLE_TITLE_BAR)])
-        counts[where] = (len(operable) + len(rows) + painted[where] - exposed, len(unnamed),
-                         painted[where] - exposed)
+            a.parent.getRole() == pyatspi.ROLE_TOOL_BAR])
+        hidden = painted[where] - exposed
+        counts[where] = (len(operable) + hidden, len([a for a in operable if not a.name.strip()]),
+                         len([a for a in operable if not actions(a) and a.getRole() not in
+                              LISTS]), hidden)
 
-    main = poll("the main window", lambda: session.top())
-    poll("the network", lambda: session.find(main, pyatspi.ROLE_LABEL, "Valmont"))
+    def window():
+        return session.app.getChildAtIndex(0)
+
+    def top():
+        pages = [a for a in children(window()) if showing(a)]
+        return pages[0] if len(pages) == 1 else None
+
+    def menu(*digits):
+        # With the arrow keys and Return alone: older builds close no menu on a reader's action.
+        session.last_focus = None
+        session.key("F10")
+        items = session.menu_here()
+        for depth, digit in enumerate(digits):
+            item = next(a for a in items if plain(a.name).startswith(digit + " "))
+            while session.focused_menu_item() != item:
+                session.key("Down")
+                poll("the focus to move", session.focused_menu_item, 1.0)
+            if depth + 1 < len(digits):
+                session.last_focus = None
+                session.key("Right")
+                items = list(poll("the submenu", session.focused_menu_item).parent)
+            else:
+                session.key("Return")
+
+    main = poll("the main window", lambda: top() is not None and session.find(
+        top(), pyatspi.ROLE_LABEL, "Valmont") and top())
     count("main window", main)
-    session.choose(session.open_menu(), "1", "3")
-    poll("the preferences", lambda: session.top() not in (None, main))
-    count("preferences", session.top())
-    session.process.terminate()
+    combos = [a for a in walk(main) if a.getRole() == pyatspi.ROLE_COMBO_BOX]
+    for combo, station in zip(combos, ("Port-Ouest", "Observatoire")):
+        edit = session.find(combo, pyatspi.ROLE_TEXT)
+        edit.queryComponent().grabFocus()
+        poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
+        session.type_text(station)
+        poll("the field filled", lambda: (text_of(edit) or "").rstrip(";") == station)
+    menu("3")  # Back: the route the other way
+    route = poll("the route view", lambda: top() not in (None, main) and top())
+    poll("the route's rows", lambda: len(list(walk(route))) > 10)
+    count("route view", route)
+    session.key("Escape")
+    poll("the main window again", lambda: top() == main)
+    menu("1", "3")
+    prefs = poll("the preferences", lambda: top() not in (None, main) and top())
+    count("preferences", prefs)
     return counts
 
 
@@ -592,9 +639,11 @@ def run(program, cli, network, only_survey):
             counts = survey(session)
         finally:
             session.close()
-        for where, (total, unnamed, hidden) in counts.items():
-            print("%s: %d controls, %d without a name, %d not exposed"
-                  % (where, total, unnamed, hidden))
+        for where, (total, unnamed, inert, hidden) in counts.items():
+            print("%s: %d controls, %d without a name, %d without an action, %d not exposed"
+                  % (where, total, unnamed, inert, hidden))
+        print("all: %d controls, %d without a name, %d without an action, %d not exposed"
+              % tuple(sum(c[k] for c in counts.values()) for k in range(4)))
         return 0
     for language in ("English", "Hebrew"):
         session = Session(program, network, None if language == "English" else language)
