@@ -183,6 +183,46 @@ TEST_F(PreferencesTest, CancelChangesNothingWhatEverWasChosen)
     EXPECT_EQ(LanguageName(), "English");
 }
 
+// Ok and Cancel are painted in the bar: the keys reach them from the filter, where Escape is
+// the delete key.
+TEST_F(PreferencesTest, TheKeysConfirmOrCancelFromTheFilter)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int result;
+    };
+    for (const Case& c :
+         {Case{Qt::Key_Return, Qt::NoModifier, 1}, Case{Qt::Key_Return, Qt::ControlModifier, 1},
+          Case{Qt::Key_F1, Qt::NoModifier, 1},
+          Case{Qt::Key_F2, Qt::NoModifier, kCommandPreferencesCancel}}) {
+        settings.siteFilter = QStringLiteral("free entry");
+        applied = 0;
+        PreferencesSetup setup;
+        setup.settings = &settings;
+        setup.fontFamilies = {"Sans One", "Serif Two"};
+        setup.applied = [this] { ++applied; };
+        setup.deleteKey = [](Dialog& dialog, int id) {
+            const QString text = dialog.ItemText(id);
+            dialog.SetItemText(id, text.left(text.size() - 1));
+        };
+        PreferencesDialog dialog(setup);
+        const int result = harness.Run(dialog, [&](Dialog& d) {
+            d.SetFocusTo(kSiteFilterEdit);
+            DialogHarness::PressKey(d, Qt::Key_Escape);
+            EXPECT_TRUE(d.IsRunning() && !d.IsEnded()) << "Escape deletes, the dialog stays";
+            DialogHarness::PressKey(d, c.key, c.modifiers);
+            if (!d.IsEnded()) {
+                ADD_FAILURE() << "key " << c.key << " left the dialog open";
+                d.End(0);
+            }
+        });
+        EXPECT_EQ(result, c.result) << "key " << c.key;
+        EXPECT_EQ(applied, c.result == 1 ? 1 : 0) << "key " << c.key;
+        EXPECT_EQ(settings.siteFilter, c.result == 1 ? "free entr" : "free entry");
+    }
+}
+
 TEST_F(PreferencesTest, OkTakesTheBoxesTheFontCutToItsFieldTheLanguageAndTheFilter)
 {
     Run([](Dialog& dialog) {
