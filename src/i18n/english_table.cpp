@@ -105,6 +105,9 @@ constexpr TextEntry kStringTable[] = {
     {kFontChooserText, "Font"},
     {kLanguageChooserText, "Language"},
     {kRouteListText, "Route"},
+    {kLineRunsText, "Runs at the chosen time"},
+    {kLineNotRunningText, "Does not run at the chosen time"},
+    {kLineClosedText, "Closed"},
 };
 
 constexpr TextEntry kBuiltInLabels[] = {

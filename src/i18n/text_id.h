@@ -22,6 +22,10 @@ inline constexpr TextId kBoldStationsText = 32965;     // "Bold: with places of 
 inline constexpr TextId kFontChooserText = 32966;      // "Font"
 inline constexpr TextId kLanguageChooserText = 32967;  // "Language"
 inline constexpr TextId kRouteListText = 32968;        // "Route"
+// What the lines view shows of a line by its picture alone.
+inline constexpr TextId kLineRunsText = 32969;        // "Runs at the chosen time"
+inline constexpr TextId kLineNotRunningText = 32970;  // "Does not run at the chosen time"
+inline constexpr TextId kLineClosedText = 32971;      // "Closed"
 
 // Texts the program added to the string table; every language translates them.
 inline constexpr TextId kStationsCaptionText = 32860;  // "Stations"

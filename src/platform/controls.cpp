@@ -331,6 +331,17 @@ bool ListView::SetRowSpokenText(int row, const QString& text)
     return true;
 }
 
+bool ListView::SetRowDescription(int row, const QString& text)
+{
+    QTreeWidgetItem* item = Row(control_, row);
+    if (item == nullptr) {
+        return false;
+    }
+    item->setData(0, Qt::AccessibleDescriptionRole,
+                  text.isEmpty() ? QVariant() : QVariant(WithoutDisplayOrder(text)));
+    return true;
+}
+
 bool ListView::SetRowData(int row, std::int32_t data)
 {
     QTreeWidgetItem* item = Row(control_, row);

@@ -69,6 +69,8 @@ public:
     // What a screen reader says of a row in place of its text: a step wrapped over several
     // rows is read whole from each of them. An empty text gives the row's own text back.
     bool SetRowSpokenText(int row, const QString& text);
+    // What a screen reader says after a row's text, for what only its picture shows.
+    bool SetRowDescription(int row, const QString& text);
     std::int32_t RowData(int row) const;  // 0 for no row
     bool SetRowData(int row, std::int32_t data);
     std::uint32_t RowState(int row) const;

@@ -388,6 +388,7 @@ def interface_texts(cli, language):
 
 
 DEPARTURE, ARRIVAL, DAY, HOUR, ROUTE = 32960, 32961, 32962, 32963, 32968
+RUNS, NOT_RUNNING = 32969, 32970
 
 
 def set_period(session, main, texts):
@@ -492,8 +493,9 @@ def main_task(session, cli, network, language, failures):
                         % (len(focus), [describe(a) for a in focus]))
 
 
-def dialog_tour(session, failures, language):
+def dialog_tour(session, cli, failures, language):
     """Opens each window from the main window's menu, checks it, and leaves by its keys."""
+    texts = interface_texts(cli, language)
     def main_shown(d):
         return session.find(d, pyatspi.ROLE_COMBO_BOX) is not None
 
@@ -504,7 +506,12 @@ def dialog_tour(session, failures, language):
     session.choose(session.open_menu(), "6")
     lines = session.wait_top("the lines view", lambda d: not main_shown(d))
     check_window(session, where + "lines view", failures)
-    lines_name = session.find(lines, pyatspi.ROLE_TREE).name
+    lines_tree = session.find(lines, pyatspi.ROLE_TREE)
+    lines_name = lines_tree.name
+    # Whether a line runs shows as a picture: the reader says it after the line.
+    said = {acc.description for _, _, acc in table_rows(lines_tree)}
+    if not said & {texts[RUNS], texts[NOT_RUNNING]}:
+        failures.append(where + "lines view: no line says whether it runs (%r)" % said)
     session.choose(session.open_menu(), "1")
     session.wait_top("the line details", lambda d: not main_shown(d) and session.find(
         d, pyatspi.ROLE_TREE, lines_name) is None)
@@ -649,7 +656,7 @@ def run(program, cli, network, only_survey):
         session = Session(program, network, None if language == "English" else language)
         try:
             main_task(session, cli, network, language, failures)
-            dialog_tour(session, failures, language)
+            dialog_tour(session, cli, failures, language)
         except Failure as failure:
             failures.append("[%s] %s; on screen: %s" % (language, failure, session.screen()))
         finally:

@@ -60,6 +60,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Letra-tipoa"},
     {kLanguageChooserText, "Hizkuntza"},
     {kRouteListText, "Ibilbidea"},
+    {kLineRunsText, "Aukeratutako orduan dabil"},
+    {kLineNotRunningText, "Ez dabil aukeratutako orduan"},
+    {kLineClosedText, "Itxita"},
 };
 
 }  // namespace

@@ -85,6 +85,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Tipus de lletra"},
     {kLanguageChooserText, "Idioma"},
     {kRouteListText, "Itinerari"},
+    {kLineRunsText, "Circula a l'hora triada"},
+    {kLineNotRunningText, "No circula a l'hora triada"},
+    {kLineClosedText, "Tancada"},
 };
 
 }  // namespace

@@ -83,6 +83,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "字型"},
     {kLanguageChooserText, "語言"},
     {kRouteListText, "路線"},
+    {kLineRunsText, "所選時間有行駛"},
+    {kLineNotRunningText, "所選時間不行駛"},
+    {kLineClosedText, "已關閉"},
 };
 
 }  // namespace

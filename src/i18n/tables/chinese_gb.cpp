@@ -87,6 +87,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "字体"},
     {kLanguageChooserText, "语言"},
     {kRouteListText, "路线"},
+    {kLineRunsText, "所选时间有运行"},
+    {kLineNotRunningText, "所选时间不运行"},
+    {kLineClosedText, "已关闭"},
 };
 
 }  // namespace

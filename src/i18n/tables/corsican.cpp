@@ -72,6 +72,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Caratteru"},
     {kLanguageChooserText, "Lingua"},
     {kRouteListText, "Itinerariu"},
+    {kLineRunsText, "Circula à l'ora scelta"},
+    {kLineNotRunningText, "Ùn circula micca à l'ora scelta"},
+    {kLineClosedText, "Chjosa"},
 };
 
 }  // namespace

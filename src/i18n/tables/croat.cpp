@@ -67,6 +67,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Font"},
     {kLanguageChooserText, "Jezik"},
     {kRouteListText, "Ruta"},
+    {kLineRunsText, "Vozi u odabrano vrijeme"},
+    {kLineNotRunningText, "Ne vozi u odabrano vrijeme"},
+    {kLineClosedText, "Zatvorena"},
 };
 
 }  // namespace

@@ -88,6 +88,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Písmo"},
     {kLanguageChooserText, "Jazyk"},
     {kRouteListText, "Trasa"},
+    {kLineRunsText, "Jezdí ve zvolenou dobu"},
+    {kLineNotRunningText, "Nejezdí ve zvolenou dobu"},
+    {kLineClosedText, "Uzavřena"},
 };
 
 }  // namespace

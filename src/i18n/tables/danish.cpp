@@ -60,6 +60,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Skrifttype"},
     {kLanguageChooserText, "Sprog"},
     {kRouteListText, "Rute"},
+    {kLineRunsText, "Kører på det valgte tidspunkt"},
+    {kLineNotRunningText, "Kører ikke på det valgte tidspunkt"},
+    {kLineClosedText, "Lukket"},
 };
 
 }  // namespace

@@ -86,6 +86,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Lettertype"},
     {kLanguageChooserText, "Taal"},
     {kRouteListText, "Route"},
+    {kLineRunsText, "Rijdt op het gekozen tijdstip"},
+    {kLineNotRunningText, "Rijdt niet op het gekozen tijdstip"},
+    {kLineClosedText, "Gesloten"},
 };
 
 }  // namespace

@@ -87,6 +87,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Kirjasin"},
     {kLanguageChooserText, "Kieli"},
     {kRouteListText, "Reitti"},
+    {kLineRunsText, "Liikennöi valittuna aikana"},
+    {kLineNotRunningText, "Ei liikennöi valittuna aikana"},
+    {kLineClosedText, "Suljettu"},
 };
 
 }  // namespace

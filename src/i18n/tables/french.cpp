@@ -88,6 +88,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Police"},
     {kLanguageChooserText, "Langue"},
     {kRouteListText, "Trajet"},
+    {kLineRunsText, "Circule à l'heure choisie"},
+    {kLineNotRunningText, "Ne circule pas à l'heure choisie"},
+    {kLineClosedText, "Fermée"},
 };
 
 }  // namespace

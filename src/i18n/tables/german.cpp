@@ -87,6 +87,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Schrift"},
     {kLanguageChooserText, "Sprache"},
     {kRouteListText, "Route"},
+    {kLineRunsText, "Fährt zur gewählten Zeit"},
+    {kLineNotRunningText, "Fährt nicht zur gewählten Zeit"},
+    {kLineClosedText, "Gesperrt"},
 };
 
 }  // namespace

@@ -88,6 +88,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Γραμματοσειρά"},
     {kLanguageChooserText, "Γλώσσα"},
     {kRouteListText, "Διαδρομή"},
+    {kLineRunsText, "Λειτουργεί την επιλεγμένη ώρα"},
+    {kLineNotRunningText, "Δεν λειτουργεί την επιλεγμένη ώρα"},
+    {kLineClosedText, "Κλειστή"},
 };
 
 }  // namespace

@@ -81,6 +81,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "גופן"},
     {kLanguageChooserText, "שפה"},
     {kRouteListText, "מסלול"},
+    {kLineRunsText, "פועל בשעה שנבחרה"},
+    {kLineNotRunningText, "אינו פועל בשעה שנבחרה"},
+    {kLineClosedText, "סגור"},
 };
 
 }  // namespace

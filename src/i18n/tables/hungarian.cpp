@@ -80,6 +80,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Betűtípus"},
     {kLanguageChooserText, "Nyelv"},
     {kRouteListText, "Útvonal"},
+    {kLineRunsText, "Közlekedik a választott időben"},
+    {kLineNotRunningText, "Nem közlekedik a választott időben"},
+    {kLineClosedText, "Lezárva"},
 };
 
 }  // namespace

@@ -82,6 +82,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Carattere"},
     {kLanguageChooserText, "Lingua"},
     {kRouteListText, "Percorso"},
+    {kLineRunsText, "Circola all'ora scelta"},
+    {kLineNotRunningText, "Non circola all'ora scelta"},
+    {kLineClosedText, "Chiusa"},
 };
 
 }  // namespace

@@ -75,6 +75,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "フォント"},
     {kLanguageChooserText, "言語"},
     {kRouteListText, "経路"},
+    {kLineRunsText, "選択した時刻に運行"},
+    {kLineNotRunningText, "選択した時刻は運休"},
+    {kLineClosedText, "閉鎖"},
 };
 
 }  // namespace

@@ -71,6 +71,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "글꼴"},
     {kLanguageChooserText, "언어"},
     {kRouteListText, "경로"},
+    {kLineRunsText, "선택한 시각에 운행"},
+    {kLineNotRunningText, "선택한 시각에 운행 안 함"},
+    {kLineClosedText, "폐쇄됨"},
 };
 
 }  // namespace

@@ -89,6 +89,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Skrift"},
     {kLanguageChooserText, "Språk"},
     {kRouteListText, "Rute"},
+    {kLineRunsText, "Går på valgt tidspunkt"},
+    {kLineNotRunningText, "Går ikke på valgt tidspunkt"},
+    {kLineClosedText, "Stengt"},
 };
 
 }  // namespace

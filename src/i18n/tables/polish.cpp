@@ -88,6 +88,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Czcionka"},
     {kLanguageChooserText, "Język"},
     {kRouteListText, "Trasa"},
+    {kLineRunsText, "Kursuje w wybranym czasie"},
+    {kLineNotRunningText, "Nie kursuje w wybranym czasie"},
+    {kLineClosedText, "Zamknięta"},
 };
 
 }  // namespace

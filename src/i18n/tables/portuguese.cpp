@@ -84,6 +84,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Fonte"},
     {kLanguageChooserText, "Idioma"},
     {kRouteListText, "Percurso"},
+    {kLineRunsText, "Circula na hora escolhida"},
+    {kLineNotRunningText, "Não circula na hora escolhida"},
+    {kLineClosedText, "Fechada"},
 };
 
 }  // namespace

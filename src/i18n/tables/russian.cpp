@@ -83,6 +83,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Шрифт"},
     {kLanguageChooserText, "Язык"},
     {kRouteListText, "Маршрут"},
+    {kLineRunsText, "Работает в выбранное время"},
+    {kLineNotRunningText, "Не работает в выбранное время"},
+    {kLineClosedText, "Закрыта"},
 };
 
 }  // namespace

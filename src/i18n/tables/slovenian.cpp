@@ -91,6 +91,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Pisava"},
     {kLanguageChooserText, "Jezik"},
     {kRouteListText, "Pot"},
+    {kLineRunsText, "Vozi ob izbranem času"},
+    {kLineNotRunningText, "Ne vozi ob izbranem času"},
+    {kLineClosedText, "Zaprta"},
 };
 
 }  // namespace

@@ -84,6 +84,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Fuente"},
     {kLanguageChooserText, "Idioma"},
     {kRouteListText, "Trayecto"},
+    {kLineRunsText, "Circula a la hora elegida"},
+    {kLineNotRunningText, "No circula a la hora elegida"},
+    {kLineClosedText, "Cerrada"},
 };
 
 }  // namespace

@@ -61,6 +61,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Typsnitt"},
     {kLanguageChooserText, "Språk"},
     {kRouteListText, "Resväg"},
+    {kLineRunsText, "Går vid vald tid"},
+    {kLineNotRunningText, "Går inte vid vald tid"},
+    {kLineClosedText, "Stängd"},
 };
 
 }  // namespace

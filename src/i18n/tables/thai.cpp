@@ -73,6 +73,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "แบบอักษร"},
     {kLanguageChooserText, "ภาษา"},
     {kRouteListText, "เส้นทาง"},
+    {kLineRunsText, "เดินรถในเวลาที่เลือก"},
+    {kLineNotRunningText, "ไม่เดินรถในเวลาที่เลือก"},
+    {kLineClosedText, "ปิด"},
 };
 
 }  // namespace

@@ -89,6 +89,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Yazı tipi"},
     {kLanguageChooserText, "Dil"},
     {kRouteListText, "Güzergâh"},
+    {kLineRunsText, "Seçilen saatte çalışıyor"},
+    {kLineNotRunningText, "Seçilen saatte çalışmıyor"},
+    {kLineClosedText, "Kapalı"},
 };
 
 }  // namespace

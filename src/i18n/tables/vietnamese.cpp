@@ -59,6 +59,9 @@ constexpr TextEntry kEntries[] = {
     {kFontChooserText, "Phông chữ"},
     {kLanguageChooserText, "Ngôn ngữ"},
     {kRouteListText, "Lộ trình"},
+    {kLineRunsText, "Chạy vào giờ đã chọn"},
+    {kLineNotRunningText, "Không chạy vào giờ đã chọn"},
+    {kLineClosedText, "Đã đóng"},
 };
 
 }  // namespace

@@ -62,6 +62,14 @@ void LinesView::FillLinesView()
             // The blank row between the groups and the lines reads as the heading it stands for.
             list.SetRowSpokenText(appended, LookupText(32821));
         }
+        // The picture alone tells whether a line runs or was closed.
+        if (row.icon == ICON_EXCLUDED) {
+            list.SetRowDescription(appended, LookupText(kLineClosedText));
+        } else if (row.data >= 0) {
+            list.SetRowDescription(
+                appended,
+                LookupText(row.icon == ICON_NOT_RUNNING ? kLineNotRunningText : kLineRunsText));
+        }
     }
     list.SetRedraw(true);
     const int selected = LinesViewRowFor(network, rows, TheViewHandOver().viewSelection);
