@@ -100,8 +100,6 @@ constexpr TextEntry kStringTable[] = {
     {kArrivalFieldText, "Arrival"},
     {kDayButtonText, "Day"},
     {kHourButtonText, "Hour"},
-    {kStationListText, "Stations"},
-    {kBoldStationsText, "Bold: with places of interest"},
     {kFontChooserText, "Font"},
     {kLanguageChooserText, "Language"},
     {kRouteListText, "Route"},

@@ -387,8 +387,8 @@ def interface_texts(cli, language):
     return texts
 
 
-DEPARTURE, ARRIVAL, DAY, HOUR, ROUTE = 32960, 32961, 32962, 32963, 32968
-RUNS, NOT_RUNNING = 32969, 32970
+DEPARTURE, ARRIVAL, DAY, HOUR, ROUTE = 32960, 32961, 32962, 32963, 32966
+RUNS, NOT_RUNNING = 32967, 32968
 
 
 def set_period(session, main, texts):

@@ -482,7 +482,7 @@ void MainDialog::NameControlsForScreenReaders()
     SetItemAccessibleName(kDayButtonId, QString(), LookupText(kDayButtonText));
     SetItemAccessibleName(kHourButtonId, QString(), LookupText(kHourButtonText));
     for (const int tree : {kFilteredStationTreeId, kFullStationTreeId}) {
-        SetItemAccessibleName(tree, LookupText(kStationListText), LookupText(kBoldStationsText));
+        SetItemAccessibleName(tree, LookupText(kStationsCaptionText), LookupText(kSitesHintText));
     }
     // The picture holds the focus while no field is current.
     SetItemAccessibleName(kHomePictureId, LookupText(32811), LookupText(20));

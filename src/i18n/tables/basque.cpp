@@ -55,8 +55,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Helmuga"},
     {kDayButtonText, "Eguna"},
     {kHourButtonText, "Ordua"},
-    {kStationListText, "Geltokiak"},
-    {kBoldStationsText, "Lodiz: interesguneak dituztenak"},
     {kFontChooserText, "Letra-tipoa"},
     {kLanguageChooserText, "Hizkuntza"},
     {kRouteListText, "Ibilbidea"},

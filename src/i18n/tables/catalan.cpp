@@ -80,8 +80,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Arribada"},
     {kDayButtonText, "Dia"},
     {kHourButtonText, "Hora"},
-    {kStationListText, "Estacions"},
-    {kBoldStationsText, "En negreta: amb llocs d'interès"},
     {kFontChooserText, "Tipus de lletra"},
     {kLanguageChooserText, "Idioma"},
     {kRouteListText, "Itinerari"},

@@ -78,8 +78,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "到達"},
     {kDayButtonText, "星期"},
     {kHourButtonText, "時間"},
-    {kStationListText, "車站"},
-    {kBoldStationsText, "粗體：有景點的車站"},
     {kFontChooserText, "字型"},
     {kLanguageChooserText, "語言"},
     {kRouteListText, "路線"},

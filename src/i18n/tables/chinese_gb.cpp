@@ -82,8 +82,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "到达"},
     {kDayButtonText, "星期"},
     {kHourButtonText, "时间"},
-    {kStationListText, "车站"},
-    {kBoldStationsText, "粗体：有景点的车站"},
     {kFontChooserText, "字体"},
     {kLanguageChooserText, "语言"},
     {kRouteListText, "路线"},

@@ -67,8 +67,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Arrivata"},
     {kDayButtonText, "Ghjornu"},
     {kHourButtonText, "Ora"},
-    {kStationListText, "Stazioni"},
-    {kBoldStationsText, "In grassu: cù lochi d'interessu"},
     {kFontChooserText, "Caratteru"},
     {kLanguageChooserText, "Lingua"},
     {kRouteListText, "Itinerariu"},

@@ -62,8 +62,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Dolazak"},
     {kDayButtonText, "Dan"},
     {kHourButtonText, "Sat"},
-    {kStationListText, "Stanice"},
-    {kBoldStationsText, "Podebljano: s mjestima od interesa"},
     {kFontChooserText, "Font"},
     {kLanguageChooserText, "Jezik"},
     {kRouteListText, "Ruta"},

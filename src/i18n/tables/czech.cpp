@@ -83,8 +83,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Příjezd"},
     {kDayButtonText, "Den"},
     {kHourButtonText, "Hodina"},
-    {kStationListText, "Stanice"},
-    {kBoldStationsText, "Tučně: se zajímavými místy"},
     {kFontChooserText, "Písmo"},
     {kLanguageChooserText, "Jazyk"},
     {kRouteListText, "Trasa"},

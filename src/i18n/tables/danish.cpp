@@ -55,8 +55,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Ankomst"},
     {kDayButtonText, "Dag"},
     {kHourButtonText, "Time"},
-    {kStationListText, "Stationer"},
-    {kBoldStationsText, "Fed: med seværdigheder"},
     {kFontChooserText, "Skrifttype"},
     {kLanguageChooserText, "Sprog"},
     {kRouteListText, "Rute"},

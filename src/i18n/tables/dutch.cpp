@@ -81,8 +81,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Aankomst"},
     {kDayButtonText, "Dag"},
     {kHourButtonText, "Uur"},
-    {kStationListText, "Stations"},
-    {kBoldStationsText, "Vet: met bezienswaardigheden"},
     {kFontChooserText, "Lettertype"},
     {kLanguageChooserText, "Taal"},
     {kRouteListText, "Route"},

@@ -82,8 +82,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Saapuminen"},
     {kDayButtonText, "Päivä"},
     {kHourButtonText, "Tunti"},
-    {kStationListText, "Asemat"},
-    {kBoldStationsText, "Lihavoitu: asemalla on nähtävyyksiä"},
     {kFontChooserText, "Kirjasin"},
     {kLanguageChooserText, "Kieli"},
     {kRouteListText, "Reitti"},

@@ -83,8 +83,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Arrivée"},
     {kDayButtonText, "Jour"},
     {kHourButtonText, "Heure"},
-    {kStationListText, "Stations"},
-    {kBoldStationsText, "En gras : avec des sites"},
     {kFontChooserText, "Police"},
     {kLanguageChooserText, "Langue"},
     {kRouteListText, "Trajet"},

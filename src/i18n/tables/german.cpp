@@ -82,8 +82,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Ankunft"},
     {kDayButtonText, "Tag"},
     {kHourButtonText, "Stunde"},
-    {kStationListText, "Stationen"},
-    {kBoldStationsText, "Fett: mit Sehenswürdigkeiten"},
     {kFontChooserText, "Schrift"},
     {kLanguageChooserText, "Sprache"},
     {kRouteListText, "Route"},

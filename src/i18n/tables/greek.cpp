@@ -83,8 +83,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Άφιξη"},
     {kDayButtonText, "Ημέρα"},
     {kHourButtonText, "Ώρα"},
-    {kStationListText, "Σταθμοί"},
-    {kBoldStationsText, "Έντονα: με αξιοθέατα"},
     {kFontChooserText, "Γραμματοσειρά"},
     {kLanguageChooserText, "Γλώσσα"},
     {kRouteListText, "Διαδρομή"},

@@ -76,8 +76,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "הגעה"},
     {kDayButtonText, "יום"},
     {kHourButtonText, "שעה"},
-    {kStationListText, "תחנות"},
-    {kBoldStationsText, "מודגש: עם מקומות עניין"},
     {kFontChooserText, "גופן"},
     {kLanguageChooserText, "שפה"},
     {kRouteListText, "מסלול"},

@@ -75,8 +75,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Érkezés"},
     {kDayButtonText, "Nap"},
     {kHourButtonText, "Óra"},
-    {kStationListText, "Állomások"},
-    {kBoldStationsText, "Félkövér: látnivalókkal"},
     {kFontChooserText, "Betűtípus"},
     {kLanguageChooserText, "Nyelv"},
     {kRouteListText, "Útvonal"},

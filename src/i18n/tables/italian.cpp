@@ -77,8 +77,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Arrivo"},
     {kDayButtonText, "Giorno"},
     {kHourButtonText, "Ora"},
-    {kStationListText, "Stazioni"},
-    {kBoldStationsText, "In grassetto: con luoghi d'interesse"},
     {kFontChooserText, "Carattere"},
     {kLanguageChooserText, "Lingua"},
     {kRouteListText, "Percorso"},

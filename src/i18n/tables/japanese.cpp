@@ -70,8 +70,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "到着"},
     {kDayButtonText, "曜日"},
     {kHourButtonText, "時刻"},
-    {kStationListText, "駅"},
-    {kBoldStationsText, "太字：名所のある駅"},
     {kFontChooserText, "フォント"},
     {kLanguageChooserText, "言語"},
     {kRouteListText, "経路"},

@@ -66,8 +66,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "도착"},
     {kDayButtonText, "요일"},
     {kHourButtonText, "시각"},
-    {kStationListText, "역"},
-    {kBoldStationsText, "굵게: 명소가 있는 역"},
     {kFontChooserText, "글꼴"},
     {kLanguageChooserText, "언어"},
     {kRouteListText, "경로"},

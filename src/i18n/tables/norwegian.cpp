@@ -84,8 +84,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Ankomst"},
     {kDayButtonText, "Dag"},
     {kHourButtonText, "Time"},
-    {kStationListText, "Stasjoner"},
-    {kBoldStationsText, "Fet: med severdigheter"},
     {kFontChooserText, "Skrift"},
     {kLanguageChooserText, "Språk"},
     {kRouteListText, "Rute"},

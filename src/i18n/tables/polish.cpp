@@ -83,8 +83,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Przyjazd"},
     {kDayButtonText, "Dzień"},
     {kHourButtonText, "Godzina"},
-    {kStationListText, "Stacje"},
-    {kBoldStationsText, "Pogrubione: z ciekawymi miejscami"},
     {kFontChooserText, "Czcionka"},
     {kLanguageChooserText, "Język"},
     {kRouteListText, "Trasa"},

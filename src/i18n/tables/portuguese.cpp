@@ -79,8 +79,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Chegada"},
     {kDayButtonText, "Dia"},
     {kHourButtonText, "Hora"},
-    {kStationListText, "Estações"},
-    {kBoldStationsText, "Em negrito: com locais de interesse"},
     {kFontChooserText, "Fonte"},
     {kLanguageChooserText, "Idioma"},
     {kRouteListText, "Percurso"},

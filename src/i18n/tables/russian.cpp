@@ -78,8 +78,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Прибытие"},
     {kDayButtonText, "День"},
     {kHourButtonText, "Час"},
-    {kStationListText, "Станции"},
-    {kBoldStationsText, "Жирным: с достопримечательностями"},
     {kFontChooserText, "Шрифт"},
     {kLanguageChooserText, "Язык"},
     {kRouteListText, "Маршрут"},

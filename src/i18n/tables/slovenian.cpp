@@ -86,8 +86,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Prihod"},
     {kDayButtonText, "Dan"},
     {kHourButtonText, "Ura"},
-    {kStationListText, "Postaje"},
-    {kBoldStationsText, "Krepko: z zanimivostmi"},
     {kFontChooserText, "Pisava"},
     {kLanguageChooserText, "Jezik"},
     {kRouteListText, "Pot"},

@@ -79,8 +79,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Llegada"},
     {kDayButtonText, "Día"},
     {kHourButtonText, "Hora"},
-    {kStationListText, "Estaciones"},
-    {kBoldStationsText, "En negrita: con lugares de interés"},
     {kFontChooserText, "Fuente"},
     {kLanguageChooserText, "Idioma"},
     {kRouteListText, "Trayecto"},

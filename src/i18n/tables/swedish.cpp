@@ -56,8 +56,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Ankomst"},
     {kDayButtonText, "Dag"},
     {kHourButtonText, "Timme"},
-    {kStationListText, "Stationer"},
-    {kBoldStationsText, "Fetstil: med sevärdheter"},
     {kFontChooserText, "Typsnitt"},
     {kLanguageChooserText, "Språk"},
     {kRouteListText, "Resväg"},

@@ -68,8 +68,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "ปลายทาง"},
     {kDayButtonText, "วัน"},
     {kHourButtonText, "ชั่วโมง"},
-    {kStationListText, "สถานี"},
-    {kBoldStationsText, "ตัวหนา: มีสถานที่น่าสนใจ"},
     {kFontChooserText, "แบบอักษร"},
     {kLanguageChooserText, "ภาษา"},
     {kRouteListText, "เส้นทาง"},

@@ -84,8 +84,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Varış"},
     {kDayButtonText, "Gün"},
     {kHourButtonText, "Saat"},
-    {kStationListText, "İstasyonlar"},
-    {kBoldStationsText, "Kalın: görülecek yerleri olan"},
     {kFontChooserText, "Yazı tipi"},
     {kLanguageChooserText, "Dil"},
     {kRouteListText, "Güzergâh"},

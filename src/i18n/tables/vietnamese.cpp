@@ -54,8 +54,6 @@ constexpr TextEntry kEntries[] = {
     {kArrivalFieldText, "Điểm đến"},
     {kDayButtonText, "Ngày"},
     {kHourButtonText, "Giờ"},
-    {kStationListText, "Các ga"},
-    {kBoldStationsText, "Chữ đậm: có địa điểm tham quan"},
     {kFontChooserText, "Phông chữ"},
     {kLanguageChooserText, "Ngôn ngữ"},
     {kRouteListText, "Lộ trình"},
