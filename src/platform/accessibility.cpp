@@ -31,7 +31,7 @@ QString& TitleOkName()
 
 QString Spoken(const QString& text)
 {
-    return ShownText(WithoutDisplayOrder(text));
+    return ReadingOrder(ShownText(WithoutDisplayOrder(text)));
 }
 
 std::vector<PaintedButton> ButtonsOf(const QWidget* part)

@@ -235,6 +235,17 @@ int ListView::RowCount() const
     return control_ != nullptr ? control_->tree->topLevelItemCount() : 0;
 }
 
+namespace {
+
+// A row whose text arrives in display order is read in reading order.
+void SetReadingText(QTreeWidgetItem* item, const QString& text)
+{
+    const QString reading = ReadingOrder(text);
+    item->setData(0, Qt::AccessibleTextRole, reading != text ? QVariant(reading) : QVariant());
+}
+
+}  // namespace
+
 int ListView::InsertRow(int row, const QString& text, int icon, std::int32_t data,
                         std::uint32_t state)
 {
@@ -248,6 +259,7 @@ int ListView::InsertRow(int row, const QString& text, int icon, std::int32_t dat
     }
     auto* item = new QTreeWidgetItem;
     item->setText(0, DisplayOrder(text));
+    SetReadingText(item, text);
     item->setData(0, kDataRole, data);
     item->setData(0, kStateRole, state & kStateBold);
     SetIcon(*control_, item, icon);
@@ -294,6 +306,9 @@ bool ListView::SetRowText(int row, int column, const QString& text)
     }
     QuietScope quiet(control_);
     item->setText(column, DisplayOrder(text));
+    if (column == 0) {
+        SetReadingText(item, text);
+    }
     return true;
 }
 
@@ -320,14 +335,18 @@ std::int32_t ListView::RowData(int row) const
     return item != nullptr ? item->data(0, kDataRole).toInt() : 0;
 }
 
-bool ListView::SetRowSpokenText(int row, const QString& text)
+bool ListView::SetRowSpokenText(int row, const QStringList& parts)
 {
     QTreeWidgetItem* item = Row(control_, row);
     if (item == nullptr) {
         return false;
     }
+    QStringList reading;
+    for (const QString& part : parts) {
+        reading << ReadingOrder(WithoutDisplayOrder(part));
+    }
     item->setData(0, Qt::AccessibleTextRole,
-                  text.isEmpty() ? QVariant() : QVariant(WithoutDisplayOrder(text)));
+                  parts.isEmpty() ? QVariant() : QVariant(reading.join(QStringLiteral(", "))));
     return true;
 }
 
@@ -338,7 +357,7 @@ bool ListView::SetRowDescription(int row, const QString& text)
         return false;
     }
     item->setData(0, Qt::AccessibleDescriptionRole,
-                  text.isEmpty() ? QVariant() : QVariant(WithoutDisplayOrder(text)));
+                  text.isEmpty() ? QVariant() : QVariant(ReadingOrder(WithoutDisplayOrder(text))));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/image_list.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -67,8 +68,9 @@ public:
     int RowIcon(int row) const;  // -1 for no row
     bool SetRowIcon(int row, int icon);
     // What a screen reader says of a row in place of its text: a step wrapped over several
-    // rows is read whole from each of them. An empty text gives the row's own text back.
-    bool SetRowSpokenText(int row, const QString& text);
+    // rows is read whole from each of them. The parts, each as it is shown, are read in turn
+    // with a pause between them (", "); none gives the row's own text back.
+    bool SetRowSpokenText(int row, const QStringList& parts);
     // What a screen reader says after a row's text, for what only its picture shows.
     bool SetRowDescription(int row, const QString& text);
     std::int32_t RowData(int row) const;  // 0 for no row

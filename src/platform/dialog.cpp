@@ -52,6 +52,25 @@ QPixmap ScaledPicture(const QImage& image, QSize device)
     return QPixmap::fromImage(image.scaled(target, Qt::KeepAspectRatio, mode));
 }
 
+constexpr const char* kReadingNameProperty = "pavex.readingName";
+
+// A static, button or check box whose text arrives in display order is read in reading order; a
+// name the program gave stays.
+void NameInReadingOrder(ControlRecord& control)
+{
+    QWidget* widget = control.widget;
+    const QString shown = ShownText(control.text);
+    const QString reading = ReadingOrder(shown);
+    const bool automatic = widget->property(kReadingNameProperty).toBool();
+    if (reading != shown && (automatic || widget->accessibleName().isEmpty())) {
+        widget->setAccessibleName(reading);
+        widget->setProperty(kReadingNameProperty, true);
+    } else if (reading == shown && automatic) {
+        widget->setAccessibleName(QString());
+        widget->setProperty(kReadingNameProperty, false);
+    }
+}
+
 void SetPlainText(ControlRecord& control)
 {
     QString shown = control.text;
@@ -434,12 +453,14 @@ void Dialog::SetItemText(int id, const QString& text)
     case ControlKind::Static:
         control->label->setText(
             DisplayOrder((control->tmpl.style & kStyleNoPrefix) != 0 ? text : ShownText(text)));
+        detail::NameInReadingOrder(*control);
         break;
     case ControlKind::Picture:
         break;
     case ControlKind::Button:
     case ControlKind::CheckBox:
         control->button->setText(DisplayOrder(text));
+        detail::NameInReadingOrder(*control);
         break;
     case ControlKind::Edit:
         if (control->plain != nullptr) {
@@ -634,14 +655,20 @@ void Dialog::SetItemAccessibleName(int id, const QString& name, const QString& d
     if (control == nullptr) {
         return;
     }
-    const QString spoken = WithoutDisplayOrder(name);
-    const QString about = WithoutDisplayOrder(description);
-    control->widget->setAccessibleName(spoken);
-    control->widget->setAccessibleDescription(about);
+    const QString spoken = ReadingOrder(WithoutDisplayOrder(name));
+    const QString about = ReadingOrder(WithoutDisplayOrder(description));
+    QList<QWidget*> named{control->widget};
     if (control->combo != nullptr && control->line != nullptr) {
         // The edit inside a combo box is what a screen reader reads while one types.
-        control->line->setAccessibleName(spoken);
-        control->line->setAccessibleDescription(about);
+        named << control->line;
+    }
+    for (QWidget* widget : named) {
+        // Without a name of its own, a control is read by its text.
+        if (!spoken.isEmpty()) {
+            widget->setAccessibleName(spoken);
+            widget->setProperty(detail::kReadingNameProperty, false);
+        }
+        widget->setAccessibleDescription(about);
     }
 }
 

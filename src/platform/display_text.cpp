@@ -43,7 +43,72 @@ bool IsLineEnd(QChar c)
     return c == QLatin1Char('\n') || c == QLatin1Char('\r');
 }
 
+bool g_textsInDisplayOrder = false;
+
+bool IsLeftToRightStrong(QChar c)
+{
+    const QChar::Direction direction = c.direction();
+    return direction == QChar::DirL || direction == QChar::DirEN || direction == QChar::DirAN;
+}
+
+bool IsRightToLeft(QChar c)
+{
+    const QChar::Direction direction = c.direction();
+    return direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+// Reversed by characters, a surrogate pair kept in its order.
+QString Reversed(QStringView text)
+{
+    QString reversed;
+    reversed.reserve(text.size());
+    qsizetype end = text.size();
+    while (end > 0) {
+        qsizetype start = end - 1;
+        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate()) {
+            --start;
+        }
+        reversed.append(text.mid(start, end - start));
+        end = start;
+    }
+    return reversed;
+}
+
 }  // namespace
+
+void SetTextsInDisplayOrder(bool on)
+{
+    g_textsInDisplayOrder = on;
+}
+
+QString ReadingOrder(const QString& text)
+{
+    if (!g_textsInDisplayOrder || !HasRightToLeftLetters(text)) {
+        return text;
+    }
+    QString reading = Reversed(WithoutDisplayOrder(text));
+    // The left-to-right runs came back reversed too: from their first strong character to their
+    // last, they are turned back; the blanks and marks around them stay where they are.
+    qsizetype i = 0;
+    while (i < reading.size()) {
+        if (!IsLeftToRightStrong(reading.at(i))) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        qsizetype lastStrong = i;
+        while (end < reading.size() && !IsRightToLeft(reading.at(end))) {
+            if (IsLeftToRightStrong(reading.at(end))) {
+                lastStrong = end;
+            }
+            ++end;
+        }
+        const qsizetype length = lastStrong + 1 - i;
+        reading.replace(i, length, Reversed(QStringView(reading).mid(i, length)));
+        i = lastStrong + 1;
+    }
+    return reading;
+}
 
 QString DisplayOrder(const QString& text)
 {

@@ -16,6 +16,13 @@ QString DisplayOrder(const QString& text);
 // The text that DisplayOrder was given, from what it returned.
 QString WithoutDisplayOrder(const QString& shown);
 
+// A screen reader reads a text in the order one reads it, not in the order it is drawn. While
+// the interface language's texts arrive in display order (set on for Hebrew), ReadingOrder
+// turns a text with right-to-left letters around and keeps each run of left-to-right words in it
+// (a station name, a number) as it was; otherwise, and for other texts, it changes nothing.
+void SetTextsInDisplayOrder(bool on);
+QString ReadingOrder(const QString& text);
+
 // Every line break ("\r\n", "\n\r" as a reversed text has it, a lone "\r" or "\n") as "\n".
 QString WithPlainLineBreaks(const QString& text);
 

@@ -253,7 +253,7 @@ TEST_F(AccessibilityTest, AFieldKeepsItsNameWhileTextIsTypedAndARowCanBeReadWhol
         list.InsertColumn(0, QString(), 100);
         list.AppendRow(QStringLiteral("Take M1, Direction"));
         list.AppendRow(QStringLiteral("Est"));
-        list.SetRowSpokenText(1, QStringLiteral("Take M1, Direction Est"));
+        list.SetRowSpokenText(1, {QStringLiteral("Take M1"), QStringLiteral("Direction Est")});
         QTreeWidget* tree = nullptr;
         for (QWidget* widget : QApplication::allWidgets()) {
             if (auto* found = qobject_cast<QTreeWidget*>(widget);
@@ -267,7 +267,7 @@ TEST_F(AccessibilityTest, AFieldKeepsItsNameWhileTextIsTypedAndARowCanBeReadWhol
                   "Take M1, Direction Est");
         EXPECT_FALSE(model->index(0, 0).data(Qt::AccessibleTextRole).isValid());
         EXPECT_EQ(list.RowText(1), "Est") << "what the row shows does not change";
-        list.SetRowSpokenText(1, QString());
+        list.SetRowSpokenText(1, {});
         EXPECT_FALSE(model->index(1, 0).data(Qt::AccessibleTextRole).isValid());
         d.End(1);
     });

@@ -32,5 +32,28 @@ TEST(DisplayTextTest, LinesWithHebrewAreDrawnInTheirOwnOrderAndComeBackUnchanged
     EXPECT_EQ(WithoutDisplayOrder(latin), latin);
 }
 
+// Hebrew texts arrive reversed for a display that draws left to right; a screen reader gets them
+// back in reading order, the Latin names and numbers inside them left as they are.
+TEST(DisplayTextTest, ReadingOrderTurnsHebrewBackAndKeepsLatinRuns)
+{
+    // Display order: "\u05d1\u05d0" is the word alef-bet reversed.
+    const std::pair<const char*, const char*> cases[] = {
+        {"\u05d1\u05d0", "\u05d0\u05d1"},
+        {"Port-Ouest \u05d1\u05d0", "\u05d0\u05d1 Port-Ouest"},
+        {"\u05d2 M1 \u05d1\u05d0", "\u05d0\u05d1 M1 \u05d2"},
+        {"12 \u05d1\u05d0", "\u05d0\u05d1 12"},
+        {"\u202d\u05d1\u05d0\u202c", "\u05d0\u05d1"},  // as the display wrapped it
+        {"Port-Ouest", "Port-Ouest"},                  // no Hebrew: as it is
+        {"kO", "kO"},
+    };
+    SetTextsInDisplayOrder(true);
+    for (const auto& [shown, read] : cases) {
+        EXPECT_EQ(ReadingOrder(QString::fromUtf8(shown)), QString::fromUtf8(read)) << shown;
+    }
+    SetTextsInDisplayOrder(false);
+    EXPECT_EQ(ReadingOrder(QStringLiteral("\u05d1\u05d0")), QStringLiteral("\u05d1\u05d0"))
+        << "other languages' texts are in reading order already";
+}
+
 }  // namespace
 }  // namespace pavex::platform

@@ -13,6 +13,7 @@
 #include "network/network.h"
 #include "platform/accessibility.h"
 #include "platform/device_window.h"
+#include "platform/display_text.h"
 #include "platform/message_box.h"
 #include "platform/wait_cursor.h"
 #include "resources/app_resources.h"
@@ -453,6 +454,8 @@ void MainDialog::ShowDayHourButtons()
 
 void MainDialog::RelabelMainWindow()
 {
+    // Hebrew texts arrive reversed for the display; screen readers get them turned back.
+    platform::SetTextsInDisplayOrder(LanguageName() == QLatin1String("Hebrew"));
     const Network& network = TheNetwork();
     const platform::MenuBar bar = Bar();
     bar.SetButtonLabel(kCmdOptions, LookupText(32822));

@@ -60,7 +60,7 @@ void LinesView::FillLinesView()
         const int appended = list.AppendRow(row.text, row.icon, row.data);
         if (row.text.isEmpty()) {
             // The blank row between the groups and the lines reads as the heading it stands for.
-            list.SetRowSpokenText(appended, LookupText(32821));
+            list.SetRowSpokenText(appended, {LookupText(32821)});
         }
         // The picture alone tells whether a line runs or was closed.
         if (row.icon == ICON_EXCLUDED) {

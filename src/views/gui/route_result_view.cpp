@@ -154,18 +154,18 @@ int RouteResultView::RunRouteRequest()
         for (int row = first; row < end; ++row) {
             pieces << list.RowText(row);
         }
-        QString spoken = pieces.join(QLatin1Char(' '));
+        const QString item = pieces.join(QLatin1Char(' '));
+        QStringList parts{item};
         int from = first;
         if (kind == ROUTE_ITEM_DIRECTION && line.endRow == first && line.firstRow >= 0) {
-            spoken = line.text + QStringLiteral(", ") + spoken;
+            parts.prepend(line.text);
             from = line.firstRow;
         }
         for (int row = from; row < end; ++row) {
-            list.SetRowSpokenText(row, spoken);
+            list.SetRowSpokenText(row, parts);
         }
-        line = kind == ROUTE_ITEM_LINE ? SpokenStep{first, end, spoken} : SpokenStep{};
+        line = kind == ROUTE_ITEM_LINE ? SpokenStep{first, end, item} : SpokenStep{};
     };
-
     RouteRequest request{search, answer, host_.options, host_.contacts, false};
     list.SetRedraw(false);
     const int r = ::pavex::RunRouteRequest(request, departure, arrival, direction_);
