@@ -575,6 +575,25 @@ def dialog_tour(session, cli, failures, language):
     session.key("F2")  # Cancel
     session.wait_top("the main window after the preferences", main_shown)
 
+    error_box(session, failures, where)
+
+
+def error_box(session, failures, where):
+    """Go with the fields cleared: the error box, its button named and operable, and back."""
+    session.choose(session.open_menu(), "4")  # Clear
+    session.key("F1")
+    alert = poll("the error box", lambda: next(
+        (w for w in session.app if w.getRole() == pyatspi.ROLE_ALERT and showing(w)), None))
+    if not alert.name.strip():
+        failures.append(where + "the error box says nothing")
+    failures.extend(where + "error box: " + p for p in unfit_controls(alert))
+    buttons = [a for a in walk(alert) if a.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+    if not any(states(b).contains(pyatspi.STATE_FOCUSED) for b in buttons):
+        failures.append(where + "the error box's button does not have the focus")
+    session.key("Return")
+    poll("the error box to close", lambda: not any(
+        w.getRole() == pyatspi.ROLE_ALERT and showing(w) for w in session.app))
+
 
 def survey(session):
     """Counts for a note: in the main window, the route view and the preferences, the controls
