@@ -106,6 +106,7 @@ constexpr TextEntry kStringTable[] = {
     {kLineRunsText, "Runs at the chosen time"},
     {kLineNotRunningText, "Does not run at the chosen time"},
     {kLineClosedText, "Closed"},
+    {kSitesStationText, "Has places of interest"},
 };
 
 constexpr TextEntry kBuiltInLabels[] = {

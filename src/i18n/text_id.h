@@ -24,6 +24,8 @@ inline constexpr TextId kRouteListText = 32966;        // "Route"
 inline constexpr TextId kLineRunsText = 32967;        // "Runs at the chosen time"
 inline constexpr TextId kLineNotRunningText = 32968;  // "Does not run at the chosen time"
 inline constexpr TextId kLineClosedText = 32969;      // "Closed"
+// What the station lists show of a station by its bold name alone.
+inline constexpr TextId kSitesStationText = 32970;  // "Has places of interest"
 
 // Texts the program added to the string table; every language translates them.
 inline constexpr TextId kStationsCaptionText = 32860;  // "Stations"

@@ -237,6 +237,8 @@ int ListView::RowCount() const
 
 namespace {
 
+constexpr const char* kBoldDescriptionProperty = "pavex.boldDescription";
+
 // A row whose text arrives in display order is read in reading order.
 void SetReadingText(QTreeWidgetItem* item, const QString& text)
 {
@@ -539,11 +541,31 @@ TreeItem TreeView::AppendItem(const QString& text, std::uint32_t state, int icon
     item->setText(0, DisplayOrder(text));
     item->setData(0, kHandleRole, handle);
     item->setData(0, kStateRole, state & kStateBold);
+    if ((state & kStateBold) != 0) {
+        item->setData(0, Qt::AccessibleDescriptionRole,
+                      control_->tree->property(kBoldDescriptionProperty));
+    }
     SetIcon(*control_, item, icon);
     control_->tree->addTopLevelItem(item);
     ApplyRowFont(*control_, item);
     control_->treeItems[handle] = item;
     return handle;
+}
+
+void TreeView::SetBoldItemsDescription(const QString& text)
+{
+    if (control_ == nullptr) {
+        return;
+    }
+    const QVariant description =
+        text.isEmpty() ? QVariant() : QVariant(ReadingOrder(WithoutDisplayOrder(text)));
+    control_->tree->setProperty(kBoldDescriptionProperty, description);
+    for (int i = 0; i < control_->tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = control_->tree->topLevelItem(i);
+        if ((item->data(0, kStateRole).toUInt() & kStateBold) != 0) {
+            item->setData(0, Qt::AccessibleDescriptionRole, description);
+        }
+    }
 }
 
 void TreeView::DeleteAll()

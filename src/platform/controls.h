@@ -111,6 +111,9 @@ public:
 
     // Appends a root item; state kStateBold draws it bold. Returns its handle.
     TreeItem AppendItem(const QString& text, std::uint32_t state = 0, int icon = -1);
+    // What a screen reader says after the text of a bold item, which only its look tells apart;
+    // for the items there are and those appended later.
+    void SetBoldItemsDescription(const QString& text);
     void DeleteAll();  // every handle given out so far becomes stale
     int Count() const;
     TreeItem ItemAt(int index) const;  // root items in order; kNoTreeItem out of range

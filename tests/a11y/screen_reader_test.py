@@ -391,7 +391,7 @@ def interface_texts(cli, language):
 
 
 DEPARTURE, ARRIVAL, DAY, HOUR, ROUTE = 32960, 32961, 32962, 32963, 32966
-RUNS, NOT_RUNNING = 32967, 32968
+RUNS, NOT_RUNNING, SITES = 32967, 32968, 32970
 
 
 def set_period(session, main, texts):
@@ -434,6 +434,13 @@ def main_task(session, cli, network, language, failures):
                             % (texts[field], edit.name))
         edit.queryComponent().grabFocus()
         poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
+        if field == DEPARTURE:
+            # The list of every station beside the empty field tells those with places of
+            # interest, which only their bold names show.
+            stations = poll("the station list", lambda: session.find(main, pyatspi.ROLE_TREE))
+            said = {acc.description for _, _, acc in table_rows(stations)}
+            if texts[SITES] not in said:
+                failures.append(where + "no station says it has places of interest: %r" % said)
         session.type_text(station)
         poll("the field to read " + station,
              lambda: (text_of(edit) or "").rstrip(";") == station)
@@ -646,6 +653,13 @@ def survey(session):
         edit = session.find(combo, pyatspi.ROLE_TEXT)
         edit.queryComponent().grabFocus()
         poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
+        if field == DEPARTURE:
+            # The list of every station beside the empty field tells those with places of
+            # interest, which only their bold names show.
+            stations = poll("the station list", lambda: session.find(main, pyatspi.ROLE_TREE))
+            said = {acc.description for _, _, acc in table_rows(stations)}
+            if texts[SITES] not in said:
+                failures.append(where + "no station says it has places of interest: %r" % said)
         session.type_text(station)
         poll("the field filled", lambda: (text_of(edit) or "").rstrip(";") == station)
     menu("3")  # Back: the route the other way

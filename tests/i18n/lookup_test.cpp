@@ -40,7 +40,7 @@ TEST_F(Lookup, EnglishHoldsExactlyTheStringTableAndTheCommandLabels)
         // The texts the program added.
         32860, 32861, 32862, 32863,
         // Names for screen readers.
-        32960, 32961, 32962, 32963, 32964, 32965, 32966, 32967, 32968, 32969};
+        32960, 32961, 32962, 32963, 32964, 32965, 32966, 32967, 32968, 32969, 32970};
     const QList<TextId> ids = EnglishTextIds();
     EXPECT_EQ(std::set<TextId>(ids.begin(), ids.end()), expected);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));

@@ -113,7 +113,7 @@ std::set<TextId> ParseIds(const char* list)
 
 // The texts the program added, which every table translates: captions and credits, and what
 // screen readers say of controls without a text of their own.
-const char* const kAddedIds = "32860-32863, 32960-32969";
+const char* const kAddedIds = "32860-32863, 32960-32970";
 
 std::set<TextId> ExpectedIds(const Coverage& row)
 {

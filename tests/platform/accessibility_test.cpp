@@ -269,6 +269,27 @@ TEST_F(AccessibilityTest, AFieldKeepsItsNameWhileTextIsTypedAndARowCanBeReadWhol
         EXPECT_EQ(list.RowText(1), "Est") << "what the row shows does not change";
         list.SetRowSpokenText(1, {});
         EXPECT_FALSE(model->index(1, 0).data(Qt::AccessibleTextRole).isValid());
+
+        // Bold items say what their look tells, those there and those appended later.
+        TreeView stations = d.Tree(1035);
+        stations.AppendItem(QStringLiteral("Opéra"), kStateBold);
+        stations.AppendItem(QStringLiteral("Zoo"));
+        stations.SetBoldItemsDescription(QStringLiteral("Has places of interest"));
+        stations.AppendItem(QStringLiteral("Stade"), kStateBold);
+        QTreeWidget* trees = nullptr;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            if (auto* found = qobject_cast<QTreeWidget*>(widget);
+                found != nullptr && found->topLevelItemCount() == 3) {
+                trees = found;
+            }
+        }
+        ASSERT_NE(trees, nullptr);
+        const auto said = [&](int row) {
+            return trees->model()->index(row, 0).data(Qt::AccessibleDescriptionRole).toString();
+        };
+        EXPECT_EQ(said(0), "Has places of interest");
+        EXPECT_EQ(said(1), "");
+        EXPECT_EQ(said(2), "Has places of interest");
         d.End(1);
     });
 }

@@ -486,6 +486,7 @@ void MainDialog::NameControlsForScreenReaders()
     SetItemAccessibleName(kHourButtonId, QString(), LookupText(kHourButtonText));
     for (const int tree : {kFilteredStationTreeId, kFullStationTreeId}) {
         SetItemAccessibleName(tree, LookupText(kStationsCaptionText), LookupText(kSitesHintText));
+        Tree(tree).SetBoldItemsDescription(LookupText(kSitesStationText));
     }
     // The picture holds the focus while no field is current.
     SetItemAccessibleName(kHomePictureId, LookupText(32811), LookupText(20));

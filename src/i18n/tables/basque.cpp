@@ -61,6 +61,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Aukeratutako orduan dabil"},
     {kLineNotRunningText, "Ez dabil aukeratutako orduan"},
     {kLineClosedText, "Itxita"},
+    {kSitesStationText, "Interesguneak ditu"},
 };
 
 }  // namespace

@@ -86,6 +86,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Circula a l'hora triada"},
     {kLineNotRunningText, "No circula a l'hora triada"},
     {kLineClosedText, "Tancada"},
+    {kSitesStationText, "Amb llocs d'interès"},
 };
 
 }  // namespace

@@ -84,6 +84,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "所選時間有行駛"},
     {kLineNotRunningText, "所選時間不行駛"},
     {kLineClosedText, "已關閉"},
+    {kSitesStationText, "有景點"},
 };
 
 }  // namespace

@@ -88,6 +88,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "所选时间有运行"},
     {kLineNotRunningText, "所选时间不运行"},
     {kLineClosedText, "已关闭"},
+    {kSitesStationText, "有景点"},
 };
 
 }  // namespace

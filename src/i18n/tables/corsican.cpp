@@ -73,6 +73,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Circula à l'ora scelta"},
     {kLineNotRunningText, "Ùn circula micca à l'ora scelta"},
     {kLineClosedText, "Chjosa"},
+    {kSitesStationText, "Cù lochi d'interessu"},
 };
 
 }  // namespace

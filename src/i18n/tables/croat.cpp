@@ -68,6 +68,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Vozi u odabrano vrijeme"},
     {kLineNotRunningText, "Ne vozi u odabrano vrijeme"},
     {kLineClosedText, "Zatvorena"},
+    {kSitesStationText, "Ima mjesta od interesa"},
 };
 
 }  // namespace

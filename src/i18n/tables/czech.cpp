@@ -89,6 +89,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Jezdí ve zvolenou dobu"},
     {kLineNotRunningText, "Nejezdí ve zvolenou dobu"},
     {kLineClosedText, "Uzavřena"},
+    {kSitesStationText, "Má zajímavá místa"},
 };
 
 }  // namespace

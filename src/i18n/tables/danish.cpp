@@ -61,6 +61,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Kører på det valgte tidspunkt"},
     {kLineNotRunningText, "Kører ikke på det valgte tidspunkt"},
     {kLineClosedText, "Lukket"},
+    {kSitesStationText, "Har seværdigheder"},
 };
 
 }  // namespace

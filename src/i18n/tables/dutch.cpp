@@ -87,6 +87,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Rijdt op het gekozen tijdstip"},
     {kLineNotRunningText, "Rijdt niet op het gekozen tijdstip"},
     {kLineClosedText, "Gesloten"},
+    {kSitesStationText, "Heeft bezienswaardigheden"},
 };
 
 }  // namespace

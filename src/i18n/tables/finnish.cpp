@@ -88,6 +88,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Liikennöi valittuna aikana"},
     {kLineNotRunningText, "Ei liikennöi valittuna aikana"},
     {kLineClosedText, "Suljettu"},
+    {kSitesStationText, "Nähtävyyksiä lähellä"},
 };
 
 }  // namespace

@@ -89,6 +89,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Circule à l'heure choisie"},
     {kLineNotRunningText, "Ne circule pas à l'heure choisie"},
     {kLineClosedText, "Fermée"},
+    {kSitesStationText, "Avec des sites"},
 };
 
 }  // namespace

@@ -88,6 +88,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Fährt zur gewählten Zeit"},
     {kLineNotRunningText, "Fährt nicht zur gewählten Zeit"},
     {kLineClosedText, "Gesperrt"},
+    {kSitesStationText, "Mit Sehenswürdigkeiten"},
 };
 
 }  // namespace

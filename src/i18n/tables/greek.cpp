@@ -89,6 +89,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Λειτουργεί την επιλεγμένη ώρα"},
     {kLineNotRunningText, "Δεν λειτουργεί την επιλεγμένη ώρα"},
     {kLineClosedText, "Κλειστή"},
+    {kSitesStationText, "Με αξιοθέατα"},
 };
 
 }  // namespace

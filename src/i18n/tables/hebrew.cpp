@@ -82,6 +82,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "פועל בשעה שנבחרה"},
     {kLineNotRunningText, "אינו פועל בשעה שנבחרה"},
     {kLineClosedText, "סגור"},
+    {kSitesStationText, "יש מקומות עניין"},
 };
 
 }  // namespace

@@ -81,6 +81,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Közlekedik a választott időben"},
     {kLineNotRunningText, "Nem közlekedik a választott időben"},
     {kLineClosedText, "Lezárva"},
+    {kSitesStationText, "Látnivalók vannak"},
 };
 
 }  // namespace

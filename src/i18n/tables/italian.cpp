@@ -83,6 +83,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Circola all'ora scelta"},
     {kLineNotRunningText, "Non circola all'ora scelta"},
     {kLineClosedText, "Chiusa"},
+    {kSitesStationText, "Con luoghi d'interesse"},
 };
 
 }  // namespace

@@ -76,6 +76,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "選択した時刻に運行"},
     {kLineNotRunningText, "選択した時刻は運休"},
     {kLineClosedText, "閉鎖"},
+    {kSitesStationText, "名所あり"},
 };
 
 }  // namespace

@@ -72,6 +72,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "선택한 시각에 운행"},
     {kLineNotRunningText, "선택한 시각에 운행 안 함"},
     {kLineClosedText, "폐쇄됨"},
+    {kSitesStationText, "명소 있음"},
 };
 
 }  // namespace

@@ -90,6 +90,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Går på valgt tidspunkt"},
     {kLineNotRunningText, "Går ikke på valgt tidspunkt"},
     {kLineClosedText, "Stengt"},
+    {kSitesStationText, "Har severdigheter"},
 };
 
 }  // namespace

@@ -89,6 +89,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Kursuje w wybranym czasie"},
     {kLineNotRunningText, "Nie kursuje w wybranym czasie"},
     {kLineClosedText, "Zamknięta"},
+    {kSitesStationText, "Z ciekawymi miejscami"},
 };
 
 }  // namespace

@@ -85,6 +85,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Circula na hora escolhida"},
     {kLineNotRunningText, "Não circula na hora escolhida"},
     {kLineClosedText, "Fechada"},
+    {kSitesStationText, "Com locais de interesse"},
 };
 
 }  // namespace

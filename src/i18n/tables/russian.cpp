@@ -84,6 +84,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Работает в выбранное время"},
     {kLineNotRunningText, "Не работает в выбранное время"},
     {kLineClosedText, "Закрыта"},
+    {kSitesStationText, "Есть достопримечательности"},
 };
 
 }  // namespace

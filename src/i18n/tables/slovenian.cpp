@@ -92,6 +92,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Vozi ob izbranem času"},
     {kLineNotRunningText, "Ne vozi ob izbranem času"},
     {kLineClosedText, "Zaprta"},
+    {kSitesStationText, "Z zanimivostmi"},
 };
 
 }  // namespace

@@ -85,6 +85,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Circula a la hora elegida"},
     {kLineNotRunningText, "No circula a la hora elegida"},
     {kLineClosedText, "Cerrada"},
+    {kSitesStationText, "Con lugares de interés"},
 };
 
 }  // namespace

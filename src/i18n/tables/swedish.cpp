@@ -62,6 +62,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Går vid vald tid"},
     {kLineNotRunningText, "Går inte vid vald tid"},
     {kLineClosedText, "Stängd"},
+    {kSitesStationText, "Har sevärdheter"},
 };
 
 }  // namespace

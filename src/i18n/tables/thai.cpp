@@ -74,6 +74,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "เดินรถในเวลาที่เลือก"},
     {kLineNotRunningText, "ไม่เดินรถในเวลาที่เลือก"},
     {kLineClosedText, "ปิด"},
+    {kSitesStationText, "มีสถานที่น่าสนใจ"},
 };
 
 }  // namespace

@@ -90,6 +90,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Seçilen saatte çalışıyor"},
     {kLineNotRunningText, "Seçilen saatte çalışmıyor"},
     {kLineClosedText, "Kapalı"},
+    {kSitesStationText, "Görülecek yerleri var"},
 };
 
 }  // namespace

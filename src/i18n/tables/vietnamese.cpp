@@ -60,6 +60,7 @@ constexpr TextEntry kEntries[] = {
     {kLineRunsText, "Chạy vào giờ đã chọn"},
     {kLineNotRunningText, "Không chạy vào giờ đã chọn"},
     {kLineClosedText, "Đã đóng"},
+    {kSitesStationText, "Có địa điểm tham quan"},
 };
 
 }  // namespace
