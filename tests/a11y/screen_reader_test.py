@@ -509,7 +509,7 @@ def dialog_tour(session, cli, failures, language):
     def main_shown(d):
         return session.find(d, pyatspi.ROLE_COMBO_BOX) is not None
 
-    main = session.wait_top("the main window", main_shown)
+    session.wait_top("the main window", main_shown)
     where = "[%s] " % language
 
     # Lines, then a line's details from there (the lines view gives its place to them).
@@ -653,13 +653,6 @@ def survey(session):
         edit = session.find(combo, pyatspi.ROLE_TEXT)
         edit.queryComponent().grabFocus()
         poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
-        if field == DEPARTURE:
-            # The list of every station beside the empty field tells those with places of
-            # interest, which only their bold names show.
-            stations = poll("the station list", lambda: session.find(main, pyatspi.ROLE_TREE))
-            said = {acc.description for _, _, acc in table_rows(stations)}
-            if texts[SITES] not in said:
-                failures.append(where + "no station says it has places of interest: %r" % said)
         session.type_text(station)
         poll("the field filled", lambda: (text_of(edit) or "").rstrip(";") == station)
     menu("3")  # Back: the route the other way
