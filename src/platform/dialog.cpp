@@ -649,6 +649,13 @@ void Dialog::SetItemPicture(int id, const QImage& picture)
     control->label->setPixmap(detail::ScaledPicture(picture, picture.size()));
 }
 
+void Dialog::SetAccessibleTitle(const QString& name)
+{
+    if (d_->page != nullptr) {
+        d_->page->setAccessibleName(ReadingOrder(WithoutDisplayOrder(name)));
+    }
+}
+
 void Dialog::SetItemAccessibleName(int id, const QString& name, const QString& description)
 {
     ControlRecord* control = d_->Find(id);

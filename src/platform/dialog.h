@@ -110,6 +110,8 @@ public:
     void SetItemColours(int id, const QColor& text, const QColor& background = QColor());
     void SetItemPicture(int id, const QImage& picture);
 
+    // What a screen reader calls the dialog when it comes on top; without it, its title.
+    void SetAccessibleTitle(const QString& name);
     // What a screen reader says of a control beside its role and state: its name and, when
     // given, what it is for. Texts arrive as the program shows them (see display_text.h).
     void SetItemAccessibleName(int id, const QString& name, const QString& description = QString());

@@ -337,6 +337,8 @@ def unfit_controls(root):
 
 def check_window(session, where, failures):
     top = session.wait_top(where, lambda d: True)
+    if "main window" not in where and top.name in ("", "Pavex"):
+        failures.append("%s: the window is called %r, not for what it shows" % (where, top.name))
     for problem in unfit_controls(top):
         failures.append("%s: %s" % (where, problem))
     # One real control has the focus, and it is in the dialog on top.

@@ -150,6 +150,17 @@ TEST_F(AccessibilityTest, ThePaintedButtonsAreButtonsWithNamesKeysAndActions)
         ASSERT_NE(strip, nullptr);
         ASSERT_NE(bar, nullptr);
 
+        // The page is a dialog to a reader, called for what it shows when the program says so.
+        QAccessibleInterface* page = strip->parent();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->role(), QAccessible::Dialog);
+        EXPECT_EQ(page->text(QAccessible::Name), d.Title());
+        d.SetAccessibleTitle(QStringLiteral("Route"));
+        EXPECT_EQ(page->text(QAccessible::Name), "Route");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(page->object()->parent())->role(),
+                  QAccessible::Window)
+            << "the device window is a frame";
+
         ASSERT_EQ(strip->childCount(), 1);
         QAccessibleInterface* ok = strip->child(0);
         EXPECT_EQ(ok->role(), QAccessible::PushButton);

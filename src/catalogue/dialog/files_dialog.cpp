@@ -72,6 +72,7 @@ void FilesDialog::OnInit()
 
     SetUpCatalogueColumns(catalogue_);
     SetItemAccessibleName(kFilesListId, LookupText(32819));
+    SetAccessibleTitle(LookupText(32819));
     platform::ListView list = List(kFilesListId);
     list.DeleteAllRows();
     list.DeleteAllColumns();

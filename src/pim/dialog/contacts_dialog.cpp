@@ -48,6 +48,7 @@ void ContactsDialog::OnInit()
     }
     platform::ListView list = List(kContactsList);
     SetItemAccessibleName(kContactsList, LookupText(40008));
+    SetAccessibleTitle(LookupText(40008));
     ShowContactRows(list, rows_);
     SetFocusTo(kContactsList);
     list.SelectRow(rows_.rows.empty() ? -1 : 0);

@@ -134,6 +134,7 @@ void PreferencesDialog::OnInit()
     languages.SelectPrefix(settings.languageName);
 
     // The two lists show only their entry, and the filter only its caption above it.
+    SetAccessibleTitle(LookupText(2));
     SetItemAccessibleName(kFontList, LookupText(kFontChooserText));
     SetItemAccessibleName(kLanguageList, LookupText(kLanguageChooserText));
     SetItemLabel(kSiteFilterCaption, kSiteFilterEdit);

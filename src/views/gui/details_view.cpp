@@ -61,6 +61,7 @@ void DetailsView::OnInit()
     platform::ListView list = List(kDetailsList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
     SetItemAccessibleName(kDetailsList, LookupText(40022));
+    SetAccessibleTitle(LookupText(40022));
     list.SetImageList(ViewIconList());
     ViewHandOver& handOver = TheViewHandOver();
     if (handOver.rideDetailsPending) {

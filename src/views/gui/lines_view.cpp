@@ -41,6 +41,7 @@ void LinesView::OnInit()
     bar.SetButtonLabel(kCommandOptions, LookupText(32822));
     bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
     List(kLinesList).InsertColumn(0, QString(), kRowColumnWidth);
+    SetAccessibleTitle(LookupText(32821));
     SetItemAccessibleName(kLinesList, LookupText(32821));
     FillLinesView();
     List(kLinesList).SetImageList(ViewIconList());

@@ -83,6 +83,7 @@ void RouteResultView::OnInit()
     list.SetImageList(ViewIconList());
     list.InsertColumn(0, QString(), kRowColumnWidth);
     SetItemAccessibleName(kRouteResultList, LookupText(kRouteListText));
+    SetAccessibleTitle(LookupText(kRouteListText));
 
     if (RunRouteRequest() == 0) {
         End(1);

@@ -35,6 +35,7 @@ void SitesView::OnInit()
     platform::ListView list = List(kSitesList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
     SetItemAccessibleName(kSitesList, LookupText(32831));
+    SetAccessibleTitle(LookupText(32831));
     list.SetImageList(ViewIconList());
 
     const QString field =

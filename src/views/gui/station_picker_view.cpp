@@ -63,6 +63,7 @@ void StationPickerView::OnInit()
     platform::ListView list = List(kStationPickerList);
     list.InsertColumn(0, QString(), kNameColumnWidth);
     SetItemAccessibleName(kStationPickerList, LookupText(kStationsCaptionText));
+    SetAccessibleTitle(LookupText(kStationsCaptionText));
     list.SetRedraw(false);
     for (const QString& name : StationPickerNames(host_)) {
         list.AppendRow(name);
