@@ -1,0 +1,62 @@
+#pragma once
+// The least-cost route of a request under the route search's own rules of travel: the same
+// running lines and exclusions, the same ends and walking links at them, the same costs, and at
+// most nine rides. Where the route search keeps its faithful routes, this one is the optimum
+// that they sometimes miss, offered beside them as the quicker route.
+#include "network/network.h"
+#include "route/period.h"
+#include "route/route_types.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pavex {
+
+class ExactRouteSearch {
+public:
+    // Made for one loaded network; its lines and connections must stay as they are while the
+    // search lives. Line states are read at each request and never written.
+    explicit ExactRouteSearch(const Network& network);
+
+    // The route of least cost from `departure` to `arrival` in `period`, and among those of
+    // equal cost the one with fewest connections, then fewest rides. None when no chain of at
+    // most nine rides joins the ends, when its cost does not fit a route record, or when `stop`
+    // was set before the search ended (stopped() then tells so).
+    std::optional<Route> Find(const RouteEnd& departure, const RouteEnd& arrival,
+                              const PeriodSelection& period,
+                              const std::atomic<bool>* stop = nullptr);
+    bool stopped() const { return stopped_; }
+
+private:
+    // One ride of the route, by its number (0 to 8): per position of every line, the best
+    // boarding there (how it was reached) and the best way of being on the line there.
+    struct Layer {
+        std::vector<int32_t> boardCost;
+        std::vector<uint8_t> boardCount;
+        std::vector<uint8_t> fromLine;      // the ride before: its line and where it was left
+        std::vector<uint8_t> fromPosition;  // (for ride 0: unused)
+        std::vector<uint8_t> transfer;      // access for ride 0, else the connection's time
+        std::vector<int32_t> rideCost;
+        std::vector<uint8_t> rideCount;
+        std::vector<uint8_t> rideBoard;    // the position the ride was boarded at
+        std::vector<uint8_t> lineBoarded;  // per line: some position was boarded
+    };
+
+    void Clear(Layer& layer) const;
+    // Being on the line at every position, from the boardings of the layer.
+    void Ride(Layer& layer, int line) const;
+    // Boardings of `next` by the connections of every line ridden in `layer`.
+    void Change(const Layer& layer, Layer& next) const;
+
+    const Network& network_;
+    std::vector<int32_t> base_;  // per line: its first entry in the layers' tables
+    int32_t positions_ = 0;
+    std::vector<Layer> layers_;
+    std::vector<uint8_t> lineState_;
+    std::vector<StopSlots> from_, to_;
+    bool stopped_ = false;
+};
+
+}  // namespace pavex
