@@ -19,10 +19,12 @@ bool Better(int32_t cost, int count, int32_t otherCost, int otherCount)
 
 }  // namespace
 
-ExactRouteSearch::ExactRouteSearch(const Network& network)
+ExactRouteSearch::ExactRouteSearch(const Network& network, int maxRides, int maxConnections)
     : network_(network),
+      maxRides_(std::max(1, maxRides)),
+      maxConnections_(std::clamp(maxConnections, 0, 255)),
       base_(size_t(network.lineCount) + 1, 0),
-      layers_(kMaxRouteSteps),
+      layers_(size_t(maxRides_)),
       lineState_(kMaxLines, 0),
       from_(kMaxLines),
       to_(kMaxLines)
@@ -130,6 +132,9 @@ void ExactRouteSearch::Change(const Layer& layer, Layer& next) const
             int32_t cost = layer.rideCost[i] + c.transferTime;
             int count = layer.rideCount[i];
             if (c.transferTime != 0) {
+                if (count >= maxConnections_) {
+                    continue;
+                }
                 cost += target.wait;
                 ++count;
             } else if (target.wait > line.wait) {
@@ -155,6 +160,7 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
 {
     const Network& net = network_;
     stopped_ = false;
+    leastCost_.reset();
     std::copy(net.lineState.begin(), net.lineState.end(), lineState_.begin());
     const EndsReached ends =
         FindRouteEnds(net, departure, arrival, period, lineState_, from_, to_, {});
@@ -192,7 +198,7 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
         int position = 0;
         uint8_t egress = 0;
     } best;
-    for (int ride = 0; ride < kMaxRouteSteps; ++ride) {
+    for (int ride = 0; ride < maxRides_; ++ride) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
             stopped_ = true;
             return std::nullopt;
@@ -225,11 +231,15 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
         if (!any) {
             break;
         }
-        if (ride + 1 < kMaxRouteSteps) {
+        if (ride + 1 < maxRides_) {
             Change(layer, layers_[size_t(ride) + 1]);
         }
     }
-    if (best.cost == kNone || best.cost >= kNoRouteCost || best.cost < INT16_MIN) {
+    if (best.cost != kNone) {
+        leastCost_ = best.cost;
+    }
+    if (best.cost == kNone || best.cost >= kNoRouteCost || best.cost < INT16_MIN ||
+        best.ride >= kMaxRouteSteps) {
         return std::nullopt;
     }
 

@@ -17,8 +17,11 @@ namespace pavex {
 class ExactRouteSearch {
 public:
     // Made for one loaded network; its lines and connections must stay as they are while the
-    // search lives. Line states are read at each request and never written.
-    explicit ExactRouteSearch(const Network& network);
+    // search lives. Line states are read at each request and never written. Routes take at most
+    // `maxRides` rides and `maxConnections` counted connections; only a route of nine rides or
+    // fewer fits a record, so higher limits serve checks of the least cost (leastCost()).
+    explicit ExactRouteSearch(const Network& network, int maxRides = kMaxRouteSteps,
+                              int maxConnections = 255);
 
     // The route of least cost from `departure` to `arrival` in `period`, and among those of
     // equal cost the one with fewest connections, then fewest rides. None when no chain of at
@@ -28,6 +31,8 @@ public:
                               const PeriodSelection& period,
                               const std::atomic<bool>* stop = nullptr);
     bool stopped() const { return stopped_; }
+    // The least cost the last request found, whether or not its route fits a record.
+    std::optional<int> leastCost() const { return leastCost_; }
 
 private:
     // One ride of the route, by its number (0 to 8): per position of every line, the best
@@ -51,6 +56,9 @@ private:
     void Change(const Layer& layer, Layer& next) const;
 
     const Network& network_;
+    int maxRides_;
+    int maxConnections_;
+    std::optional<int> leastCost_;
     std::vector<int32_t> base_;  // per line: its first entry in the layers' tables
     int32_t positions_ = 0;
     std::vector<Layer> layers_;
