@@ -9,7 +9,8 @@
 //   - its route, ridden step by step on the network (endStops, running lines, directions, the
 //     connections of the table), must cost what it says, with the connections it says;
 //   - how often it beats the shortest route of the search, and by how much (median, p90, max);
-//   - the time the search takes and the time the exact search adds, per request (median, p99).
+//   - the time the search takes and the time the exact search adds, made and run for the
+//     request as a route request does, per request (median, p99).
 //
 //   quicker_check [QUERIES [NAMES [FILE.pdb...]]]  QUERIES random pairs on the large networks
 //                                                  and the files (default 100); NAMES separated
@@ -157,7 +158,6 @@ Outcome Check(CheckNetwork& check)
     RouteSearch search(n);
     search.period = period;
     search.marks = marks;
-    ExactRouteSearch exact(n);
     ExactRouteSearch unlimited(n, 64, ReferenceSearch::kMaxCounted);
     ReferenceSearch reference(n);
     Outcome out;
@@ -169,6 +169,8 @@ Outcome Check(CheckNetwork& check)
         const auto t0 = Clock::now();
         const int found = find();
         const auto t1 = Clock::now();
+        // Made for the request, as a route request makes it.
+        ExactRouteSearch exact(n);
         const std::optional<Route> best = exact.Find(search.departure, search.arrival, period);
         const auto t2 = Clock::now();
         out.searchMicros.push_back(Micros(t0, t1));

@@ -33,30 +33,35 @@ ExactRouteSearch::ExactRouteSearch(const Network& network, int maxRides, int max
         base_[size_t(l) + 1] = base_[size_t(l)] + network.lines[l].positionCount;
     }
     positions_ = base_[network.lineCount];
-    const size_t n = size_t(positions_);
-    for (Layer& layer : layers_) {
-        layer.boardCost.assign(n, kNone);
-        layer.boardCount.assign(n, 0);
-        layer.fromLine.assign(n, 0);
-        layer.fromPosition.assign(n, 0);
-        layer.transfer.assign(n, 0);
-        layer.rideCost.assign(n, kNone);
-        layer.rideCount.assign(n, 0);
-        layer.rideBoard.assign(n, 0);
-        layer.lineBoarded.assign(size_t(network.lineCount), 0);
-    }
 }
 
-void ExactRouteSearch::Clear(Layer& layer) const
+ExactRouteSearch::Layer& ExactRouteSearch::Prepared(int ride)
 {
-    for (int l = 0; l < network_.lineCount; ++l) {
-        if (layer.lineBoarded[size_t(l)] == 0) {
-            continue;
-        }
-        layer.lineBoarded[size_t(l)] = 0;
-        const auto first = layer.boardCost.begin() + base_[size_t(l)];
-        std::fill(first, first + network_.lines[l].positionCount, kNone);
+    Layer& layer = layers_[size_t(ride)];
+    if (!layer.boardCost) {
+        const size_t n = size_t(std::max(positions_, 1));
+        layer.boardCost.reset(new int32_t[n]);
+        layer.boardCount.reset(new uint8_t[n]);
+        layer.fromLine.reset(new uint8_t[n]);
+        layer.fromPosition.reset(new uint8_t[n]);
+        layer.transfer.reset(new uint8_t[n]);
+        layer.rideCost.reset(new int32_t[n]);
+        layer.rideCount.reset(new uint8_t[n]);
+        layer.rideBoard.reset(new uint8_t[n]);
+        layer.lineBoarded.assign(size_t(network_.lineCount), 0);
     }
+    return layer;
+}
+
+void ExactRouteSearch::Board(Layer& layer, int line) const
+{
+    if (layer.lineBoarded[size_t(line)] != 0) {
+        return;
+    }
+    layer.lineBoarded[size_t(line)] = 1;
+    const int32_t first = base_[size_t(line)];
+    std::fill(&layer.boardCost[size_t(first)],
+              &layer.boardCost[size_t(first)] + network_.lines[line].positionCount, kNone);
 }
 
 void ExactRouteSearch::Ride(Layer& layer, int line) const
@@ -140,6 +145,7 @@ void ExactRouteSearch::Change(const Layer& layer, Layer& next) const
             } else if (target.wait > line.wait) {
                 cost += target.wait - line.wait;
             }
+            Board(next, c.targetLine);
             const size_t j = size_t(base_[c.targetLine] + c.positionOnTarget);
             if (!Better(cost, count, next.boardCost[j], next.boardCount[j])) {
                 continue;
@@ -149,7 +155,6 @@ void ExactRouteSearch::Change(const Layer& layer, Layer& next) const
             next.fromLine[j] = uint8_t(l);
             next.fromPosition[j] = c.positionOnLine;
             next.transfer[j] = c.transferTime;
-            next.lineBoarded[c.targetLine] = 1;
         }
     }
 }
@@ -169,9 +174,9 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
     }
 
     for (Layer& layer : layers_) {
-        Clear(layer);
+        std::fill(layer.lineBoarded.begin(), layer.lineBoarded.end(), 0);
     }
-    Layer& first = layers_[0];
+    Layer& first = Prepared(0);
     for (int l = 0; l < net.lineCount; ++l) {
         const StopSlots& endStops = from_[size_t(l)];
         for (int s = 0; s < 2 && endStops.position[size_t(s)] != kEmptySlot; ++s) {
@@ -179,13 +184,13 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
             if (p >= net.lines[l].positionCount) {
                 continue;
             }
+            Board(first, l);
             const size_t i = size_t(base_[size_t(l)] + p);
             const int32_t cost = endStops.walk[size_t(s)] + net.lines[l].wait;
             if (Better(cost, 0, first.boardCost[i], first.boardCount[i])) {
                 first.boardCost[i] = cost;
                 first.boardCount[i] = 0;
                 first.transfer[i] = endStops.walk[size_t(s)];
-                first.lineBoarded[size_t(l)] = 1;
             }
         }
     }
@@ -222,7 +227,7 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
                     continue;
                 }
                 const int32_t total = layer.rideCost[i] + endStops.walk[size_t(s)];
-                // Ties keep the route found first: fewer rides, then lower lines and endStops.
+                // Ties keep the route found first: fewer rides, then lower lines and slots.
                 if (Better(total, layer.rideCount[i], best.cost, best.count)) {
                     best = {total, layer.rideCount[i], ride, l, a, endStops.walk[size_t(s)]};
                 }
@@ -232,7 +237,7 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
             break;
         }
         if (ride + 1 < maxRides_) {
-            Change(layer, layers_[size_t(ride) + 1]);
+            Change(layer, Prepared(ride + 1));
         }
     }
     if (best.cost != kNone) {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -35,21 +36,26 @@ public:
     std::optional<int> leastCost() const { return leastCost_; }
 
 private:
-    // One ride of the route, by its number (0 to 8): per position of every line, the best
-    // boarding there (how it was reached) and the best way of being on the line there.
+    // One ride of the route, by its number (0 for the first): per position of every line, the
+    // best boarding there (how it was reached) and the best way of being on the line there.
+    // Only the lines boarded in the request hold values: a line's entries are set when it is
+    // first boarded, so that nothing is cleared or even touched for the others (the tables are
+    // made when a request first reaches the ride, and left uninitialised).
     struct Layer {
-        std::vector<int32_t> boardCost;
-        std::vector<uint8_t> boardCount;
-        std::vector<uint8_t> fromLine;      // the ride before: its line and where it was left
-        std::vector<uint8_t> fromPosition;  // (for ride 0: unused)
-        std::vector<uint8_t> transfer;      // access for ride 0, else the connection's time
-        std::vector<int32_t> rideCost;
-        std::vector<uint8_t> rideCount;
-        std::vector<uint8_t> rideBoard;    // the position the ride was boarded at
-        std::vector<uint8_t> lineBoarded;  // per line: some position was boarded
+        std::unique_ptr<int32_t[]> boardCost;
+        std::unique_ptr<uint8_t[]> boardCount;
+        std::unique_ptr<uint8_t[]> fromLine;      // the ride before: its line and where it was
+        std::unique_ptr<uint8_t[]> fromPosition;  // left (for ride 0: unused)
+        std::unique_ptr<uint8_t[]> transfer;      // access for ride 0, else the connection's time
+        std::unique_ptr<int32_t[]> rideCost;
+        std::unique_ptr<uint8_t[]> rideCount;
+        std::unique_ptr<uint8_t[]> rideBoard;  // the position the ride was boarded at
+        std::vector<uint8_t> lineBoarded;      // per line: some position was boarded
     };
 
-    void Clear(Layer& layer) const;
+    Layer& Prepared(int ride);
+    // Marks the line boarded in the layer, its boardings none yet if it was not.
+    void Board(Layer& layer, int line) const;
     // Being on the line at every position, from the boardings of the layer.
     void Ride(Layer& layer, int line) const;
     // Boardings of `next` by the connections of every line ridden in `layer`.
