@@ -4,8 +4,8 @@
 // search, the exact search and the label-setting reference:
 //   - the exact search's cost must equal the reference's, request by request, where the optimum
 //     takes nine rides or fewer (the reference has no limit on rides; the exact search without
-//     it, and with the reference's limit on connections, must equal it on every request); a
-//     difference is counted, and the run fails;
+//     it must equal it on every request, but where its optimum takes more connections than the
+//     reference counts, which are told apart); a difference is counted, and the run fails;
 //   - its route, ridden step by step on the network (endStops, running lines, directions, the
 //     connections of the table), must cost what it says, with the connections it says;
 //   - how often it beats the shortest route of the search, and by how much (median, p90, max);
@@ -42,6 +42,10 @@ namespace pavex::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Rides enough for every optimum of the networks checked, where through connections chain
+// many rides without a counted connection.
+constexpr int kUnlimitedRides = 256;
 
 double Micros(Clock::time_point from, Clock::time_point to)
 {
@@ -140,6 +144,7 @@ struct Outcome {
     long long requests = 0;
     int differences = 0;  // exact search against the reference
     int beyondNine = 0;   // requests whose optimum takes more than nine rides
+    int beyondCount = 0;  // more connections than the reference counts: not compared
     bool referenceExact = true;
     int rideFaults = 0;  // a route that does not cost what it says when ridden
     long long routed = 0;
@@ -158,7 +163,7 @@ Outcome Check(CheckNetwork& check)
     RouteSearch search(n);
     search.period = period;
     search.marks = marks;
-    ExactRouteSearch unlimited(n, 64, ReferenceSearch::kMaxCounted);
+    ExactRouteSearch unlimited(n, kUnlimitedRides);
     ReferenceSearch reference(n);
     Outcome out;
     out.referenceExact = !ChangesBelowZero(n);
@@ -183,11 +188,15 @@ Outcome Check(CheckNetwork& check)
         // optimum takes more rides, and never below it.
         const bool sameUnlimited =
             least.has_value() == ref.found && (!least || *least == ref.bestCost);
+        const bool uncounted = least &&
+                               unlimited.leastConnections() > ReferenceSearch::kMaxCounted &&
+                               (!ref.found || *least < ref.bestCost);
+        out.beyondCount += uncounted ? 1 : 0;
         const bool longer = least && (!nine || *nine > *least);
         const bool sameNine = longer || (nine.has_value() == least.has_value() && nine == least &&
                                          best.has_value() == (nine && *nine < kNoRouteCost));
         out.beyondNine += longer ? 1 : 0;
-        if (!sameUnlimited || !sameNine || (nine && least && *nine < *least)) {
+        if ((!sameUnlimited && !uncounted) || !sameNine || (nine && least && *nine < *least)) {
             if (out.differences++ < 5 && out.referenceExact) {
                 std::snprintf(line, sizeof line,
                               "  DIFFERENCE %s %s %d -> %d: exact %d, without the ride limit %d, "
@@ -236,10 +245,11 @@ Outcome Check(CheckNetwork& check)
 
     std::snprintf(line, sizeof line,
                   "%-18s %3d records %4d stations | %6lld requests | against the reference: %d "
-                  "differences%s, %d optima of more than nine rides | ridden: %d faults\n",
+                  "differences%s, %d optima of more than nine rides, %d of more than %d "
+                  "connections (not compared) | ridden: %d faults\n",
                   qPrintable(b.name), n.lineCount, n.stationCount, out.requests, out.differences,
                   out.referenceExact ? "" : " (no optimum here: changes cost below zero)",
-                  out.beyondNine, out.rideFaults);
+                  out.beyondNine, out.beyondCount, ReferenceSearch::kMaxCounted, out.rideFaults);
     out.text += line;
     std::snprintf(line, sizeof line,
                   "%-18s routed %lld | quicker than the shortest: %lld (%.2f%%), by median %.0f "
@@ -336,11 +346,13 @@ int main(int argc, char** argv)
         t.join();
 
     long long requests = 0, routed = 0, beaten = 0;
-    int differences = 0, faults = 0, unchecked = 0, uncheckedDifferences = 0, beyondNine = 0;
+    int differences = 0, faults = 0, unchecked = 0, uncheckedDifferences = 0, beyondNine = 0,
+        beyondCount = 0;
     for (const Outcome& o : outcomes) {
         requests += o.requests;
         faults += o.rideFaults;
         beyondNine += o.beyondNine;
+        beyondCount += o.beyondCount;
         if (o.referenceExact) {
             routed += o.routed;
             beaten += o.beaten;

@@ -242,6 +242,7 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
     }
     if (best.cost != kNone) {
         leastCost_ = best.cost;
+        leastConnections_ = best.count;
     }
     if (best.cost == kNone || best.cost >= kNoRouteCost || best.cost < INT16_MIN ||
         best.ride >= kMaxRouteSteps) {

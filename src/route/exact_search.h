@@ -34,6 +34,7 @@ public:
     bool stopped() const { return stopped_; }
     // The least cost the last request found, whether or not its route fits a record.
     std::optional<int> leastCost() const { return leastCost_; }
+    int leastConnections() const { return leastConnections_; }
 
 private:
     // One ride of the route, by its number (0 for the first): per position of every line, the
@@ -65,6 +66,7 @@ private:
     int maxRides_;
     int maxConnections_;
     std::optional<int> leastCost_;
+    int leastConnections_ = 0;
     std::vector<int32_t> base_;  // per line: its first entry in the layers' tables
     int32_t positions_ = 0;
     std::vector<Layer> layers_;
