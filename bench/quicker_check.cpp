@@ -88,6 +88,9 @@ int RideCost(const Network& n, const RouteEnd& departure, const RouteEnd& arriva
             return fail("a position off the line");
         if (IsOneWay(line) && step.boardPosition > step.alightPosition)
             return fail("a one-way line ridden backwards");
+        if (route.lastStep > 0 &&
+            line.positions[step.boardPosition] == line.positions[step.alightPosition])
+            return fail("a ride left at the station where it was boarded");
         cost += line.stopTime * std::abs(step.alightPosition - step.boardPosition);
         if (i == 0)
             continue;
@@ -145,6 +148,7 @@ struct Outcome {
     int differences = 0;  // exact search against the reference
     int beyondNine = 0;   // requests whose optimum takes more than nine rides
     int beyondCount = 0;  // more connections than the reference counts: not compared
+    int nowhere = 0;      // requests whose optimum has a ride left where it was boarded
     bool referenceExact = true;
     int rideFaults = 0;  // a route that does not cost what it says when ridden
     long long routed = 0;
@@ -163,7 +167,10 @@ Outcome Check(CheckNetwork& check)
     RouteSearch search(n);
     search.period = period;
     search.marks = marks;
-    ExactRouteSearch unlimited(n, kUnlimitedRides);
+    // The plain optimum of the cost model, rides that go nowhere allowed: within nine rides, and
+    // without a limit, as the reference has it.
+    ExactRouteSearch anyNine(n, {.stationaryRides = true});
+    ExactRouteSearch unlimited(n, {.maxRides = kUnlimitedRides, .stationaryRides = true});
     ReferenceSearch reference(n);
     Outcome out;
     out.referenceExact = !ChangesBelowZero(n);
@@ -182,27 +189,42 @@ Outcome Check(CheckNetwork& check)
         out.exactMicros.push_back(Micros(t1, t2));
         const ReferenceResult ref = reference.Run(search.departure, search.arrival, period);
         unlimited.Find(search.departure, search.arrival, period);
+        anyNine.Find(search.departure, search.arrival, period);
         const std::optional<int> least = unlimited.leastCost();
-        const std::optional<int> nine = exact.leastCost();
-        // Without the limit on rides, the same as the reference; with it, the same unless the
-        // optimum takes more rides, and never below it.
+        const std::optional<int> nine = anyNine.leastCost();
+        const std::optional<int> shipped = exact.leastCost();
+        // Without the limit on rides, the same as the reference (unless its optimum takes more
+        // connections than the reference counts); within nine rides, the same unless the
+        // optimum takes more; with rides that go somewhere, the same unless the optimum has one
+        // that does not. Never below the looser rules.
         const bool sameUnlimited =
             least.has_value() == ref.found && (!least || *least == ref.bestCost);
         const bool uncounted = least &&
                                unlimited.leastConnections() > ReferenceSearch::kMaxCounted &&
                                (!ref.found || *least < ref.bestCost);
         out.beyondCount += uncounted ? 1 : 0;
-        const bool longer = least && (!nine || *nine > *least);
-        const bool sameNine = longer || (nine.has_value() == least.has_value() && nine == least &&
-                                         best.has_value() == (nine && *nine < kNoRouteCost));
+        auto above = [](const std::optional<int>& tight, const std::optional<int>& loose) {
+            return loose && (!tight || *tight > *loose);
+        };
+        auto below = [](const std::optional<int>& tight, const std::optional<int>& loose) {
+            return tight && (!loose || *tight < *loose);
+        };
+        const bool longer = above(nine, least);
+        const bool nowhere = above(shipped, nine);
         out.beyondNine += longer ? 1 : 0;
-        if ((!sameUnlimited && !uncounted) || !sameNine || (nine && least && *nine < *least)) {
+        out.nowhere += nowhere ? 1 : 0;
+        const bool recordRight =
+            best.has_value() == (shipped && *shipped < kNoRouteCost && *shipped >= INT16_MIN) &&
+            (!best || best->cost == *shipped);
+        if ((!sameUnlimited && !uncounted) || below(nine, least) || below(shipped, nine) ||
+            !recordRight) {
             if (out.differences++ < 5 && out.referenceExact) {
                 std::snprintf(line, sizeof line,
-                              "  DIFFERENCE %s %s %d -> %d: exact %d, without the ride limit %d, "
-                              "reference %d\n",
-                              qPrintable(b.name), what, a, z, nine ? *nine : -1,
-                              least ? *least : -1, ref.found ? ref.bestCost : -1);
+                              "  DIFFERENCE %s %s %d -> %d: exact %d, with rides that go nowhere "
+                              "%d, and any number of rides %d, reference %d\n",
+                              qPrintable(b.name), what, a, z, shipped ? *shipped : -1,
+                              nine ? *nine : -1, least ? *least : -1,
+                              ref.found ? ref.bestCost : -1);
                 out.text += line;
             }
         }
@@ -245,11 +267,12 @@ Outcome Check(CheckNetwork& check)
 
     std::snprintf(line, sizeof line,
                   "%-18s %3d records %4d stations | %6lld requests | against the reference: %d "
-                  "differences%s, %d optima of more than nine rides, %d of more than %d "
-                  "connections (not compared) | ridden: %d faults\n",
+                  "differences%s; optima with a ride that goes nowhere %d, of more than nine "
+                  "rides %d, of more than %d connections (not compared) %d | ridden: %d faults\n",
                   qPrintable(b.name), n.lineCount, n.stationCount, out.requests, out.differences,
                   out.referenceExact ? "" : " (no optimum here: changes cost below zero)",
-                  out.beyondNine, out.beyondCount, ReferenceSearch::kMaxCounted, out.rideFaults);
+                  out.nowhere, out.beyondNine, ReferenceSearch::kMaxCounted, out.beyondCount,
+                  out.rideFaults);
     out.text += line;
     std::snprintf(line, sizeof line,
                   "%-18s routed %lld | quicker than the shortest: %lld (%.2f%%), by median %.0f "
@@ -347,27 +370,30 @@ int main(int argc, char** argv)
 
     long long requests = 0, routed = 0, beaten = 0;
     int differences = 0, faults = 0, unchecked = 0, uncheckedDifferences = 0, beyondNine = 0,
-        beyondCount = 0;
+        beyondCount = 0, nowhere = 0;
     for (const Outcome& o : outcomes) {
         requests += o.requests;
         faults += o.rideFaults;
-        beyondNine += o.beyondNine;
-        beyondCount += o.beyondCount;
         if (o.referenceExact) {
             routed += o.routed;
             beaten += o.beaten;
             differences += o.differences;
+            beyondNine += o.beyondNine;
+            beyondCount += o.beyondCount;
+            nowhere += o.nowhere;
         } else {
             ++unchecked;
             uncheckedDifferences += o.differences;
         }
     }
     std::printf(
-        "%zu networks, %lld requests: %d differences from the reference (%d optima of "
-        "more than nine rides), %d routes that do not cost what they say; %lld of %lld "
-        "routed requests (%.2f%%) have a quicker route (left out of both: %d networks "
-        "where changes cost below zero, with %d differences)\n",
-        jobs.size(), requests, differences, beyondNine, faults, beaten, routed,
-        routed ? 100.0 * double(beaten) / double(routed) : 0.0, unchecked, uncheckedDifferences);
+        "%zu networks, %lld requests: %d differences from the reference (optima with a "
+        "ride that goes nowhere %d, of more than nine rides %d, of more connections than "
+        "it counts %d), %d routes that do not cost what they say; %lld of %lld routed "
+        "requests (%.2f%%) have a quicker route (left out of both: %d networks where "
+        "changes cost below zero, with %d differences)\n",
+        jobs.size(), requests, differences, nowhere, beyondNine, beyondCount, faults, beaten,
+        routed, routed ? 100.0 * double(beaten) / double(routed) : 0.0, unchecked,
+        uncheckedDifferences);
     return differences == 0 && faults == 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
 namespace pavex {
 
@@ -19,12 +20,11 @@ bool Better(int32_t cost, int count, int32_t otherCost, int otherCount)
 
 }  // namespace
 
-ExactRouteSearch::ExactRouteSearch(const Network& network, int maxRides, int maxConnections)
+ExactRouteSearch::ExactRouteSearch(const Network& network, ExactRules rules)
     : network_(network),
-      maxRides_(std::max(1, maxRides)),
-      maxConnections_(std::clamp(maxConnections, 0, 255)),
+      rules_(rules),
       base_(size_t(network.lineCount) + 1, 0),
-      layers_(size_t(maxRides_)),
+      layers_(size_t(std::max(1, rules.maxRides))),
       lineState_(kMaxLines, 0),
       from_(kMaxLines),
       to_(kMaxLines)
@@ -33,6 +33,8 @@ ExactRouteSearch::ExactRouteSearch(const Network& network, int maxRides, int max
         base_[size_t(l) + 1] = base_[size_t(l)] + network.lines[l].positionCount;
     }
     positions_ = base_[network.lineCount];
+    rules_.maxRides = std::max(1, rules_.maxRides);
+    rules_.maxConnections = std::clamp(rules_.maxConnections, 0, 255);
 }
 
 ExactRouteSearch::Layer& ExactRouteSearch::Prepared(int ride)
@@ -69,44 +71,76 @@ void ExactRouteSearch::Ride(Layer& layer, int line) const
     const LineRecord& record = network_.lines[line];
     const int32_t base = base_[size_t(line)];
     const int n = record.positionCount;
-    // Towards higher positions: boarded here, or carried on from the position before.
-    int32_t run = kNone;
-    int count = 0;
-    int board = 0;
+    const bool anywhere = rules_.stationaryRides;
+    // The best boarding behind, carried on to here, and the best of those boarded at another
+    // station than it: a ride may only be left at a station other than its own boarding's.
+    struct Boarding {
+        int32_t cost = kNone;
+        int count = 0;
+        int position = 0;
+        int station = -1;
+        bool Beats(const Boarding& other) const
+        {
+            return cost != kNone && Better(cost, count, other.cost, other.count);
+        }
+    };
+    struct Behind {
+        Boarding best, other;
+        void Carry(int stopTime)
+        {
+            for (Boarding* b : {&best, &other}) {
+                if (b->cost != kNone) {
+                    b->cost += stopTime;
+                }
+            }
+        }
+        void Take(const Boarding& here)
+        {
+            if (here.station == best.station) {
+                if (here.Beats(best)) {
+                    best = here;
+                }
+            } else if (here.Beats(best)) {
+                other = best;
+                best = here;
+            } else if (here.Beats(other)) {
+                other = here;
+            }
+        }
+        const Boarding& LeftAt(int station, bool anywhere) const
+        {
+            return anywhere || best.station != station ? best : other;
+        }
+    };
+    auto boardingAt = [&](int p) {
+        const size_t i = size_t(base + p);
+        return Boarding{layer.boardCost[i], layer.boardCount[i], p, record.positions[size_t(p)]};
+    };
+    // Towards higher positions.
+    Behind up;
     for (int p = 0; p < n; ++p) {
         const size_t i = size_t(base + p);
-        if (run != kNone) {
-            run += record.stopTime;
-        }
-        if (layer.boardCost[i] != kNone &&
-            Better(layer.boardCost[i], layer.boardCount[i], run, count)) {
-            run = layer.boardCost[i];
-            count = layer.boardCount[i];
-            board = p;
-        }
-        layer.rideCost[i] = run;
-        layer.rideCount[i] = uint8_t(count);
-        layer.rideBoard[i] = uint8_t(board);
+        up.Carry(record.stopTime);
+        up.Take(boardingAt(p));
+        const Boarding& ride = up.LeftAt(record.positions[size_t(p)], anywhere);
+        layer.rideCost[i] = ride.cost;
+        layer.rideCount[i] = uint8_t(ride.count);
+        layer.rideBoard[i] = uint8_t(ride.position);
     }
     if (IsOneWay(record)) {
         return;
     }
-    run = kNone;
+    Behind down;
     for (int p = n - 1; p >= 0; --p) {
         const size_t i = size_t(base + p);
-        if (run != kNone) {
-            run += record.stopTime;
-        }
-        if (layer.boardCost[i] != kNone &&
-            Better(layer.boardCost[i], layer.boardCount[i], run, count)) {
-            run = layer.boardCost[i];
-            count = layer.boardCount[i];
-            board = p;
-        }
-        if (run != kNone && Better(run, count, layer.rideCost[i], layer.rideCount[i])) {
-            layer.rideCost[i] = run;
-            layer.rideCount[i] = uint8_t(count);
-            layer.rideBoard[i] = uint8_t(board);
+        down.Carry(record.stopTime);
+        down.Take(boardingAt(p));
+        const Boarding& ride = down.LeftAt(record.positions[size_t(p)], anywhere);
+        if (ride.cost != kNone &&
+            Better(ride.cost, ride.count, layer.rideCost[i], layer.rideCount[i])) {
+            layer.rideCost[i] = ride.cost;
+            layer.rideCount[i] = uint8_t(ride.count);
+            layer.rideBoard[i] = uint8_t(ride.position);
         }
     }
 }
@@ -137,7 +171,7 @@ void ExactRouteSearch::Change(const Layer& layer, Layer& next) const
             int32_t cost = layer.rideCost[i] + c.transferTime;
             int count = layer.rideCount[i];
             if (c.transferTime != 0) {
-                if (count >= maxConnections_) {
+                if (count >= rules_.maxConnections) {
                     continue;
                 }
                 cost += target.wait;
@@ -201,9 +235,10 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
         int ride = 0;
         int line = 0;
         int position = 0;
+        int board = 0;
         uint8_t egress = 0;
     } best;
-    for (int ride = 0; ride < maxRides_; ++ride) {
+    for (int ride = 0; ride < rules_.maxRides; ++ride) {
         if (stop != nullptr && stop->load(std::memory_order_relaxed)) {
             stopped_ = true;
             return std::nullopt;
@@ -219,24 +254,41 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
             const StopSlots& endStops = to_[size_t(l)];
             for (int s = 0; s < 2 && endStops.position[size_t(s)] != kEmptySlot; ++s) {
                 const int a = endStops.position[size_t(s)];
-                if (a >= net.lines[l].positionCount) {
+                const LineRecord& record = net.lines[l];
+                if (a >= record.positionCount) {
                     continue;
                 }
-                const size_t i = size_t(base_[size_t(l)] + a);
-                if (layer.rideCost[i] == kNone) {
-                    continue;
-                }
-                const int32_t total = layer.rideCost[i] + endStops.walk[size_t(s)];
+                const uint8_t egress = endStops.walk[size_t(s)];
                 // Ties keep the route found first: fewer rides, then lower lines and slots.
-                if (Better(total, layer.rideCount[i], best.cost, best.count)) {
-                    best = {total, layer.rideCount[i], ride, l, a, endStops.walk[size_t(s)]};
+                auto offer = [&](int32_t cost, int count, int board) {
+                    if (cost != kNone && Better(cost + egress, count, best.cost, best.count)) {
+                        best = {cost + egress, count, ride, l, a, board, egress};
+                    }
+                };
+                const size_t i = size_t(base_[size_t(l)] + a);
+                offer(layer.rideCost[i], layer.rideCount[i], layer.rideBoard[i]);
+                // A route of one ride may end where it starts: departure and arrival meet.
+                if (ride == 0 && !rules_.stationaryRides) {
+                    const StopSlots& starts = from_[size_t(l)];
+                    for (int d = 0; d < 2 && starts.position[size_t(d)] != kEmptySlot; ++d) {
+                        const int b = starts.position[size_t(d)];
+                        if (b < record.positionCount &&
+                            record.positions[size_t(b)] == record.positions[size_t(a)] &&
+                            !(IsOneWay(record) && b > a)) {
+                            const size_t j = size_t(base_[size_t(l)] + b);
+                            offer(layer.boardCost[j] == kNone
+                                      ? kNone
+                                      : layer.boardCost[j] + record.stopTime * std::abs(a - b),
+                                  0, b);
+                        }
+                    }
                 }
             }
         }
         if (!any) {
             break;
         }
-        if (ride + 1 < maxRides_) {
+        if (ride + 1 < rules_.maxRides) {
             Change(layer, Prepared(ride + 1));
         }
     }
@@ -258,7 +310,8 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
     int alight = best.position;
     for (int ride = best.ride; ride >= 0; --ride) {
         const Layer& layer = layers_[size_t(ride)];
-        const int board = layer.rideBoard[size_t(base_[size_t(line)] + alight)];
+        const int board =
+            ride == best.ride ? best.board : layer.rideBoard[size_t(base_[size_t(line)] + alight)];
         const size_t i = size_t(base_[size_t(line)] + board);
         route.steps[size_t(ride)] =
             RouteStep{uint8_t(line), uint8_t(board), uint8_t(alight), layer.transfer[i]};

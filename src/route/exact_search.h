@@ -1,8 +1,10 @@
 #pragma once
 // The least-cost route of a request under the route search's own rules of travel: the same
-// running lines and exclusions, the same ends and walking links at them, the same costs, and at
-// most nine rides. Where the route search keeps its faithful routes, this one is the optimum
-// that they sometimes miss, offered beside them as the quicker route.
+// running lines and exclusions, the same ends and walking links at them, the same costs, at most
+// nine rides, and no ride that is left at the station where it was boarded (unless the whole
+// route is that one ride: departure and arrival meet). Where the route search keeps its faithful
+// routes, this one is the optimum that they sometimes miss, offered beside them as the quicker
+// route.
 #include "network/network.h"
 #include "route/period.h"
 #include "route/route_types.h"
@@ -15,14 +17,21 @@
 
 namespace pavex {
 
+// What a route may be. Beyond the defaults only checks of the cost model go: a route of more
+// than nine rides fits no record (leastCost() still tells its cost).
+struct ExactRules {
+    int maxRides = kMaxRouteSteps;
+    int maxConnections = 255;
+    // Rides may be left, or changed from, at the station they were boarded at: the plain optimum
+    // of the cost model, as the label-setting reference of the benchmarks has it.
+    bool stationaryRides = false;
+};
+
 class ExactRouteSearch {
 public:
     // Made for one loaded network; its lines and connections must stay as they are while the
-    // search lives. Line states are read at each request and never written. Routes take at most
-    // `maxRides` rides and `maxConnections` counted connections; only a route of nine rides or
-    // fewer fits a record, so higher limits serve checks of the least cost (leastCost()).
-    explicit ExactRouteSearch(const Network& network, int maxRides = kMaxRouteSteps,
-                              int maxConnections = 255);
+    // search lives. Line states are read at each request and never written.
+    explicit ExactRouteSearch(const Network& network, ExactRules rules = {});
 
     // The route of least cost from `departure` to `arrival` in `period`, and among those of
     // equal cost the one with fewest connections, then fewest rides. None when no chain of at
@@ -63,8 +72,7 @@ private:
     void Change(const Layer& layer, Layer& next) const;
 
     const Network& network_;
-    int maxRides_;
-    int maxConnections_;
+    ExactRules rules_;
     std::optional<int> leastCost_;
     int leastConnections_ = 0;
     std::vector<int32_t> base_;  // per line: its first entry in the layers' tables

@@ -60,6 +60,18 @@ constexpr const char* kTie = R"({
   "changes": {"through": [{"from": "A1", "to": "A2", "station": "M"}]}
 })";
 
+// From A, X reaches B, a short walk from C on line Y; Z goes from A to C slowly.
+constexpr const char* kNowhere = R"({
+  "properties": {"name": "Nowhere", "maxConnections": 4},
+  "stations": ["A", "B", "C", "D"],
+  "lines": [
+    {"name": "X", "stopTime": 10, "stops": ["A", "B"]},
+    {"name": "Y", "stopTime": 10, "stops": ["C", "D"]},
+    {"name": "Z", "stopTime": 60, "stops": ["A", "C"]}
+  ],
+  "changes": {"links": [{"stations": ["B", "C"], "time": 5}]}
+})";
+
 RouteEnd End(const Network& net, int16_t kind, std::initializer_list<const char*> stations)
 {
     RouteEnd end;
@@ -264,6 +276,34 @@ TEST(ExactSearch, TiesGoToFewerConnectionsThenToTheFirstLine)
     EXPECT_EQ(route->cost, 30);
     EXPECT_EQ(route->connections, 0);
     EXPECT_EQ(LinesOf(*net, *route), (std::vector<std::string>{"A1", "A2"}));
+}
+
+TEST(ExactSearch, NoRideIsLeftWhereItWasBoarded)
+{
+    const auto net = LoadSource(kNowhere);
+    ASSERT_TRUE(net);
+    // Boarding Y at C only to leave it there would cost 10 + 5: the cost model's optimum, which
+    // the search's rules of travel refuse (and so would a traveller).
+    ExactRouteSearch any(*net, {.stationaryRides = true});
+    auto route = any.Find(Station(*net, "A"), Station(*net, "C"), At(0, 9));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->cost, 15);
+    EXPECT_EQ(LinesOf(*net, *route), (std::vector<std::string>{"X", "Y"}));
+
+    ExactRouteSearch exact(*net);
+    route = exact.Find(Station(*net, "A"), Station(*net, "C"), At(0, 9));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->cost, 60);
+    EXPECT_EQ(LinesOf(*net, *route), (std::vector<std::string>{"Z"}));
+    // Going on to D is a ride somewhere: 10 + 5 + 10.
+    route = exact.Find(Station(*net, "A"), Station(*net, "D"), At(0, 9));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->cost, 25);
+    // Departure and arrival at one station: the route of one ride that goes nowhere.
+    route = exact.Find(Station(*net, "C"), Station(*net, "C"), At(0, 9));
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->cost, 0);
+    EXPECT_EQ(route->steps[0].boardPosition, route->steps[0].alightPosition);
 }
 
 TEST(ExactSearch, NineRidesAtMost)
