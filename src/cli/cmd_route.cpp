@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kRouteUsage =
     "route NETWORK FROM TO [--day DAY] [--hour HOUR] [--options N] [--language NAME] [--exclude "
-    "LINENUMBER]... [--time-limit SECONDS] [--contacts PATH]";
+    "LINENUMBER]... [--time-limit SECONDS] [--contacts PATH] [--quicker]";
 
 std::optional<int> ParseDay(const QString& text)
 {
@@ -111,8 +111,14 @@ int RunRoute(const QStringList& args, Streams& io)
     std::optional<QString> contactsPath;
     std::vector<int> excluded;
     std::optional<double> timeLimit;
+    // Also the least-cost route, third, when it is quicker than the shortest.
+    bool quicker = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == QLatin1String("--quicker")) {
+            quicker = true;
+            continue;
+        }
         const bool isOption =
             arg == QLatin1String("--day") || arg == QLatin1String("--hour") ||
             arg == QLatin1String("--options") || arg == QLatin1String("--language") ||
@@ -229,6 +235,7 @@ int RunRoute(const QStringList& args, Streams& io)
     const ContactSource source{contactsPath.value_or(settings.contactsPath), network->name};
     RouteRequest request{search, answer, optionFlags,
                          MakeContactLookup(contacts, [&source] { return source; }), false};
+    request.quicker = quicker;
     const int found = RunRouteRequest(request, positional[1], positional[2]);
     for (const QString& problem : contacts.problems) {
         io.err << "skipped a damaged card: " << problem << '\n';
@@ -238,7 +245,7 @@ int RunRoute(const QStringList& args, Streams& io)
     }
     io.err.flush();
     limit.reset();
-    if (search.stopped()) {
+    if (search.stopped() || request.quickerStopped) {
         io.err << "pavex-cli route: the search took longer than " << *timeLimit
                << " seconds and was stopped\n";
         io.err.flush();
@@ -255,7 +262,8 @@ int RunRoute(const QStringList& args, Streams& io)
                                    WithoutTrailingSeparators(positional[1]),
                                    WithoutTrailingSeparators(positional[2]),
                                    search.period,
-                                   items};
+                                   items,
+                                   request.quickerRoute ? &*request.quickerRoute : nullptr};
         QJsonObject document = NewJsonDocument(kRouteCommand);
         document[QStringLiteral("request")] =
             QJsonObject{{QStringLiteral("network"), network->name},
@@ -300,6 +308,9 @@ constexpr OptionHelp kRouteOptions[] = {
     {"--contacts PATH",
      "the folder of vCard files whose station tags \"@\" ends name. "
      "Default: the stored contacts folder."},
+    {"--quicker",
+     "also the quicker route: the least-cost route under the same rules, listed third "
+     "when it costs less than the shortest route."},
 };
 
 }  // namespace

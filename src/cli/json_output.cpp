@@ -61,7 +61,8 @@ QJsonObject RideJson(const RouteJsonInput& input, const Route& route, int first,
 QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t end)
 {
     const Network& network = input.network;
-    const Route& route = input.routes[size_t(r)];
+    const bool quicker = r == kQuickerRouteIndex && input.quicker != nullptr;
+    const Route& route = quicker ? *input.quicker : input.routes[size_t(r == 1 ? 1 : 0)];
     const RouteTotals totals = ComputeRouteTotals(network, route);
     QJsonArray steps;
     QJsonArray lines;
@@ -128,8 +129,9 @@ QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t e
         }
     }
     return QJsonObject{
-        {QStringLiteral("kind"),
-         r == 0 ? QStringLiteral("shortest") : QStringLiteral("fewest-connections")},
+        {QStringLiteral("kind"), quicker  ? QStringLiteral("quicker")
+                                 : r == 0 ? QStringLiteral("shortest")
+                                          : QStringLiteral("fewest-connections")},
         {QStringLiteral("cost"), route.cost},
         {QStringLiteral("minutes"), MinutesOf(totals.time)},
         {QStringLiteral("stations"), totals.stations},

@@ -36,6 +36,8 @@ struct RouteJsonInput {
     PeriodSelection period;
     // In the answer's order, as DescribeRoute gave them.
     const std::vector<RouteItem>& items;
+    // The quicker route (route index 2) when the answer lists it.
+    const Route* quicker = nullptr;
 };
 
 // The routes of an answer, in the order the transcript shows them; each with its kind.

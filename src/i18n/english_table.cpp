@@ -107,6 +107,8 @@ constexpr TextEntry kStringTable[] = {
     {kLineNotRunningText, "Does not run at the chosen time"},
     {kLineClosedText, "Closed"},
     {kSitesStationText, "Has places of interest"},
+    {kQuickerRouteText, "Quicker route"},
+    {kShowQuickerRouteText, "Also show a quicker route when there is one"},
 };
 
 constexpr TextEntry kBuiltInLabels[] = {

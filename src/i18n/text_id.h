@@ -26,6 +26,10 @@ inline constexpr TextId kLineNotRunningText = 32968;  // "Does not run at the ch
 inline constexpr TextId kLineClosedText = 32969;      // "Closed"
 // What the station lists show of a station by its bold name alone.
 inline constexpr TextId kSitesStationText = 32970;  // "Has places of interest"
+// The quicker route: its heading, and the preference that shows it.
+inline constexpr TextId kQuickerRouteText = 32870;  // "Quicker route"
+inline constexpr TextId kShowQuickerRouteText =
+    32871;  // "Also show a quicker route when there is one"
 
 // Texts the program added to the string table; every language translates them.
 inline constexpr TextId kStationsCaptionText = 32860;  // "Stations"

@@ -2,6 +2,7 @@
 
 #include "i18n/error_box.h"
 #include "network/network.h"
+#include "route/exact_search.h"
 
 #include <vector>
 
@@ -31,6 +32,8 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
 {
     RouteSearch& search = request.search;
     request.searched = false;
+    request.quickerRoute.reset();
+    request.quickerStopped = false;
     search.departure.candidates.fill(-1);
     search.arrival.candidates.fill(-1);
 
@@ -83,10 +86,37 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
     // The marks live for this one request only.
     std::vector<StationMark> marks(static_cast<size_t>(std::max<int>(network.stationCount, 0)));
     search.marks = marks;
-    const int r = search.FindRoutesBetween(f, t);
+    int r = search.FindRoutesBetween(f, t);
     search.marks = {};
     search.describe = nullptr;
     request.searched = true;
+    if (r == 1 && request.quicker) {
+        ExactRouteSearch exact(network);
+        std::optional<Route> best;
+        const auto find = [&] {
+            best = exact.Find(search.departure, search.arrival, search.period, search.stop);
+        };
+        if (search.showWaitCursor) {
+            search.showWaitCursor();
+        }
+        if (search.runExploration) {
+            search.runExploration(find);
+        } else {
+            find();
+        }
+        if (search.restoreCursor) {
+            search.restoreCursor();
+        }
+        if (exact.stopped()) {
+            request.quickerStopped = true;
+            return 0;
+        }
+        if (best && best->cost < search.routes[0].cost) {
+            request.quickerRoute = best;
+            input.quicker = &*request.quickerRoute;
+            DescribeRoute(input, kQuickerRouteIndex, request.answer);
+        }
+    }
     return r;
 }
 

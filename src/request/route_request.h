@@ -6,6 +6,7 @@
 #include "route/search.h"
 
 #include <QString>
+#include <optional>
 
 namespace pavex {
 
@@ -21,6 +22,15 @@ struct RouteRequest {
     // Set when the search ran (found a route or not): the caller then moves both field texts to
     // the top of the station history.
     bool searched = false;
+    // After the two routes, the least-cost route under the same rules, described third when it
+    // costs less than the shortest. It runs as the search's exploration does (runExploration)
+    // and heeds the same stop.
+    bool quicker = false;
+    // The quicker route when it was described.
+    std::optional<Route> quickerRoute{};
+    // The stop ended the quicker route's search: the request then ends as a stopped search does,
+    // without a route.
+    bool quickerStopped = false;
 };
 
 // Runs the request from the texts of the departure field (1005) and the arrival field (1006) in

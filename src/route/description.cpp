@@ -208,15 +208,25 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
         }
         answer.AddRouteItem(QString(), ROUTE_ITEM_TITLE, 1, 0);
     }
-    const int r = (input.options & OPT_FEWEST_CONNECTIONS) ? 1 - index : index;
-    const Route& route = input.routes[r];
+    if (index == kQuickerRouteIndex) {
+        if (input.quicker == nullptr) {
+            return;
+        }
+        answer.AddRouteItem(QString(), ROUTE_ITEM_TITLE, kQuickerRouteIndex, 0);
+    }
+    // The quicker route comes last whichever of the two leads.
+    const int r = index == kQuickerRouteIndex                ? index
+                  : (input.options & OPT_FEWEST_CONNECTIONS) ? 1 - index
+                                                             : index;
+    const Route& route = r == kQuickerRouteIndex ? *input.quicker : input.routes[r];
     auto add = [&](const QString& text, RouteItemKind kind, int data) {
         answer.AddRouteItem(text, kind, r, data);
     };
     auto name = [&](int station) { return StationNameOf(net, station); };
 
     const QChar mark(0x00A4);
-    add(QString(mark) + QLatin1Char(' ') + LookupText(r == 1 ? 15 : 14) + QLatin1Char(' ') + mark,
+    const TextId heading = r == kQuickerRouteIndex ? kQuickerRouteText : r == 1 ? 15 : 14;
+    add(QString(mark) + QLatin1Char(' ') + LookupText(heading) + QLatin1Char(' ') + mark,
         ROUTE_ITEM_TITLE, 0);
 
     const RouteTotals totals = ComputeRouteTotals(net, route);

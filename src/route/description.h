@@ -35,9 +35,11 @@ struct RouteDescriptionInput {
     QString arrivalText;
     uint8_t options = 0;
     PeriodSelection period;
+    // The quicker route, described as index 2 after the two; none: nothing is added for it.
+    const Route* quicker = nullptr;
 };
 
-// Adds the items of route `index` (0, then 1) to the answer.
+// Adds the items of route `index` (0, then 1, then 2 for the quicker route) to the answer.
 void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& answer);
 
 // The text that follows "Direction" for step `stepIndex` of the route.

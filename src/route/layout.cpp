@@ -132,7 +132,10 @@ void RouteListLayout::AddRouteItem(const QString& itemText, RouteItemKind kind, 
         row.icon = firstLineIcon_ + lastLineNumber_;
         break;
     case ROUTE_ITEM_DIRECTION:
-        row.data = (routeIndex * 128 + data) % 256;
+        // The byte that names the two routes' rides would give the quicker route's the numbers
+        // of the shortest's: its rides go on past it (256 + step).
+        row.data = routeIndex < kQuickerRouteIndex ? (routeIndex * 128 + data) % 256
+                                                   : routeIndex * 128 + data;
         row.icon = firstTrackIcon_ + lastLineNumber_;
         break;
     case ROUTE_ITEM_CONTACT:

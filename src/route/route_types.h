@@ -37,6 +37,10 @@ struct Route {
     uint8_t lastStep = 0;
 };
 
+// The route index of the quicker route, listed after the shortest and the fewest-connections
+// routes (0 and 1).
+inline constexpr int kQuickerRouteIndex = 2;
+
 // Best known arrival at a station on a ride that ends there.
 struct StationMark {
     uint8_t connections = kNoRouteConnections;

@@ -37,8 +37,8 @@ TEST_F(Lookup, EnglishHoldsExactlyTheStringTableAndTheCommandLabels)
         32827, 32828, 32829, 32831, 32832, 32833, 32834, 32835, 32836, 32839, 32840, 32841, 32842,
         32843, 32844, 32845, 32846, 32847, 32848, 40007, 40008, 40011, 40012, 40013, 40014, 40017,
         40020, 40021, 40022, 40023, 40024, 40026, 40027, 40029,
-        // The texts the program added.
-        32860, 32861, 32862, 32863,
+        // The texts the program added (the quicker route's heading and preference 32870, 32871).
+        32860, 32861, 32862, 32863, 32870, 32871,
         // Names for screen readers.
         32960, 32961, 32962, 32963, 32964, 32965, 32966, 32967, 32968, 32969, 32970};
     const QList<TextId> ids = EnglishTextIds();

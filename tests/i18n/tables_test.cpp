@@ -111,9 +111,10 @@ std::set<TextId> ParseIds(const char* list)
     return ids;
 }
 
-// The texts the program added, which every table translates: captions and credits, and what
-// screen readers say of controls without a text of their own.
-const char* const kAddedIds = "32860-32863, 32960-32970";
+// The texts the program added, which every table translates: captions and credits, the quicker
+// route's heading and its preference, and what screen readers say of controls without a text of
+// their own.
+const char* const kAddedIds = "32860-32863, 32870, 32871, 32960-32970";
 
 std::set<TextId> ExpectedIds(const Coverage& row)
 {

@@ -55,7 +55,7 @@ TEST_F(TextsCommand, LanguageListsOnlyItsOwnIdsAndLeavesTheInterfaceLanguageAlon
     const CliResult result = RunTexts({QStringLiteral("French")});
     ASSERT_EQ(result.status, 0);
     const QStringList lines = result.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(lines.size(), 66 + 4 + 11);  // with the texts the program added
+    EXPECT_EQ(lines.size(), 66 + 6 + 11);  // with the texts the program added
     EXPECT_TRUE(lines.contains(QStringLiteral("17\tPrendre la ")));
     EXPECT_TRUE(lines.contains(QStringLiteral("32832\t")));
     EXPECT_FALSE(result.out.contains(QLatin1String("\n42\t")));
@@ -63,7 +63,7 @@ TEST_F(TextsCommand, LanguageListsOnlyItsOwnIdsAndLeavesTheInterfaceLanguageAlon
 
     const QStringList hebrew =
         RunTexts({QStringLiteral("Hebrew")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(hebrew.size(), 50 + 4 + 11);
+    ASSERT_EQ(hebrew.size(), 50 + 6 + 11);
     SetLanguageName(QStringLiteral("Hebrew"));
     EXPECT_EQ(hebrew.first(), QStringLiteral("2\t") + LookupText(2)) << "reversed, as looked up";
     // Reversal turns "\r\n" into "\n\r": still one line per id, written out.

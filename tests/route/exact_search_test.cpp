@@ -1,6 +1,7 @@
 // The quicker route: the least-cost route under the route search's rules, on small networks whose
 // optimum is worked out by hand.
 #include "route/exact_search.h"
+#include "route/layout.h"
 #include "route_fixture.h"
 
 #include <initializer_list>
@@ -344,6 +345,131 @@ TEST(ExactSearch, ClosedEndsAndAStopGiveNoRoute)
     const std::atomic<bool> stop{true};
     EXPECT_FALSE(exact.Find(Station(*net, "A"), Station(*net, "F"), At(0, 9), &stop));
     EXPECT_TRUE(exact.stopped());
+}
+
+// A route request as the route view makes it, with the quicker route asked for or not.
+struct Asked {
+    int result = 0;
+    QString transcript;  // "\r\n" shown as "\n"
+    std::optional<Route> quicker;
+    bool quickerStopped = false;
+    std::vector<RouteRow> rows;
+};
+Asked AskQuicker(
+    Network& net, const char* from, const char* to, bool quicker, uint8_t options = OPT_STATISTICS,
+    std::function<void(std::atomic<bool>& stop, const std::function<void()>&)> run = {})
+{
+    RouteSearch search(net);
+    search.period = At(0, 9);
+    std::atomic<bool> stop{false};
+    search.stop = &stop;
+    if (run) {
+        search.runExploration = [&](const std::function<void()>& explore) { run(stop, explore); };
+    }
+    Asked asked;
+    RouteListLayout layout(
+        net, [&](const RouteRow& row) { asked.rows.push_back(row); },
+        [](const QString& text, bool) { return int(text.size()); }, 10, 20, QString());
+    RouteAnswer answer;
+    answer.list = [&](const QString& text, RouteItemKind kind, int routeIndex, int data) {
+        layout.AddRouteItem(text, kind, routeIndex, data);
+    };
+    RouteRequest request{search, answer, options, {}, false};
+    request.quicker = quicker;
+    asked.result = RunRouteRequest(request, QString::fromUtf8(from), QString::fromUtf8(to));
+    asked.transcript = answer.transcript;
+    asked.transcript.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    asked.quicker = request.quickerRoute;
+    asked.quickerStopped = request.quickerStopped;
+    return asked;
+}
+
+const QString kChainQuicker = test::Block({
+    "",
+    "\u00a4 Quicker route \u00a4",
+    "4 station(s) - 3 connection(s)",
+    "Time about 16 min",
+    "At A",
+    "Take L1",
+    "Direction B",
+    "Connect at B",
+    "Take L2",
+    "Direction C",
+    "Connect at C",
+    "Take L3",
+    "Direction D",
+    "Connect at D",
+    "Take L4",
+    "Direction E",
+    "Get off at E",
+});
+
+TEST(QuickerRouteRequest, IsDescribedThirdWhenItBeatsTheShortest)
+{
+    const auto net = LoadSource(kChain);
+    ASSERT_TRUE(net);
+    const Asked without = AskQuicker(*net, "A", "E", false);
+    ASSERT_EQ(without.result, 1);
+    EXPECT_FALSE(without.quicker);
+    const Asked with = AskQuicker(*net, "A", "E", true);
+    ASSERT_EQ(with.result, 1);
+    ASSERT_TRUE(with.quicker);
+    EXPECT_EQ(with.quicker->cost, 94);
+    EXPECT_EQ(with.transcript, without.transcript + kChainQuicker);
+    // With the fewest connections first, the quicker route still comes last.
+    const Asked fewest = AskQuicker(*net, "A", "E", true, OPT_STATISTICS | OPT_FEWEST_CONNECTIONS);
+    EXPECT_EQ(
+        fewest.transcript,
+        AskQuicker(*net, "A", "E", false, OPT_STATISTICS | OPT_FEWEST_CONNECTIONS).transcript +
+            kChainQuicker);
+
+    // Its rows: the separator and heading as the second route's, its rides numbered past the
+    // byte that numbers the two routes' rides (256 + step).
+    const std::vector<RouteRow> rows(with.rows.begin() + qsizetype(without.rows.size()),
+                                     with.rows.end());
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0].text, QString());
+    EXPECT_EQ(rows[0].icon, 2);
+    EXPECT_EQ(rows[1].text, QStringLiteral("Quicker route"));
+    std::vector<int> rides;
+    for (const RouteRow& row : rows) {
+        if (row.icon >= 20) {
+            rides.push_back(row.data);
+        }
+    }
+    EXPECT_EQ(rides, (std::vector<int>{256, 257, 258, 259}));
+}
+
+TEST(QuickerRouteRequest, AddsNothingWhereTheShortestIsTheOptimum)
+{
+    const auto net = LoadSource(kTown);
+    ASSERT_TRUE(net);
+    for (const auto& [from, to] : {std::pair{"A", "C"}, {"C", "E"}, {"P", "S"}, {"A", "F"}}) {
+        const Asked with = AskQuicker(*net, from, to, true);
+        ASSERT_EQ(with.result, 1) << from << " " << to;
+        EXPECT_FALSE(with.quicker) << from << " " << to;
+        EXPECT_EQ(with.transcript, AskQuicker(*net, from, to, false).transcript) << from << to;
+    }
+}
+
+TEST(QuickerRouteRequest, AStopDuringItsSearchEndsTheRequestAsAStoppedSearch)
+{
+    const auto net = LoadSource(kChain);
+    ASSERT_TRUE(net);
+    int runs = 0;
+    const Asked asked = AskQuicker(*net, "A", "E", true, OPT_STATISTICS,
+                                   [&](std::atomic<bool>& stop, const std::function<void()>& work) {
+                                       // The first run is the search's; Escape comes during
+                                       // the second.
+                                       if (++runs == 2) {
+                                           stop = true;
+                                       }
+                                       work();
+                                   });
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(asked.result, 0);
+    EXPECT_TRUE(asked.quickerStopped);
+    EXPECT_FALSE(asked.quicker);
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -199,6 +202,69 @@ TEST_F(RouteCommand, ASearchWithinItsTimeLimitAnswersAsWithoutOne)
     EXPECT_EQ(limited.status, 0) << limited.err.toStdString();
     EXPECT_EQ(limited.out, plain.out);
     EXPECT_EQ(limited.err, QString());
+}
+
+// Four short lines in a row beside a slow one, in a network whose search takes at most two
+// counted connections: the quicker route takes three.
+TEST_F(RouteCommand, QuickerAddsTheOptimumThirdOnlyWhereItBeatsTheShortest)
+{
+    const QString source = dir_.filePath(QStringLiteral("chain.json"));
+    const QString network = dir_.filePath(QStringLiteral("chain.pdb"));
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"properties": {"name": "Chain", "maxConnections": 0},
+          "stations": ["A", "B", "C", "D", "E"],
+          "lines": [{"name": "Slow", "stopTime": 100, "stops": ["A", "B", "C", "D", "E"]},
+                    {"name": "L1", "stopTime": 10, "stops": ["A", "B"]},
+                    {"name": "L2", "stopTime": 10, "stops": ["B", "C"]},
+                    {"name": "L3", "stopTime": 10, "stops": ["C", "D"]},
+                    {"name": "L4", "stopTime": 10, "stops": ["D", "E"]}]})");
+    }
+    {
+        CliResult built;
+        QTextStream out(&built.out);
+        QTextStream err(&built.err);
+        cli::Streams io{out, err};
+        ASSERT_EQ(cli::RunCli({QStringLiteral("build"), source, network}, io), 0);
+    }
+    const QStringList trip{network, QStringLiteral("A"), QStringLiteral("E"),
+                           QStringLiteral("--options"), QStringLiteral("0")};
+    const CliResult plain = RunRoute(trip);
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    const CliResult quicker = RunRoute(trip + QStringList{QStringLiteral("--quicker")});
+    ASSERT_EQ(quicker.status, 0) << quicker.err.toStdString();
+    EXPECT_EQ(quicker.out, plain.out + QStringLiteral("\n"
+                                                      "\u00a4 Quicker route \u00a4\n"
+                                                      "Time about 16 min\n"
+                                                      "At A\n"
+                                                      "Take L1\n"
+                                                      "Direction B\n"
+                                                      "Connect at B\n"
+                                                      "Take L2\n"
+                                                      "Direction C\n"
+                                                      "Connect at C\n"
+                                                      "Take L3\n"
+                                                      "Direction D\n"
+                                                      "Connect at D\n"
+                                                      "Take L4\n"
+                                                      "Direction E\n"
+                                                      "Get off at E\n"));
+    const CliResult limited =
+        RunRoute(trip + QStringList{QStringLiteral("--time-limit"), QStringLiteral("600"),
+                                    QStringLiteral("--quicker")});
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(limited.out, quicker.out);
+
+    // On the sample city the shortest route is the optimum of its rules: nothing is added.
+    const QStringList city{kValmont,
+                           QStringLiteral("Gare Centrale"),
+                           QStringLiteral("Halle aux Grains"),
+                           QStringLiteral("--day"),
+                           QStringLiteral("Mon"),
+                           QStringLiteral("--hour"),
+                           QStringLiteral("10")};
+    EXPECT_EQ(RunRoute(city + QStringList{QStringLiteral("--quicker")}).out, RunRoute(city).out);
 }
 
 TEST_F(RouteCommand, ANetworkThatCannotBeReadFails)

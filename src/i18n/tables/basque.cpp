@@ -62,6 +62,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Ez dabil aukeratutako orduan"},
     {kLineClosedText, "Itxita"},
     {kSitesStationText, "Interesguneak ditu"},
+    {kQuickerRouteText, "Ibilbide azkarragoa"},
+    {kShowQuickerRouteText, "Erakutsi ibilbide azkarrago bat ere, baldin badago"},
 };
 
 }  // namespace

@@ -87,6 +87,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "No circula a l'hora triada"},
     {kLineClosedText, "Tancada"},
     {kSitesStationText, "Amb llocs d'interès"},
+    {kQuickerRouteText, "Ruta més ràpida"},
+    {kShowQuickerRouteText, "Mostra també una ruta més ràpida quan n'hi hagi"},
 };
 
 }  // namespace

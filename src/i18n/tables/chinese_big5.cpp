@@ -85,6 +85,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "所選時間不行駛"},
     {kLineClosedText, "已關閉"},
     {kSitesStationText, "有景點"},
+    {kQuickerRouteText, "更快的路線"},
+    {kShowQuickerRouteText, "有更快的路線時也一併顯示"},
 };
 
 }  // namespace

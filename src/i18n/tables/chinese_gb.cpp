@@ -89,6 +89,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "所选时间不运行"},
     {kLineClosedText, "已关闭"},
     {kSitesStationText, "有景点"},
+    {kQuickerRouteText, "更快的路线"},
+    {kShowQuickerRouteText, "有更快的路线时也一并显示"},
 };
 
 }  // namespace

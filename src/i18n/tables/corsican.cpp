@@ -74,6 +74,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Ùn circula micca à l'ora scelta"},
     {kLineClosedText, "Chjosa"},
     {kSitesStationText, "Cù lochi d'interessu"},
+    {kQuickerRouteText, "Itinerariu più rapidu"},
+    {kShowQuickerRouteText, "Mustrà dinò un itinerariu più rapidu quandu ci n'hè unu"},
 };
 
 }  // namespace

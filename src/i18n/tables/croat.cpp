@@ -69,6 +69,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Ne vozi u odabrano vrijeme"},
     {kLineClosedText, "Zatvorena"},
     {kSitesStationText, "Ima mjesta od interesa"},
+    {kQuickerRouteText, "Brža ruta"},
+    {kShowQuickerRouteText, "Prikaži i bržu rutu kad postoji"},
 };
 
 }  // namespace

@@ -90,6 +90,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Nejezdí ve zvolenou dobu"},
     {kLineClosedText, "Uzavřena"},
     {kSitesStationText, "Má zajímavá místa"},
+    {kQuickerRouteText, "Rychlejší trasa"},
+    {kShowQuickerRouteText, "Zobrazit i rychlejší trasu, pokud existuje"},
 };
 
 }  // namespace

@@ -62,6 +62,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Kører ikke på det valgte tidspunkt"},
     {kLineClosedText, "Lukket"},
     {kSitesStationText, "Har seværdigheder"},
+    {kQuickerRouteText, "Hurtigere rute"},
+    {kShowQuickerRouteText, "Vis også en hurtigere rute, når der er en"},
 };
 
 }  // namespace

@@ -88,6 +88,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Rijdt niet op het gekozen tijdstip"},
     {kLineClosedText, "Gesloten"},
     {kSitesStationText, "Heeft bezienswaardigheden"},
+    {kQuickerRouteText, "Snellere route"},
+    {kShowQuickerRouteText, "Toon ook een snellere route als die er is"},
 };
 
 }  // namespace

@@ -89,6 +89,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Ei liikennöi valittuna aikana"},
     {kLineClosedText, "Suljettu"},
     {kSitesStationText, "Nähtävyyksiä lähellä"},
+    {kQuickerRouteText, "Nopeampi reitti"},
+    {kShowQuickerRouteText, "Näytä myös nopeampi reitti, jos sellainen on"},
 };
 
 }  // namespace

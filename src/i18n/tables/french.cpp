@@ -90,6 +90,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Ne circule pas à l'heure choisie"},
     {kLineClosedText, "Fermée"},
     {kSitesStationText, "Avec des sites"},
+    {kQuickerRouteText, "Trajet plus rapide"},
+    {kShowQuickerRouteText, "Montrer aussi un trajet plus rapide s'il y en a un"},
 };
 
 }  // namespace

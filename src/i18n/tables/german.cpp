@@ -89,6 +89,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Fährt nicht zur gewählten Zeit"},
     {kLineClosedText, "Gesperrt"},
     {kSitesStationText, "Mit Sehenswürdigkeiten"},
+    {kQuickerRouteText, "Schnellere Verbindung"},
+    {kShowQuickerRouteText, "Auch eine schnellere Verbindung zeigen, wenn es eine gibt"},
 };
 
 }  // namespace

@@ -90,6 +90,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Δεν λειτουργεί την επιλεγμένη ώρα"},
     {kLineClosedText, "Κλειστή"},
     {kSitesStationText, "Με αξιοθέατα"},
+    {kQuickerRouteText, "Ταχύτερη διαδρομή"},
+    {kShowQuickerRouteText, "Εμφάνιση και ταχύτερης διαδρομής, όταν υπάρχει"},
 };
 
 }  // namespace

@@ -83,6 +83,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "אינו פועל בשעה שנבחרה"},
     {kLineClosedText, "סגור"},
     {kSitesStationText, "יש מקומות עניין"},
+    {kQuickerRouteText, "מסלול מהיר יותר"},
+    {kShowQuickerRouteText, "הצג גם מסלול מהיר יותר כשיש כזה"},
 };
 
 }  // namespace

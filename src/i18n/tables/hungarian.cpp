@@ -82,6 +82,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Nem közlekedik a választott időben"},
     {kLineClosedText, "Lezárva"},
     {kSitesStationText, "Látnivalók vannak"},
+    {kQuickerRouteText, "Gyorsabb útvonal"},
+    {kShowQuickerRouteText, "Gyorsabb útvonal megjelenítése is, ha van ilyen"},
 };
 
 }  // namespace

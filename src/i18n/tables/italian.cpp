@@ -84,6 +84,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Non circola all'ora scelta"},
     {kLineClosedText, "Chiusa"},
     {kSitesStationText, "Con luoghi d'interesse"},
+    {kQuickerRouteText, "Percorso più rapido"},
+    {kShowQuickerRouteText, "Mostra anche un percorso più rapido quando c'è"},
 };
 
 }  // namespace

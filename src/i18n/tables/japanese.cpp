@@ -77,6 +77,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "選択した時刻は運休"},
     {kLineClosedText, "閉鎖"},
     {kSitesStationText, "名所あり"},
+    {kQuickerRouteText, "より速いルート"},
+    {kShowQuickerRouteText, "より速いルートがあれば併せて表示"},
 };
 
 }  // namespace

@@ -73,6 +73,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "선택한 시각에 운행 안 함"},
     {kLineClosedText, "폐쇄됨"},
     {kSitesStationText, "명소 있음"},
+    {kQuickerRouteText, "더 빠른 경로"},
+    {kShowQuickerRouteText, "더 빠른 경로가 있으면 함께 표시"},
 };
 
 }  // namespace

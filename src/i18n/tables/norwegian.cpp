@@ -91,6 +91,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Går ikke på valgt tidspunkt"},
     {kLineClosedText, "Stengt"},
     {kSitesStationText, "Har severdigheter"},
+    {kQuickerRouteText, "Raskere rute"},
+    {kShowQuickerRouteText, "Vis også en raskere rute når det finnes en"},
 };
 
 }  // namespace

@@ -90,6 +90,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Nie kursuje w wybranym czasie"},
     {kLineClosedText, "Zamknięta"},
     {kSitesStationText, "Z ciekawymi miejscami"},
+    {kQuickerRouteText, "Szybsza trasa"},
+    {kShowQuickerRouteText, "Pokaż też szybszą trasę, jeśli istnieje"},
 };
 
 }  // namespace

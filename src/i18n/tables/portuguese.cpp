@@ -86,6 +86,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Não circula na hora escolhida"},
     {kLineClosedText, "Fechada"},
     {kSitesStationText, "Com locais de interesse"},
+    {kQuickerRouteText, "Trajeto mais rápido"},
+    {kShowQuickerRouteText, "Mostrar também um trajeto mais rápido quando houver"},
 };
 
 }  // namespace

@@ -85,6 +85,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Не работает в выбранное время"},
     {kLineClosedText, "Закрыта"},
     {kSitesStationText, "Есть достопримечательности"},
+    {kQuickerRouteText, "Более быстрый маршрут"},
+    {kShowQuickerRouteText, "Показывать и более быстрый маршрут, если он есть"},
 };
 
 }  // namespace

@@ -93,6 +93,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Ne vozi ob izbranem času"},
     {kLineClosedText, "Zaprta"},
     {kSitesStationText, "Z zanimivostmi"},
+    {kQuickerRouteText, "Hitrejša pot"},
+    {kShowQuickerRouteText, "Prikaži tudi hitrejšo pot, če obstaja"},
 };
 
 }  // namespace

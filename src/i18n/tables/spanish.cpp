@@ -86,6 +86,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "No circula a la hora elegida"},
     {kLineClosedText, "Cerrada"},
     {kSitesStationText, "Con lugares de interés"},
+    {kQuickerRouteText, "Ruta más rápida"},
+    {kShowQuickerRouteText, "Mostrar también una ruta más rápida cuando la haya"},
 };
 
 }  // namespace

@@ -63,6 +63,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Går inte vid vald tid"},
     {kLineClosedText, "Stängd"},
     {kSitesStationText, "Har sevärdheter"},
+    {kQuickerRouteText, "Snabbare resväg"},
+    {kShowQuickerRouteText, "Visa även en snabbare resväg när det finns en"},
 };
 
 }  // namespace

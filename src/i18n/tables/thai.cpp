@@ -75,6 +75,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "ไม่เดินรถในเวลาที่เลือก"},
     {kLineClosedText, "ปิด"},
     {kSitesStationText, "มีสถานที่น่าสนใจ"},
+    {kQuickerRouteText, "เส้นทางที่เร็วกว่า"},
+    {kShowQuickerRouteText, "แสดงเส้นทางที่เร็วกว่าด้วยเมื่อมี"},
 };
 
 }  // namespace

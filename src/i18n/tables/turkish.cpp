@@ -91,6 +91,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Seçilen saatte çalışmıyor"},
     {kLineClosedText, "Kapalı"},
     {kSitesStationText, "Görülecek yerleri var"},
+    {kQuickerRouteText, "Daha hızlı güzergâh"},
+    {kShowQuickerRouteText, "Varsa daha hızlı bir güzergâhı da göster"},
 };
 
 }  // namespace

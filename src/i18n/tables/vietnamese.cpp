@@ -61,6 +61,8 @@ constexpr TextEntry kEntries[] = {
     {kLineNotRunningText, "Không chạy vào giờ đã chọn"},
     {kLineClosedText, "Đã đóng"},
     {kSitesStationText, "Có địa điểm tham quan"},
+    {kQuickerRouteText, "Lộ trình nhanh hơn"},
+    {kShowQuickerRouteText, "Hiện thêm lộ trình nhanh hơn khi có"},
 };
 
 }  // namespace
