@@ -82,6 +82,9 @@ struct Settings {
     QString contactsPath;     // a vCard file or a folder of them
     QString commentsAddress;  // where Email sends its message
     QString subscribeAddress;
+    // Not 0: the route view also shows the least-cost route when it is quicker than the
+    // shortest (a value of its own, so that the option bits keep their meaning).
+    int quickerRoute;
 
     static std::array<uint8_t, kMaxGroups> DefaultGroupFilter();
     friend bool operator==(const Settings&, const Settings&) = default;

@@ -125,6 +125,9 @@ const SettingsValue kValues[] = {
      .defaultText = kDefaultCommentsAddress, .emptyTakesDefault = true},
     {.name = "Subscribe Address", .kind = ValueKind::Text, .text = &Settings::subscribeAddress,
      .defaultText = kDefaultSubscribeAddress, .emptyTakesDefault = true},
+    // 1: also the quicker route, when there is one; off until the user turns it on.
+    {.name = "Quicker Route", .kind = ValueKind::Count, .count = &Settings::quickerRoute,
+     .defaultCount = 0},
 };
 // clang-format on
 

@@ -289,5 +289,40 @@ TEST_F(PreferencesTest, AnEmptyFilterKeepsTheStoredOneAtQuit)
     EXPECT_EQ(QSettings("paveX", "paveX").value("Filtre1").toString(), "Filter before");
 }
 
+// The quicker route's box is a value of its own: the option bits keep their meaning whatever it
+// is, and it comes back from the store as it was left.
+TEST_F(PreferencesTest, TheQuickerRouteBoxIsAValueOfItsOwnKeptThroughTheStore)
+{
+    Network network;
+    StationHistory history;
+    EXPECT_EQ(settings.quickerRoute, 0) << "off until the user turns it on";
+    SetLanguageName(QStringLiteral("German"));
+    Run([](Dialog& dialog) {
+        EXPECT_EQ(dialog.ItemText(kQuickerRouteBox), LookupText(kShowQuickerRouteText));
+        EXPECT_FALSE(dialog.IsChecked(kQuickerRouteBox));
+        DialogHarness::Click(dialog, kQuickerRouteBox);
+        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+    });
+    EXPECT_EQ(settings.quickerRoute, 1);
+    EXPECT_EQ(settings.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
+    WriteSettings(settings, network, {});
+    Settings next;
+    ReadSettings(next, history);
+    EXPECT_EQ(next.quickerRoute, 1);
+    EXPECT_EQ(next.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
+
+    settings = next;
+    Run([](Dialog& dialog) {
+        EXPECT_TRUE(dialog.IsChecked(kQuickerRouteBox));
+        DialogHarness::Click(dialog, kQuickerRouteBox);
+        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+    });
+    EXPECT_EQ(settings.quickerRoute, 0);
+    WriteSettings(settings, network, {});
+    ReadSettings(next, history);
+    EXPECT_EQ(next.quickerRoute, 0);
+    EXPECT_EQ(next.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
+}
+
 }  // namespace
 }  // namespace pavex

@@ -511,6 +511,7 @@ RouteViewHost MainDialog::MakeRouteViewHost()
     host.network = &TheNetwork();
     host.period = &ThePeriod();
     host.options = settings_.options.optionFlags;
+    host.quickerRoute = settings_.quickerRoute != 0;
     host.siteFilter = settings_.siteFilter;
     host.normalFont = TheDisplayFonts().normalFont;
     host.fieldText = [this](int field) { return ItemText(field); };

@@ -69,14 +69,18 @@ platform::DialogTemplate PreferencesTemplate()
         box(kClearResetsTimeBox, 24, "Effacer remet l'heure"),
         box(kAutoFillBox, 46, "Compl\u00e9tion des noms"),
         box(kFewestConnectionsBox, 68, "Moins de changements"),
-        {kFontList, ControlKind::SpinList, QRect(4, 92, 152, 13), platform::kStyleSorted, QString(),
+        {kFontList, ControlKind::SpinList, QRect(4, 91, 152, 13), platform::kStyleSorted, QString(),
          0},
-        {kLanguageList, ControlKind::SpinList, QRect(4, 108, 152, 13), platform::kStyleSorted,
+        {kLanguageList, ControlKind::SpinList, QRect(4, 106, 152, 13), platform::kStyleSorted,
          QString(), 0},
-        {kSiteFilterCaption, ControlKind::Static, QRect(4, 125, 152, 10), platform::kStyleNone,
+        {kSiteFilterCaption, ControlKind::Static, QRect(4, 121, 152, 10), platform::kStyleNone,
          QStringLiteral("Sites"), 0},
-        {kSiteFilterEdit, ControlKind::Edit, QRect(4, 137, 152, 13), platform::kStyleNone,
+        {kSiteFilterEdit, ControlKind::Edit, QRect(4, 132, 152, 13), platform::kStyleNone,
          QString(), 0},
+        // Two lines as well, across the width: no language fits the sentence in one (the
+        // lists and the filter sit a little closer for it).
+        {kQuickerRouteBox, ControlKind::CheckBox, QRect(4, 147, 152, 21), platform::kStyleNone,
+         QStringLiteral("Trajet plus rapide"), 0},
     };
     return t;
 }
@@ -119,6 +123,8 @@ void PreferencesDialog::OnInit()
         SetItemText(option.id, LookupText(option.label));
     }
     SetItemText(kSiteFilterCaption, LookupText(kPlacesOfInterestText));
+    SetItemText(kQuickerRouteBox, LookupText(kShowQuickerRouteText));
+    SetChecked(kQuickerRouteBox, settings.quickerRoute != 0);
     SetItemText(kSiteFilterEdit, settings.siteFilter.left(kMaxSiteFilterLength));
     SetItemColours(kSiteFilterEdit, kFilterColour);
     for (const OptionBox& option : kOptionBoxes) {
@@ -160,6 +166,7 @@ void PreferencesDialog::Apply()
         settings.languageName = language;
     }
     settings.siteFilter = ItemText(kSiteFilterEdit).left(kMaxSiteFilterLength);
+    settings.quickerRoute = IsChecked(kQuickerRouteBox) ? 1 : 0;
     SetLanguageName(settings.languageName);
     if (setup_.applied) {
         setup_.applied();

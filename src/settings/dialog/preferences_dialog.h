@@ -1,7 +1,7 @@
 #pragma once
 // The preferences (dialog 107): the four route options, the display font, the interface
-// language and the places-of-interest filter. Ok puts them into the settings record at once;
-// Cancel changes nothing.
+// language, the places-of-interest filter and whether to show the quicker route. Ok puts them into
+// the settings record at once; Cancel changes nothing.
 #include "platform/dialog.h"
 #include "settings/settings.h"
 
@@ -23,6 +23,8 @@ inline constexpr int kFontList = 1048;
 inline constexpr int kLanguageList = 1014;
 inline constexpr int kSiteFilterCaption = 1049;
 inline constexpr int kSiteFilterEdit = 1046;
+// Settings::quickerRoute.
+inline constexpr int kQuickerRouteBox = 1050;
 
 inline constexpr int kCommandPreferencesOk = 40011;
 inline constexpr int kCommandPreferencesCancel = 40008;

@@ -122,9 +122,16 @@ void DetailsView::FillRide()
     const Network& network = HostNetwork(host_);
     ViewHandOver& handOver = TheViewHandOver();
     const int code = handOver.viewSelection;
-    const size_t routeIndex = code >= 128 ? 1 : 0;
+    // The quicker route's rides are numbered past the byte of the two routes' (256 + step).
+    const int routeIndex = code / 128;
+    const std::optional<Route>& quicker = LastQuickerRoute();
+    if (routeIndex == kQuickerRouteIndex && !quicker) {
+        return;
+    }
+    const Route& route =
+        routeIndex == kQuickerRouteIndex ? *quicker : LastRoutes()[routeIndex >= 1 ? 1 : 0];
     DetailsTable table(network, FirstTrackIcon());
-    const int line = FillRideEntries(table, network, LastRoutes()[routeIndex], code % 128);
+    const int line = FillRideEntries(table, network, route, code % 128);
     handOver.viewSelection = int16_t(line);
     Render(table, QString(), -1);
     PaintLineTitle(*this, kDetailTitleId, network, line);

@@ -58,6 +58,12 @@ std::array<Route, 2>& LastRoutes()
     return routes;
 }
 
+std::optional<Route>& LastQuickerRoute()
+{
+    static std::optional<Route> route;
+    return route;
+}
+
 RouteResultView::RouteResultView(const RouteViewHost& host, int direction)
     : ChainedView(RegisteredRouteResultTemplate()), host_(host), direction_(direction)
 {
@@ -168,12 +174,14 @@ int RouteResultView::RunRouteRequest()
         line = kind == ROUTE_ITEM_LINE ? SpokenStep{first, end, item} : SpokenStep{};
     };
     RouteRequest request{search, answer, host_.options, host_.contacts, false};
+    request.quicker = host_.quickerRoute;
     list.SetRedraw(false);
     const int r = ::pavex::RunRouteRequest(request, departure, arrival, direction_);
     list.SetRedraw(true);
 
     if (request.searched) {
         LastRoutes() = search.routes;
+        LastQuickerRoute() = request.quickerRoute;
     }
     if (r == 1) {
         if (host_.setTranscript) {

@@ -7,12 +7,15 @@
 #include "views/gui/view_chain.h"
 
 #include <array>
+#include <optional>
 
 namespace pavex {
 
 // The two routes of the last search that ran. They outlive the view: the details views read
 // them for a ride row.
 std::array<Route, 2>& LastRoutes();
+// The quicker route of the last search that ran, when it was listed.
+std::optional<Route>& LastQuickerRoute();
 
 class RouteResultView : public ChainedView {
 public:

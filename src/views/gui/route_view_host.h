@@ -34,6 +34,8 @@ struct RouteViewHost {
     // The selected day and hour (ThePeriod() when null).
     const PeriodSelection* period = nullptr;
     OptionFlags options = 0;
+    // Also the quicker route, when there is one (Settings::quickerRoute).
+    bool quickerRoute = false;
     QString siteFilter;  // the places-of-interest filter that picks icon 5
     // The main window's normal display font; route rows are wrapped by their width in it. When
     // unset, the 11-point display font of the system face.
