@@ -6,9 +6,15 @@
 #include "test_main_window.h"
 #include "views/gui/details_view.h"
 #include "views/gui/route_result_view.h"
+#include "views/gui/search_runner.h"
 #include "views/gui/view_resources.h"
 
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 
 namespace pavex {
 namespace {
@@ -138,6 +144,47 @@ TEST_F(QuickerRouteViewTest, DetailsOnOneOfItsRidesListItsStops)
     host.quickerRoute = true;
     RunRouteResultView(host, ROUTE_FORWARD);
     EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kRouteResultDialog, kDetailsDialog}));
+}
+
+// Escape while the quicker route is sought (the search has found its two routes): the request
+// ends as a stopped search does, and the view never shows. The quicker route's search is held on
+// its thread until Escape has been pressed, so nothing depends on how long it takes.
+TEST_F(QuickerRouteViewTest, EscapeWhileItIsSoughtStopsTheRequestWithoutAView)
+{
+    QWidget window;
+    window.resize(100, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool pressed = false;
+    int works = 0;
+    SetWorkStartForTests([&] {
+        if (++works < 2) {
+            return;  // the search itself
+        }
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                QTest::keyClick(&window, Qt::Key_Escape);
+                std::lock_guard lock(mutex);
+                pressed = true;
+                wake.notify_all();
+            },
+            Qt::QueuedConnection);
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return pressed; });
+    });
+    RouteViewHost host = main->Host();
+    host.quickerRoute = true;
+    const int result = RunRouteResultView(host, ROUTE_FORWARD);
+    SetWorkStartForTests({});
+    EXPECT_EQ(works, 2);
+    EXPECT_EQ(result, 1);
+    EXPECT_TRUE(harness.UnexpectedDialogs().empty());
+    EXPECT_TRUE(harness.Boxes().empty());
+    EXPECT_TRUE(main->hiddenEdit.isEmpty());
+    EXPECT_FALSE(LastQuickerRoute().has_value());
 }
 
 }  // namespace
