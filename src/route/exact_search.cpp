@@ -145,7 +145,25 @@ void ExactRouteSearch::Ride(Layer& layer, int line) const
     }
 }
 
-void ExactRouteSearch::Change(const Layer& layer, Layer& next) const
+bool ExactRouteSearch::SeenAsGood(int line, size_t j, int32_t cost, int count)
+{
+    if (lineSeen_[size_t(line)] == 0) {
+        lineSeen_[size_t(line)] = 1;
+        const int32_t first = base_[size_t(line)];
+        std::fill(&seenCost_[size_t(first)],
+                  &seenCost_[size_t(first)] + network_.lines[line].positionCount, kNone);
+    }
+    if (seenCost_[j] != kNone && seenCost_[j] <= cost && seenCount_[j] <= count) {
+        return true;
+    }
+    if (Better(cost, count, seenCost_[j], seenCount_[j])) {
+        seenCost_[j] = cost;
+        seenCount_[j] = uint8_t(count);
+    }
+    return false;
+}
+
+void ExactRouteSearch::Change(const Layer& layer, Layer& next)
 {
     const Network& net = network_;
     for (int l = 0; l < net.lineCount; ++l) {
@@ -179,8 +197,11 @@ void ExactRouteSearch::Change(const Layer& layer, Layer& next) const
             } else if (target.wait > line.wait) {
                 cost += target.wait - line.wait;
             }
-            Board(next, c.targetLine);
             const size_t j = size_t(base_[c.targetLine] + c.positionOnTarget);
+            if (SeenAsGood(c.targetLine, j, cost, count)) {
+                continue;
+            }
+            Board(next, c.targetLine);
             if (!Better(cost, count, next.boardCost[j], next.boardCount[j])) {
                 continue;
             }
@@ -210,6 +231,12 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
     for (Layer& layer : layers_) {
         std::fill(layer.lineBoarded.begin(), layer.lineBoarded.end(), 0);
     }
+    if (!seenCost_) {
+        seenCost_.reset(new int32_t[size_t(std::max(positions_, 1))]);
+        seenCount_.reset(new uint8_t[size_t(std::max(positions_, 1))]);
+        lineSeen_.assign(size_t(net.lineCount), 0);
+    }
+    std::fill(lineSeen_.begin(), lineSeen_.end(), 0);
     Layer& first = Prepared(0);
     for (int l = 0; l < net.lineCount; ++l) {
         const StopSlots& endStops = from_[size_t(l)];
@@ -221,7 +248,8 @@ std::optional<Route> ExactRouteSearch::Find(const RouteEnd& departure, const Rou
             Board(first, l);
             const size_t i = size_t(base_[size_t(l)] + p);
             const int32_t cost = endStops.walk[size_t(s)] + net.lines[l].wait;
-            if (Better(cost, 0, first.boardCost[i], first.boardCount[i])) {
+            if (!SeenAsGood(l, i, cost, 0) &&
+                Better(cost, 0, first.boardCost[i], first.boardCount[i])) {
                 first.boardCost[i] = cost;
                 first.boardCount[i] = 0;
                 first.transfer[i] = endStops.walk[size_t(s)];

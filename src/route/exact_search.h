@@ -69,7 +69,11 @@ private:
     // Being on the line at every position, from the boardings of the layer.
     void Ride(Layer& layer, int line) const;
     // Boardings of `next` by the connections of every line ridden in `layer`.
-    void Change(const Layer& layer, Layer& next) const;
+    void Change(const Layer& layer, Layer& next);
+    // Whether a boarding at entry `j` of `line` with `cost` and `count` is no better than one
+    // of an earlier ride (or of this one) at the same place, which has as many rides left or
+    // more; else it is remembered as seen.
+    bool SeenAsGood(int line, size_t j, int32_t cost, int count);
 
     const Network& network_;
     ExactRules rules_;
@@ -78,6 +82,11 @@ private:
     std::vector<int32_t> base_;  // per line: its first entry in the layers' tables
     int32_t positions_ = 0;
     std::vector<Layer> layers_;
+    // Per position, the best boarding of the request so far, whatever the ride (lineSeen_: the
+    // line's entries hold values).
+    std::unique_ptr<int32_t[]> seenCost_;
+    std::unique_ptr<uint8_t[]> seenCount_;
+    std::vector<uint8_t> lineSeen_;
     std::vector<uint8_t> lineState_;
     std::vector<StopSlots> from_, to_;
     bool stopped_ = false;
