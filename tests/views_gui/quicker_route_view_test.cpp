@@ -3,6 +3,7 @@
 // their details like the other routes'.
 #include "platform/clipboard.h"
 #include "platform/testing/dialog_harness.h"
+#include "route/line_state.h"
 #include "test_main_window.h"
 #include "views/gui/details_view.h"
 #include "views/gui/route_result_view.h"
@@ -144,6 +145,44 @@ TEST_F(QuickerRouteViewTest, DetailsOnOneOfItsRidesListItsStops)
     host.quickerRoute = true;
     RunRouteResultView(host, ROUTE_FORWARD);
     EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kRouteResultDialog, kDetailsDialog}));
+}
+
+TEST_F(QuickerRouteViewTest, CloseOpenOnOneOfItsLinesComputesAgainWithoutIt)
+{
+    harness.AnswerNextDialog([&](Dialog& view) {
+        const platform::ListView list = view.List(kRouteResultList);
+        int row = -1;
+        for (int r = 0; r < list.RowCount() && row < 0; ++r) {
+            if (list.RowText(r) == QLatin1String("Take L3")) {
+                row = r;
+            }
+        }
+        ASSERT_GE(row, 0);
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, row));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+    });
+    harness.AnswerNextDialog([&](Dialog& view) {
+        // Without L3 the quicker route rides the slow line from C to D instead (10 + 18 + 10 +
+        // 18 + 100 + 18 + 10, still below the shortest's 256).
+        const platform::ListView list = view.List(kRouteResultList);
+        QStringList quicker;
+        bool in = false;
+        for (int r = 0; r < list.RowCount(); ++r) {
+            EXPECT_NE(list.RowText(r), QLatin1String("Take L3"));
+            in = in || list.RowText(r) == QLatin1String("Quicker route");
+            if (in && list.RowText(r).startsWith(QLatin1String("Take "))) {
+                quicker << list.RowText(r);
+            }
+        }
+        EXPECT_EQ(quicker, (QStringList{QStringLiteral("Take L1"), QStringLiteral("Take L2"),
+                                        QStringLiteral("Take Slow"), QStringLiteral("Take L4")}));
+        view.End(1);
+    });
+    RouteViewHost host = main->Host();
+    host.quickerRoute = true;
+    RunRouteResultView(host, ROUTE_FORWARD);
+    EXPECT_EQ(network->lineState[3], LINE_EXCLUDED);
+    EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
 }
 
 // Escape while the quicker route is sought (the search has found its two routes): the request
