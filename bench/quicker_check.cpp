@@ -19,6 +19,7 @@
 //                                                  files
 // QUICKER_CHECK_THREADS sets how many networks are checked at once (default 4).
 #include "i18n/error_box.h"
+#include "route/description.h"
 #include "route/exact_search.h"
 #include "route/search.h"
 #include "route/search_ends.h"
@@ -153,6 +154,9 @@ struct Outcome {
     int rideFaults = 0;  // a route that does not cost what it says when ridden
     long long routed = 0;
     long long beaten = 0;
+    // Of those, how many show as many minutes as the shortest or more (the shown time leaves
+    // the waits out, which the cost counts).
+    long long shownNoShorter = 0;
     std::vector<double> gainUnits, gainPercent, searchMicros, exactMicros;
 };
 
@@ -250,6 +254,8 @@ Outcome Check(CheckNetwork& check)
             if (best->cost < shortest) {
                 ++out.beaten;
                 out.gainUnits.push_back(shortest - best->cost);
+                out.shownNoShorter += MinutesOf(ComputeRouteTotals(n, *best).time) >=
+                                      MinutesOf(ComputeRouteTotals(n, search.routes[0]).time);
                 if (shortest > 0)
                     out.gainPercent.push_back(100.0 * (shortest - best->cost) / shortest);
             }
@@ -276,15 +282,16 @@ Outcome Check(CheckNetwork& check)
     out.text += line;
     std::snprintf(line, sizeof line,
                   "%-18s routed %lld | quicker than the shortest: %lld (%.2f%%), by median %.0f "
-                  "p90 %.0f max %.0f units (%.1f%% %.1f%% %.1f%%) | search median %.0f p99 %.0f "
-                  "us | exact adds median %.0f p99 %.0f us\n",
+                  "p90 %.0f max %.0f units (%.1f%% %.1f%% %.1f%%), %lld of them showing no fewer "
+                  "minutes | search median %.0f p99 %.0f us | exact adds median %.0f p99 %.0f us\n",
                   "", out.routed, out.beaten,
                   out.routed ? 100.0 * double(out.beaten) / double(out.routed) : 0.0,
                   Percentile(out.gainUnits, 0.5), Percentile(out.gainUnits, 0.9),
                   Percentile(out.gainUnits, 1.0), Percentile(out.gainPercent, 0.5),
                   Percentile(out.gainPercent, 0.9), Percentile(out.gainPercent, 1.0),
-                  Percentile(out.searchMicros, 0.5), Percentile(out.searchMicros, 0.99),
-                  Percentile(out.exactMicros, 0.5), Percentile(out.exactMicros, 0.99));
+                  out.shownNoShorter, Percentile(out.searchMicros, 0.5),
+                  Percentile(out.searchMicros, 0.99), Percentile(out.exactMicros, 0.5),
+                  Percentile(out.exactMicros, 0.99));
     out.text += line;
     return out;
 }
