@@ -23,13 +23,12 @@ add_test(NAME RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes
   COMMAND route_check 40 valmont,one-way,one-way-pairs,dense-crossings,mixed-a,perturbed-through,negative-waits-b,wrapping-costs,max-connections-0,max-connections-1,circular,repeated-stops,change-links,closed-excluded,medium-city)
 set_tests_properties(RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes PROPERTIES
   ENVIRONMENT ROUTE_CHECK_THREADS=2)
-# The search once more with its counters on; its own copy of the search wins over the one in
-# the library.
+# What the search did per request, from the statistics it returns.
 add_executable(route_profile ${CMAKE_CURRENT_LIST_DIR}/route_profile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/route_networks.cpp ${CMAKE_SOURCE_DIR}/src/route/search.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/route_generated.cpp ${CMAKE_CURRENT_LIST_DIR}/route_networks.cpp)
 target_link_libraries(route_profile PRIVATE pavex_route pavex_gtfs pavex_gtfs_feed_generator
   pavex_netbuild pavex_network pavex_i18n pavex_warnings)
 target_include_directories(route_profile PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_SOURCE_DIR}/src)
-target_compile_definitions(route_profile PRIVATE PAVEX_ROUTE_COUNTERS
+target_compile_definitions(route_profile PRIVATE
   PAVEX_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PAVEX_NETWORK_DIR="${PAVEX_NETWORK_DIR}")
 add_dependencies(route_profile valmont_network)

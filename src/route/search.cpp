@@ -7,25 +7,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#ifdef PAVEX_ROUTE_COUNTERS
-#define PAVEX_COUNT(field) (++RouteSearchCounters().field)
-#define PAVEX_COUNT_ADD(rest) (RouteSearchCounters().runSkips += (rest))
-#else
-#define PAVEX_COUNT(field) ((void)0)
-#define PAVEX_COUNT_ADD(rest) ((void)0)
-#endif
-
 namespace pavex {
 
-SearchCounters& RouteSearchCounters()
-{
-    static SearchCounters counters;
-    return counters;
-}
-
 namespace {
-
-constexpr int kMaxDepth = 7;
 
 constexpr TextId kNoPathTitle = 10;       // "The path could not be computed"
 constexpr TextId kStationClosedText = 9;  // "The %s station is closed on selected period"
@@ -177,8 +161,8 @@ void RouteSearch::Explore()
             // Rides are numbered once repeats are looked for.
             const uint16_t ride = skipRepeats_ ? uint16_t(rideBase_[size_t(l)] + d) : kNoRide;
             if (skipRepeats_ && IsRepeat(ride, l, line.positions[d], 0, 0, cost)) {
-                PAVEX_COUNT(calls[0]);
-                PAVEX_COUNT(repeats[0]);
+                ++stats_.calls[0];
+                ++stats_.repeats[0];
                 continue;
             }
             ExtendRoute(ride, line.positions[d], 0, 0, cost);
@@ -193,6 +177,7 @@ void RouteSearch::PackRequest()
     markCount_ = static_cast<uint32_t>(
         std::min<size_t>(marks.size(), static_cast<size_t>(std::max<int>(net.stationCount, 0))));
     maxConnections_ = net.maxConnections();
+    stats_ = SearchStats{};
     // Calls explored for an earlier request stand for nothing in this one.
     NewEra(kEraLevels);
     finishing_.clear();
@@ -441,7 +426,7 @@ void RouteSearch::IndexStationLines()
 
 void RouteSearch::RaiseMark(int16_t station, uint8_t connections)
 {
-    PAVEX_COUNT(raises);
+    ++stats_.raisingWrites;
     if (stopsOn_) {
         for (int32_t k = stationStopsBegin_[size_t(station)];
              k < stationStopsBegin_[size_t(station) + 1]; ++k) {
@@ -465,7 +450,7 @@ inline void RouteSearch::LowerMark(StationMark& mark, int16_t station, int16_t c
                                    uint8_t connections)
 {
     if (cost < mark.cost) {
-        PAVEX_COUNT(effects);
+        ++stats_.marksLowered;
         if (connections > mark.connections) {
             RaiseMark(station, connections);
         }
@@ -894,21 +879,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     const int l = steps_[depth].line;
     const Ride& ride = rides[l];
     const int b = steps_[depth].boardPosition;
-    PAVEX_COUNT(calls[depth]);
-#ifdef PAVEX_ROUTE_COUNTERS
-    // Counts the call as idle when neither it nor a call below it lowers a mark or records a
-    // route.
-    struct IdleCount {
-        int depth;
-        long long effects = RouteSearchCounters().effects;
-        ~IdleCount()
-        {
-            if (RouteSearchCounters().effects == effects) {
-                ++RouteSearchCounters().idle[size_t(depth)];
-            }
-        }
-    } idleCount{depth};
-#endif
+    ++stats_.calls[depth];
     // Only a call that began while writes were watched can stand for later ones (and only then
     // was its ride numbered).
     const bool watched = skipRepeats_;
@@ -995,7 +966,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
             }
         }
     } else {
-        PAVEX_COUNT(finishesSkipped);
+        ++stats_.finishesSkipped;
     }
 
     if (depth > kMaxDepth - 1) {
@@ -1010,7 +981,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     // none of those could offer anything taken, only the marks are left to write.
     if (boundsOn_ && ownLine && connections == maxConnections_ &&
         OfferHopeless(connections + 1, cost, changeBound_[rideBase_[size_t(l)] + size_t(b)])) {
-        PAVEX_COUNT(marksOnly);
+        ++stats_.marksOnly;
         WriteMarks(l, ride, b, boardStation, connections, cost);
         remember();
         return;
@@ -1020,18 +991,18 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
         here = Wrap16(here + c->waitAdded + c->transferTime);
         if (!(here <= routes[0].cost || n < routes[1].connections ||
               (n == routes[1].connections && here <= routes[1].cost))) {
-            PAVEX_COUNT(boundCuts);
+            ++stats_.boundCuts;
             return;
         }
         // Past the connection limit the call writes no mark: all it can do is offer.
         if (boundsOn_ && n > maxConnections_ && OfferHopeless(n, here, offerBound_[c->boardRide])) {
-            PAVEX_COUNT(hopeless);
+            ++stats_.pastLimitCuts;
             return;
         }
         if (skipRepeats_ &&
             IsRepeat(c->boardRide, c->targetLine, c->toStation, n, depth + 1, here)) {
-            PAVEX_COUNT(calls[depth + 1]);
-            PAVEX_COUNT(repeats[depth + 1]);
+            ++stats_.calls[depth + 1];
+            ++stats_.repeats[depth + 1];
             return;
         }
         steps_[depth].alightPosition = c->positionOnLine;
@@ -1042,7 +1013,6 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     };
     // One change of the loop; a refused run moves c to its last link.
     auto change = [&](const Link*& c) {
-        PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine)) {
             return;
         }
@@ -1057,15 +1027,11 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                 StationMark& mark = markTable_[c->fromStation];
                 if (static_cast<int>(here > mark.cost) & static_cast<int>(n >= mark.connections)) {
                     // Nothing changes before the rest of the run is tested: it fails alike.
-                    PAVEX_COUNT(markCuts);
-                    PAVEX_COUNT_ADD(c->runRest);
                     c += c->runRest;
                     return;
                 }
                 const bool better = here < mark.cost;
-                if (better) {
-                    PAVEX_COUNT(effects);
-                }
+                stats_.marksLowered += better ? 1 : 0;
                 if (better && n > mark.connections) {
                     RaiseMark(c->fromStation, n);
                 }
@@ -1093,9 +1059,6 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                     StationMark& mark = markTable_[at.station];
                     if (static_cast<int>(arrive > mark.cost) &
                         static_cast<int>(connections >= mark.connections)) {
-                        PAVEX_COUNT(links);
-                        PAVEX_COUNT(markCuts);
-                        PAVEX_COUNT_ADD(at.endLink - at.firstLink - 1);
                         return;
                     }
                     LowerMark(mark, at.station, arrive, connections);
@@ -1107,14 +1070,14 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
                 StopWalk& kept = stopWalks_[size_t(&at - stops_.data())];
                 if (skipRepeats_ && kept.clock >= raised_[childLevel] &&
                     kept.Covers(arrive, connections, depth)) {
-                    PAVEX_COUNT(stopRepeats);
+                    ++stats_.walksSkipped;
                     return;
                 }
+                stats_.changes += at.endLink - at.firstLink;
                 const uint32_t start = clock_;
                 const uint32_t records = shortestRecords_;
                 const Link* const stopEnd = links_.data() + at.endLink;
                 for (const Link* c = links_.data() + at.firstLink; c < stopEnd; ++c) {
-                    PAVEX_COUNT(links);
                     deeper(c, arrive, uint8_t(connections + 1));
                 }
                 if (skipRepeats_ && !stopped_) {
@@ -1133,6 +1096,7 @@ void RouteSearch::ExtendRoute(uint16_t rideNumber, int16_t boardStation, uint8_t
     const Link* const first = Ahead(
         ride, b, throughOnly ? through_.data() + ride.firstThrough : links_.data() + ride.firstLink,
         end);
+    stats_.changes += end - first;
     for (const Link* c = first; c != end; ++c) {
         change(c);
     }
@@ -1144,7 +1108,6 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
 {
     // The change loop below without what follows a change that passes its mark.
     auto change = [&](const Link*& c) {
-        PAVEX_COUNT(links);
         if (c->fromStation == boardStation || (ride.oneWay && b > c->positionOnLine) ||
             static_cast<uint32_t>(c->fromStation) >= markCount_) {
             return;
@@ -1153,8 +1116,6 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
         StationMark& mark = markTable_[c->fromStation];
         if (static_cast<int>(here > mark.cost) &
             static_cast<int>(connections >= mark.connections)) {
-            PAVEX_COUNT(markCuts);
-            PAVEX_COUNT_ADD(c->runRest);
             c += c->runRest;
             return;
         }
@@ -1166,14 +1127,16 @@ void RouteSearch::WriteMarks(int line, const Ride& ride, int b, int16_t boardSta
             ride, line, b, cost, connections, boardStation, [&](const ChangeStop& at) {
                 // Its first change lowers the mark; the others then meet it at the same cost
                 // and leave it as it is.
-                PAVEX_COUNT(links);
+                stats_.changes += at.endLink - at.firstLink;
                 const int16_t here = Wrap16(cost + RideTime(ride.stopTime, b, at.position));
                 LowerMark(markTable_[at.station], at.station, here, connections);
             });
         return;
     }
     const Link* const end = links_.data() + ride.endLink;
-    for (const Link* c = Ahead(ride, b, links_.data() + ride.firstLink, end); c != end; ++c) {
+    const Link* const first = Ahead(ride, b, links_.data() + ride.firstLink, end);
+    stats_.changes += end - first;
+    for (const Link* c = first; c != end; ++c) {
         change(c);
     }
 }
@@ -1193,11 +1156,11 @@ void RouteSearch::OfferRoute(uint8_t connections, uint8_t lastStep, int16_t cost
     if (connections < routes[1].connections ||
         (connections == routes[1].connections && cost < routes[1].cost)) {
         record(routes[1]);
-        PAVEX_COUNT(effects);
+        ++stats_.routesRecorded;
     }
     if (cost < routes[0].cost || (cost == routes[0].cost && connections <= routes[0].connections)) {
         record(routes[0]);
-        PAVEX_COUNT(effects);
+        ++stats_.routesRecorded;
         ++shortestRecords_;
     }
 }

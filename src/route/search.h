@@ -4,6 +4,7 @@
 #include "network/network.h"
 #include "route/period.h"
 #include "route/route_types.h"
+#include "route/search_stats.h"
 
 #include <atomic>
 #include <functional>
@@ -12,27 +13,6 @@
 #include <vector>
 
 namespace pavex {
-
-// What explorations did, counted only where the search is built with PAVEX_ROUTE_COUNTERS
-// (bench/route_profile); everywhere else it stays zero.
-struct SearchCounters {
-    std::array<long long, 9> calls{};    // ExtendRoute entered, per depth
-    std::array<long long, 9> repeats{};  // of those, ended at once as a repeat of an earlier call
-    long long links = 0;                 // connections looked at in the change loop
-    long long markCuts = 0;              // refused by a station mark
-    long long runSkips = 0;              // not looked at: the rest of a run whose first was refused
-    long long boundCuts = 0;             // refused by the two best routes
-    long long raises = 0;                // mark writes that raised a mark's connection count
-    long long hopeless = 0;  // calls past the connection limit not made: no offer could be taken
-    long long finishesSkipped = 0;  // finishes not looked at: no offer could be taken
-    long long marksOnly = 0;        // calls at the limit whose changes could lead to no offer taken
-    long long stopRepeats = 0;      // stops whose changes were not looked at: stood for by a walk
-    long long effects = 0;          // mark costs lowered and routes recorded
-    // Calls explored, per depth, after which no mark cost was lower and no route recorded
-    // (neither by them nor by any call below them).
-    std::array<long long, 9> idle{};
-};
-SearchCounters& RouteSearchCounters();
 
 class RouteSearch {
 public:
@@ -77,6 +57,9 @@ public:
     int FindRoutes();
     // A non-negative index makes that end one station; a negative one keeps the end as filled.
     int FindRoutesBetween(int departureIndex, int arrivalIndex);
+
+    // What the last request that was explored did.
+    const SearchStats& stats() const { return stats_; }
 
     Network& network() { return network_; }
     const Network& network() const { return network_; }
@@ -366,6 +349,7 @@ private:
     std::vector<int32_t> stopAhead_;
     std::vector<int32_t> finishAhead_;
     bool stopsOn_ = false;
+    SearchStats stats_;
 };
 
 }  // namespace pavex
