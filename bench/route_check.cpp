@@ -1,7 +1,7 @@
 // Checks the route search: on the benchmark networks and on many generated ones, the shipped
 // search must give exactly the routes of its first version (bench/route_search_baseline), every
-// route record whole, request after request (as shipped, and looking for repeated calls from a
-// request's first call on), and after a request that found a route the station marks as well. On
+// route record whole, request after request (as shipped, and pruning from a request's first
+// call on), and after a request that found a route the station marks as well. On
 // the benchmark networks the reference also says how often the shortest route costs more than the
 // optimum of the cost model.
 //
@@ -31,6 +31,16 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace pavex {
+
+// Makes a search prune from the first call of every request on, so that the small requests
+// check the pruning too.
+struct RouteSearchCheck {
+    static void PruneFromFirstCall(RouteSearch& search) { search.callsBeforePruning_ = 1; }
+};
+
+}  // namespace pavex
 
 namespace pavex::bench {
 namespace {
@@ -72,13 +82,12 @@ Outcome Check(CheckNetwork& check, bool withReference)
     RouteSearch search(*b.network);
     search.period = period;
     search.marks = marks;
-    // The same search looking for repeats from the first call of every request, so that the
-    // small requests check that rule too.
+    // The same search pruning from the first call of every request.
     std::vector<StationMark> eagerMarks(size_t(b.network->stationCount));
     RouteSearch eager(*b.network);
     eager.period = period;
     eager.marks = eagerMarks;
-    eager.skipRepeatsAfter = 1;
+    RouteSearchCheck::PruneFromFirstCall(eager);
     baseline::RouteSearch before(*b.network);
     before.period = period;
     before.marks = baselineMarks;

@@ -90,17 +90,17 @@ int main(int argc, char** argv)
         const SearchStats& s = search.stats();
         const std::string request = std::to_string(from) + "->" + std::to_string(to);
         std::printf("%-12s %9.1f %11lld %11lld %12lld %11lld %8lld %9lld\n", request.c_str(), ms,
-                    Sum(s.calls), Sum(s.repeats), s.changes, s.boundCuts, s.raisingWrites,
-                    s.marksLowered);
+                    Sum(s.calls) + Sum(s.repeats), Sum(s.repeats), s.changes, s.boundCuts,
+                    s.raisingWrites, s.marksLowered);
         Add(total, s);
     }
     std::printf("\nslowest request %.1f ms\nper depth over all requests:\n%6s %12s %12s %12s\n",
                 slowest, "depth", "calls", "repeats", "explored");
     for (size_t d = 0; d < total.calls.size(); ++d) {
-        if (total.calls[d] == 0)
+        if (total.calls[d] + total.repeats[d] == 0)
             continue;
-        std::printf("%6zu %12lld %12lld %12lld\n", d, total.calls[d], total.repeats[d],
-                    total.calls[d] - total.repeats[d]);
+        std::printf("%6zu %12lld %12lld %12lld\n", d, total.calls[d] + total.repeats[d],
+                    total.repeats[d], total.calls[d]);
     }
     std::printf("changes %lld, bound cuts %lld, raising writes %lld\n", total.changes,
                 total.boundCuts, total.raisingWrites);

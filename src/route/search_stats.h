@@ -12,10 +12,10 @@ namespace pavex {
 inline constexpr int kMaxDepth = kMaxRouteSteps - 2;
 
 struct SearchStats {
-    std::array<long long, kMaxDepth + 1> calls{};    // calls made or found to be repeats
-    std::array<long long, kMaxDepth + 1> repeats{};  // of those, repeats, not made
-    // Changes in the ranges of the change loops and in the stops looked into (with the rest of
-    // each run that a mark refused, which is passed over).
+    std::array<long long, kMaxDepth + 1> calls{};    // calls made
+    std::array<long long, kMaxDepth + 1> repeats{};  // calls not made: a kept call dominates them
+    // Changes in the ranges of the change loops that go link by link (with the rest of each run
+    // that a mark refused, which is passed over); the walks over change stops are not counted.
     long long changes = 0;
     long long boundCuts = 0;        // changes refused by the bound of the two best routes
     long long raisingWrites = 0;    // mark writes that raised a mark's connection count
