@@ -79,10 +79,11 @@ void ChangeStops::Build(const Network& net, PackedLinks& packed)
 }
 
 void ChangeStops::Start(const Network& net, const PackedLinks& packed, StationMark* marks,
-                        uint32_t markCount)
+                        uint32_t markCount, const BestRoutes& routes)
 {
     marks_ = marks;
     markCount_ = markCount;
+    routes_ = &routes;
     const std::array<PackedLine, kMaxLines>& lines = *packed.lines;
     // Where each ride starts in the finishing links, which the first phase looks at.
     finishAhead_.assign(packed.rideCount, 0);

@@ -34,7 +34,7 @@ public:
     // What depends on the request: its marks, the blocks' bounds from them, and where each ride
     // starts in its finishing links.
     void Start(const Network& net, const PackedLinks& packed, StationMark* marks,
-               uint32_t markCount);
+               uint32_t markCount, const BestRoutes& routes);
     // A mark write at `station` that raised its count to `connections`: the blocks of its
     // stops let more through.
     void NoteRaisingWrite(int16_t station, uint8_t connections)
@@ -53,8 +53,7 @@ public:
     // nothing.
     template <bool kWritesOnly, typename Visit>
     void ForEach(const PackedLine& ride, uint16_t rideNumber, int board, int16_t cost,
-                 uint8_t connections, int16_t boardStation, const BestRoutes& routes,
-                 Visit&& visit);
+                 uint8_t connections, int16_t boardStation, Visit&& visit);
 
     size_t Index(const ChangeStop& stop) const { return size_t(&stop - stops_.data()); }
     size_t size() const { return stops_.size(); }
@@ -78,8 +77,7 @@ private:
     // (its cost less stopTime per position from 0 when ridden up, plus it when ridden down).
     template <bool kWritesOnly, typename Visit>
     void ForEachIn(const PackedLine& ride, int32_t from, int32_t end, bool up, int32_t origin,
-                   uint8_t connections, int16_t boardStation, const BestRoutes& routes,
-                   Visit& visit);
+                   uint8_t connections, int16_t boardStation, Visit& visit);
     // Makes a block's mark bounds exact again.
     void RefreshBlock(const PackedLine& ride, int32_t block);
 
@@ -95,12 +93,13 @@ private:
     std::vector<int32_t> finishAhead_;
     StationMark* marks_ = nullptr;
     uint32_t markCount_ = 0;
+    const BestRoutes* routes_ = nullptr;
 };
 
 template <bool kWritesOnly, typename Visit>
 inline void ChangeStops::ForEach(const PackedLine& ride, uint16_t rideNumber, int board,
                                  int16_t cost, uint8_t connections, int16_t boardStation,
-                                 const BestRoutes& routes, Visit&& visit)
+                                 Visit&& visit)
 {
     // On a line ridden both ways the stops behind the boarding position come first, as in table
     // order; the cost is reckoned from position 0 (ridden up) or taken back to it (down).
@@ -108,16 +107,16 @@ inline void ChangeStops::ForEach(const PackedLine& ride, uint16_t rideNumber, in
     const int32_t st = ride.stopTime;
     if (!ride.oneWay) {
         ForEachIn<kWritesOnly>(ride, ride.firstStop, split, false, cost + st * board, connections,
-                               boardStation, routes, visit);
+                               boardStation, visit);
     }
     ForEachIn<kWritesOnly>(ride, split, ride.endStop, true, cost - st * board, connections,
-                           boardStation, routes, visit);
+                           boardStation, visit);
 }
 
 template <bool kWritesOnly, typename Visit>
 inline void ChangeStops::ForEachIn(const PackedLine& ride, int32_t from, int32_t end, bool up,
                                    int32_t origin, uint8_t connections, int16_t boardStation,
-                                   const BestRoutes& routes, Visit& visit)
+                                   Visit& visit)
 {
     // The most that a change may add to the ride's cost and still pass the bound, as the two
     // best routes stand now: a change counts, so the bound sees one connection more.
@@ -125,10 +124,10 @@ inline void ChangeStops::ForEachIn(const PackedLine& ride, int32_t from, int32_t
         if (kWritesOnly) {
             return -kNoOffer;
         }
-        if (connections + 1 < routes[1].connections) {
+        if (connections + 1 < (*routes_)[1].connections) {
             return kNoOffer;
         }
-        return int32_t(BoundLimit(routes, connections + 1) - origin);
+        return int32_t(BoundLimit(*routes_, connections + 1) - origin);
     };
     int32_t limit = limitNow();
     const int32_t st = ride.stopTime;

@@ -33,7 +33,7 @@ struct RunStart {
     bool Dominates(int16_t otherCost, uint8_t otherConnections, int otherDepth) const
     {
         return NoHigher(otherCost, otherConnections, otherDepth) &&
-               (tieSafe || cost < otherCost || connections < otherConnections);
+               (cost < otherCost || connections < otherConnections || tieSafe);
     }
     // Whether it dominates every run that the other one dominates.
     bool DominatesAll(const RunStart& other) const
@@ -128,22 +128,27 @@ public:
         *slot = Explored{boardStation, start, scope, writeCount};
     }
 
+    // The level of the write count that the changes of a call with `connections` test at.
+    static size_t ChangeLevel(uint8_t connections)
+    {
+        return std::min<size_t>(size_t(connections) + 1, kLevels - 1);
+    }
     // Whether the walk kept for stop `stop` dominates a walk with these values (docs/
     // route-search.md, "Walks over a stop's changes"): it stands while no write since it began
     // loosened a test at the count of its changes, one more than the walk's.
-    bool WalkDominated(size_t stop, int16_t arrive, uint8_t connections, int depth) const
+    bool WalkDominated(size_t stop, size_t changeLevel, int16_t arrive, uint8_t connections,
+                       int depth) const
     {
         const KeptWalk& kept = walks_[stop];
-        return kept.writeCount >= raisedAt_[ChangeLevel(connections)] &&
+        return kept.writeCount >= raisedAt_[changeLevel] &&
                kept.start.Dominates(arrive, connections, depth);
     }
     // Keeps a walk over the stop's changes, begun at `writeCount`, in place of the one kept when
     // that is stale or the new one dominates all it dominates.
-    void KeepWalk(size_t stop, const RunStart& start, uint32_t writeCount)
+    void KeepWalk(size_t stop, size_t changeLevel, const RunStart& start, uint32_t writeCount)
     {
         KeptWalk& kept = walks_[stop];
-        if (kept.writeCount < raisedAt_[ChangeLevel(start.connections)] ||
-            start.DominatesAll(kept.start)) {
+        if (kept.writeCount < raisedAt_[changeLevel] || start.DominatesAll(kept.start)) {
             kept = KeptWalk{writeCount, start};
         }
     }
@@ -172,11 +177,6 @@ private:
     // Counts from kLineLevels - 1 on share the last entry of a line.
     static constexpr int kLineLevels = 8;
 
-    // The level of the changes of a call with `connections`.
-    static size_t ChangeLevel(uint8_t connections)
-    {
-        return std::min<size_t>(size_t(connections) + 1, kLevels - 1);
-    }
     // Advances the write count; the tests at counts below `levels` were loosened by it. False
     // when the count has run out: then nothing may be pruned as a repeat for the request.
     bool CountWrite(int levels)

@@ -183,7 +183,7 @@ void RouteSearch::StartPruning()
         return;
     }
     bounds_.Compute(net, packed_);
-    stops_.Start(net, packed_, markTable_, markCount_);
+    stops_.Start(net, packed_, markTable_, markCount_, routes);
     repeats_.StartPruning();
     pruning_ = Pruning::kFull;
 }
@@ -296,6 +296,8 @@ inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStat
     const std::array<PackedLine, kMaxLines>& lines = *packed_.lines;
     const int l = steps_[depth].line;
     const bool pruning = pruning_ != Pruning::kNone;
+    const bool lineOneWay = line.oneWay;
+    const uint8_t stopTime = line.stopTime;
     // Only links to lines that serve the arrival can finish, so only they are looked at; none
     // when no finish could be taken.
     if (pruning && OffersPruned(routes, connections, cost, bounds_.PastLimit(packed_.Ride(l, b)))) {
@@ -311,11 +313,11 @@ inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStat
         if (c->fromStation == boardStation) {
             continue;
         }
-        if (line.oneWay && b > c->positionOnLine) {
+        if (lineOneWay && b > c->positionOnLine) {
             continue;
         }
-        const int16_t here = Wrap16(RideTime(line.stopTime, b, c->positionOnLine) +
-                                    c->transferTime + cost + c->waitAdded);
+        const int16_t here = Wrap16(RideTime(stopTime, b, c->positionOnLine) + c->transferTime +
+                                    cost + c->waitAdded);
         const uint8_t n = static_cast<uint8_t>(connections + (c->transferTime != 0 ? 1 : 0));
         for (int as = 0; as < 2 && target.arrivalPosition[as] != kEmptySlot; ++as) {
             const uint8_t a = target.arrivalPosition[as];
@@ -364,12 +366,14 @@ inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t bo
                                        uint8_t connections, int depth, int16_t cost)
 {
     const bool throughOnly = connections > maxConnections_;
+    const bool lineOneWay = line.oneWay;
+    const uint8_t stopTime = line.stopTime;
     // One change of the loop; a refused run moves c to its last link.
     auto change = [&](const Link*& c) {
-        if (c->fromStation == boardStation || (line.oneWay && b > c->positionOnLine)) {
+        if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine)) {
             return;
         }
-        int16_t here = Wrap16(cost + RideTime(line.stopTime, b, c->positionOnLine));
+        int16_t here = Wrap16(cost + RideTime(stopTime, b, c->positionOnLine));
         uint8_t n = connections;
         if (c->transferTime != 0) {
             if (n > maxConnections_) {
@@ -412,16 +416,19 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
                                        int16_t boardStation, uint8_t connections, int depth,
                                        int16_t cost)
 {
+    const uint8_t stopTime = line.stopTime;
+    // The level of the calls that the changes make, where marks are tested next.
+    const size_t changeLevel = RepeatTable::ChangeLevel(connections);
     // Only the stops where a change could write a mark or go deeper are looked at.
     stops_.ForEach<false>(
-        line, ride, b, cost, connections, boardStation, routes, [&](const ChangeStop& at) {
+        line, ride, b, cost, connections, boardStation, [&](const ChangeStop& at) {
             // The change loop's body for a stop: every change of it is counted, leaves from its
             // station (not the boarding one) and is ahead where that matters, and all of them
             // arrive at the same cost. The mark is tested at its first change only: once that
             // one passes, the mark's cost is at most the arrival's, and a call below can only
             // lower it with more connections than this call's, so every later change of the
             // stop passes as well and writes nothing.
-            const int16_t arrive = Wrap16(cost + RideTime(line.stopTime, b, at.position));
+            const int16_t arrive = Wrap16(cost + RideTime(stopTime, b, at.position));
             if (static_cast<uint32_t>(at.station) < markCount_) {
                 StationMark& mark = markTable_[at.station];
                 if (static_cast<int>(arrive > mark.cost) &
@@ -436,7 +443,7 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
             // changes.
             const size_t kept = stops_.Index(at);
             if (pruning_ == Pruning::kFull &&
-                repeats_.WalkDominated(kept, arrive, connections, depth)) {
+                repeats_.WalkDominated(kept, changeLevel, arrive, connections, depth)) {
                 ++stats_.walksSkipped;
                 return;
             }
@@ -448,7 +455,7 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
             }
             if (pruning_ == Pruning::kFull && !stopped_) {
                 repeats_.KeepWalk(
-                    kept,
+                    kept, changeLevel,
                     RunStart{arrive, connections, uint8_t(depth), records == shortestRecords_},
                     start);
             }
@@ -462,7 +469,7 @@ void RouteSearch::WriteMarks(const PackedLine& line, uint16_t ride, int b, int16
         // Only the stops whose marks it lowers: its first change lowers the mark; the others
         // then meet it at the same cost and leave it as it is.
         stops_.ForEach<true>(
-            line, ride, b, cost, connections, boardStation, routes, [&](const ChangeStop& at) {
+            line, ride, b, cost, connections, boardStation, [&](const ChangeStop& at) {
                 const int16_t here = Wrap16(cost + RideTime(line.stopTime, b, at.position));
                 LowerMark(markTable_[at.station], at.station, here, connections);
             });
