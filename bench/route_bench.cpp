@@ -6,6 +6,7 @@
 #include "i18n/error_box.h"
 #include "request/kept_search.h"
 #include "route/search.h"
+#include "route_generated.h"
 #include "route_networks.h"
 #include "route_reference.h"
 #include "route_search_baseline.h"
@@ -35,6 +36,12 @@ BenchNetwork& Networks(const std::string& name)
     if (it == networks.end()) {
         SetErrorSink([](const QString&) {});
         const char* pairs = std::getenv("ROUTE_BENCH_PAIRS");
+        for (int i = 0; i < GeneratedNetworkCount(); ++i) {
+            if (GeneratedNetworkName(i) == name) {
+                return networks.emplace(name, std::move(GeneratedNetwork(i, 100).network))
+                    .first->second;
+            }
+        }
         BenchNetwork b = name == "valmont"       ? SampleCity()
                          : name == "valmont-x25" ? TiledCity(400)
                          : name == "metro"       ? MetroNetwork(0)
@@ -152,44 +159,50 @@ void Register()
     // first version too (every pair would take it over an hour). ROUTE_BENCH_FILE=PATH adds a
     // network file ("file": every ordered pair of served stations, or ROUTE_BENCH_PAIRS random
     // ones). The first version is left out where every pair of a large network is asked.
-    std::vector<const char*> names = {"valmont", "valmont-x25", "limits", "metro", "metro-300"};
+    // The generated networks at the limits of the model (those of bench/route_check, 100
+    // random pairs each) for the shipped search and the reference only: the first version
+    // takes up to a quarter of a second per request there.
+    std::vector<std::string> names = {"valmont", "valmont-x25", "limits", "metro", "metro-300"};
     if (std::getenv("ROUTE_BENCH_FILE")) {
         names.push_back("file");
     }
-    for (const char* name : names) {
-        const int passes = std::string(name) == "valmont" ? 5 : 1;
-        const bool firstVersion = std::string(name) != "file" && std::string(name) != "metro";
-        benchmark::RegisterBenchmark((std::string("Shipped/") + name).c_str(), Shipped,
-                                     std::string(name))
+    for (int i = 0; i < GeneratedNetworkCount(); ++i) {
+        if (GeneratedNetworkName(i).rfind("limits-", 0) == 0) {
+            names.push_back(GeneratedNetworkName(i));
+        }
+    }
+    for (const std::string& name : names) {
+        const int passes = name == "valmont" ? 5 : 1;
+        const bool firstVersion =
+            name != "file" && name != "metro" && name.rfind("limits-", 0) != 0;
+        benchmark::RegisterBenchmark(("Shipped/" + name).c_str(), Shipped, name)
             ->Iterations(passes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
-        if (std::string(name) == "valmont") {
-            benchmark::RegisterBenchmark((std::string("ShippedPerRequest/") + name).c_str(),
-                                         ShippedPerRequest, std::string(name))
+        if (name == "valmont") {
+            benchmark::RegisterBenchmark(("ShippedPerRequest/" + name).c_str(), ShippedPerRequest,
+                                         name)
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark((std::string("WindowsPerRequest/") + name).c_str(),
-                                         WindowsPerRequest, std::string(name))
+            benchmark::RegisterBenchmark(("WindowsPerRequest/" + name).c_str(), WindowsPerRequest,
+                                         name)
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark((std::string("BeforeSpeedWorkPerRequest/") + name).c_str(),
-                                         BeforeSpeedWorkPerRequest, std::string(name))
+            benchmark::RegisterBenchmark(("BeforeSpeedWorkPerRequest/" + name).c_str(),
+                                         BeforeSpeedWorkPerRequest, name)
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
         if (firstVersion) {
-            benchmark::RegisterBenchmark((std::string("BeforeSpeedWork/") + name).c_str(),
-                                         BeforeSpeedWork, std::string(name))
+            benchmark::RegisterBenchmark(("BeforeSpeedWork/" + name).c_str(), BeforeSpeedWork, name)
                 ->Iterations(passes)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }
-        benchmark::RegisterBenchmark((std::string("Reference/") + name).c_str(), Reference,
-                                     std::string(name))
+        benchmark::RegisterBenchmark(("Reference/" + name).c_str(), Reference, name)
             ->Iterations(passes)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();

@@ -87,6 +87,8 @@ const Shape kShapes[] = {
     // offers, and the shortest route takes an equal offer found later. A search that lets the
     // deeper walk be stood for by a walk that recorded a shortest route differs here.
     {.name = "limits-mixed-b", .seed = 1033, .stations = 3000, .lines = 256, .stopsMin = 20, .stopsMax = 40, .columns = 60, .maxConnections = 3, .oneWayPairs = 10, .circular = 10, .repeats = 5, .closed = 5, .partHours = 10, .excluded = 5, .through = 60, .changeLinks = 100, .walks = 3000, .stationTimes = 200, .waitMin = -5, .waitMax = 24},
+    {.name = "limits-slow-a", .seed = 35, .stations = 3000, .lines = 256, .stopsMin = 100, .stopsMax = 255, .columns = 60, .maxConnections = 2, .circular = 10, .stopTimeMin = 20, .stopTimeMax = 120},
+    {.name = "limits-slow-b", .seed = 36, .stations = 3000, .lines = 256, .stopsMin = 20, .stopsMax = 40, .columns = 60, .maxConnections = 3, .oneWayPairs = 10, .circular = 10, .repeats = 5, .closed = 5, .partHours = 10, .excluded = 5, .through = 60, .changeLinks = 100, .walks = 3000, .stationTimes = 200, .waitMin = -5, .waitMax = 24, .stopTimeMin = 6, .stopTimeMax = 160},
     {.name = "limits-perturbed", .seed = 34, .stations = 3000, .lines = 256, .stopsMin = 12, .stopsMax = 24, .columns = 60, .maxConnections = 2, .oneWay = 10, .circular = 10, .through = 40, .walks = 2000, .perturb = true},
 };
 // clang-format on

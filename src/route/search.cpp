@@ -141,7 +141,8 @@ void RouteSearch::Explore()
             // Rides are numbered once the request prunes repeats.
             const bool full = pruning_ == Pruning::kFull;
             const uint16_t ride = full ? packed_.Ride(l, d) : kNoRide;
-            if (full && repeats_.Dominated(ride, l, line.positions[d], 0, 0, cost)) {
+            if (full && range_.Holds(0, l, cost) &&
+                repeats_.Dominated(ride, l, line.positions[d], 0, 0, cost)) {
                 ++stats_.repeats[0];
                 continue;
             }
@@ -175,40 +176,19 @@ void RouteSearch::StartPruning()
         ridesNumbered_ = packed_.NumberRides(net);
         if (ridesNumbered_) {
             stops_.Build(net, packed_);
+            range_.Build(net, packed_);
             repeats_.Build(net, packed_, stops_.size());
         }
         ridesPrepared_ = true;
     }
-    if (!ridesNumbered_ || !packed_.SlotsNumbered(net) || !CostsStayInRange()) {
+    if (!ridesNumbered_ || !packed_.SlotsNumbered(net)) {
         return;
     }
+    range_.Start(net, packed_);
     bounds_.Compute(net, packed_);
     stops_.Start(net, packed_, markTable_, markCount_, routes);
     repeats_.StartPruning();
     pruning_ = Pruning::kFull;
-}
-
-bool RouteSearch::CostsStayInRange() const
-{
-    const Network& net = network_;
-    // The positions each running line can be boarded or left at, whatever the path.
-    std::array<int, kMaxLines> low = packed_.linkLow, high = packed_.linkHigh;
-    SeeSlotPositions(net, [&](int l, int position) {
-        low[size_t(l)] = std::min(low[size_t(l)], position);
-        high[size_t(l)] = std::max(high[size_t(l)], position);
-    });
-    // A route has at most nine rides and eight connections; a wait is one signed byte (what a
-    // change adds, at most 255), an access, egress or change time one unsigned byte.
-    int longestRide = 0;
-    for (int l = 0; l < net.lineCount; ++l) {
-        if (high[size_t(l)] > low[size_t(l)]) {
-            longestRide =
-                std::max(longestRide, net.lines[l].stopTime * (high[size_t(l)] - low[size_t(l)]));
-        }
-    }
-    const int bound =
-        128 + 255 + kMaxRouteSteps * longestRide + (kMaxRouteSteps - 1) * (255 + 255) + 255;
-    return bound < kNoRouteCost;
 }
 
 void RouteSearch::NoteRaisingWrite(int16_t station, uint8_t connections)
@@ -262,27 +242,28 @@ void RouteSearch::ExtendRoute(uint16_t ride, int16_t boardStation, uint8_t conne
                                                     : WriteScope::kAll;
     const uint32_t writeCount = repeats_.writeCount();
     const uint32_t shortestRecords = shortestRecords_;
+    // Whether this call prunes: the request does, and no cost below the call leaves 16 bits.
+    const bool pruned = pruning_ != Pruning::kNone && range_.Holds(depth, l, cost);
 
-    Finish(line, b, boardStation, connections, depth, cost);
+    Finish(line, b, boardStation, connections, depth, cost, pruned);
     if (depth < kMaxDepth) {
         // Once the connections taken exceed the network's limit, no counted connection passes,
         // so only the through links are looked at.
         const bool throughOnly = connections > maxConnections_;
-        const bool pruning = pruning_ != Pruning::kNone;
-        const uint16_t here = pruning ? packed_.Ride(l, b) : kNoRide;
+        const uint16_t here = pruned ? packed_.Ride(l, b) : kNoRide;
         // At the limit, on a line without through links, every change leads past the limit: when
         // none of those could offer anything taken, only the marks are left to write.
-        if (pruning && ownLine && connections == maxConnections_ &&
+        if (pruned && ownLine && connections == maxConnections_ &&
             OffersPruned(routes, connections + 1, cost, bounds_.AtLimit(here))) {
             ++stats_.marksOnly;
             WriteMarks(line, here, b, boardStation, connections, cost);
-        } else if (pruning && line.byStops && !throughOnly) {
+        } else if (pruned && line.byStops && !throughOnly) {
             ChangeByStops(line, here, b, boardStation, connections, depth, cost);
         } else {
-            ChangeInOrder(line, b, boardStation, connections, depth, cost);
+            ChangeInOrder(line, b, boardStation, connections, depth, cost, pruned);
         }
     }
-    if (watched && pruning_ == Pruning::kFull && !stopped_) {
+    if (watched && pruned && pruning_ == Pruning::kFull && !stopped_) {
         repeats_.Keep(ride, boardStation,
                       RunStart{cost, connections, static_cast<uint8_t>(depth),
                                shortestRecords_ == shortestRecords},
@@ -291,7 +272,7 @@ void RouteSearch::ExtendRoute(uint16_t ride, int16_t boardStation, uint8_t conne
 }
 
 inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStation,
-                                uint8_t connections, int depth, int16_t cost)
+                                uint8_t connections, int depth, int16_t cost, bool pruned)
 {
     const std::array<PackedLine, kMaxLines>& lines = *packed_.lines;
     const int l = steps_[depth].line;
@@ -300,7 +281,7 @@ inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStat
     const uint8_t stopTime = line.stopTime;
     // Only links to lines that serve the arrival can finish, so only they are looked at; none
     // when no finish could be taken.
-    if (pruning && OffersPruned(routes, connections, cost, bounds_.PastLimit(packed_.Ride(l, b)))) {
+    if (pruned && OffersPruned(routes, connections, cost, bounds_.PastLimit(packed_.Ride(l, b)))) {
         ++stats_.finishesSkipped;
         return;
     }
@@ -337,20 +318,24 @@ inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStat
     }
 }
 
-inline void RouteSearch::GoDeeper(const Link& c, int16_t here, uint8_t n, int depth)
+inline void RouteSearch::GoDeeper(const Link& c, int16_t here, uint8_t n, int depth, bool pruned)
 {
     here = Wrap16(here + c.waitAdded + c.transferTime);
     if (!WithinBound(routes, n, here)) {
         ++stats_.boundCuts;
         return;
     }
+    // The call below prunes where the request does and no cost below it leaves 16 bits (which
+    // holds where it holds for this call).
+    const bool deeperPruned =
+        pruned || (pruning_ != Pruning::kNone && range_.Holds(depth + 1, c.targetLine, here));
     // Past the connection limit the call writes no mark: all it can do is offer.
-    if (pruning_ != Pruning::kNone && n > maxConnections_ &&
+    if (deeperPruned && n > maxConnections_ &&
         OffersPruned(routes, n, here, bounds_.PastLimit(c.boardRide))) {
         ++stats_.pastLimitCuts;
         return;
     }
-    if (pruning_ == Pruning::kFull &&
+    if (deeperPruned && pruning_ == Pruning::kFull &&
         repeats_.Dominated(c.boardRide, c.targetLine, c.toStation, n, depth + 1, here)) {
         ++stats_.repeats[depth + 1];
         return;
@@ -363,7 +348,7 @@ inline void RouteSearch::GoDeeper(const Link& c, int16_t here, uint8_t n, int de
 }
 
 inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t boardStation,
-                                       uint8_t connections, int depth, int16_t cost)
+                                       uint8_t connections, int depth, int16_t cost, bool pruned)
 {
     const bool throughOnly = connections > maxConnections_;
     const bool lineOneWay = line.oneWay;
@@ -397,7 +382,7 @@ inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t bo
             }
             ++n;
         }
-        GoDeeper(*c, here, n, depth);
+        GoDeeper(*c, here, n, depth, pruned);
     };
     const Link* const end = throughOnly ? packed_.through.data() + line.endThrough
                                         : packed_.links.data() + line.endLink;
@@ -451,7 +436,7 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
             const uint32_t records = shortestRecords_;
             const Link* const stopEnd = packed_.links.data() + at.endLink;
             for (const Link* c = packed_.links.data() + at.firstLink; c < stopEnd; ++c) {
-                GoDeeper(*c, arrive, uint8_t(connections + 1), depth);
+                GoDeeper(*c, arrive, uint8_t(connections + 1), depth, true);
             }
             if (pruning_ == Pruning::kFull && !stopped_) {
                 repeats_.KeepWalk(

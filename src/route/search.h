@@ -5,6 +5,7 @@
 // (docs/route-search.md).
 #include "network/network.h"
 #include "route/change_stops.h"
+#include "route/cost_range.h"
 #include "route/offer_bounds.h"
 #include "route/packed_links.h"
 #include "route/period.h"
@@ -67,9 +68,9 @@ public:
 
 private:
     // Which of the pruning the request uses (docs/route-search.md, "Pruning"): none for its
-    // first calls (a small request is over before pruning would pay) and none where its costs
-    // could leave 16 bits; then the offer bounds, the change stops and the repeat table, the
-    // last only while the write count lasts.
+    // first calls (a small request is over before pruning would pay); then the offer bounds,
+    // the change stops and the repeat table, the last only while the write count lasts. A call
+    // prunes only where the cost range holds for it.
     enum class Pruning : uint8_t { kNone, kWithoutRepeats, kFull };
     // The checks also prune from a request's first call on.
     friend struct RouteSearchCheck;
@@ -77,17 +78,15 @@ private:
     void PackRequest();
     void Explore();
     void StartPruning();
-    // Whether no cost of the request can leave 16 bits, whatever the path.
-    bool CostsStayInRange() const;
     // Explores one ride; the caller has made sure that it is not dominated by a kept call.
     void ExtendRoute(uint16_t ride, int16_t boardStation, uint8_t connections, int depth,
                      int16_t cost);
     // Phase A: the finishes through one link onto a line that serves the arrival.
     void Finish(const PackedLine& line, int b, int16_t boardStation, uint8_t connections, int depth,
-                int16_t cost);
+                int16_t cost, bool pruned);
     // Phase B, link by link in table order.
     void ChangeInOrder(const PackedLine& line, int b, int16_t boardStation, uint8_t connections,
-                       int depth, int16_t cost);
+                       int depth, int16_t cost, bool pruned);
     // Phase B, stop by stop, for a line whose changes are grouped into stops.
     void ChangeByStops(const PackedLine& line, uint16_t ride, int b, int16_t boardStation,
                        uint8_t connections, int depth, int16_t cost);
@@ -97,7 +96,7 @@ private:
     void WriteMarks(const PackedLine& line, uint16_t ride, int b, int16_t boardStation,
                     uint8_t connections, int16_t cost);
     // What follows the mark test of a change: the bound, the cuts, the call one ride deeper.
-    void GoDeeper(const Link& c, int16_t here, uint8_t connections, int depth);
+    void GoDeeper(const Link& c, int16_t here, uint8_t connections, int depth, bool pruned);
     // Lowers the mark of `station` to an arrival at `cost` with `connections` where that is
     // cheaper.
     void LowerMark(StationMark& mark, int16_t station, int16_t cost, uint8_t connections);
@@ -112,6 +111,7 @@ private:
     PackedLinks packed_;
     ChangeStops stops_;
     OfferBounds bounds_;
+    CostRange range_;
     RepeatTable repeats_;
     // The ride numbers, the change stops and the index of the lines that change at each station
     // are worked out once for the links packed (ridesPrepared_); ridesNumbered_: there were few
