@@ -1,7 +1,7 @@
 #pragma once
 // Change stops: the changes of a ride that leave from one position and station, grouped, and
 // blocks of stops with bounds that let a change loop pass over stops whose changes cannot write
-// a mark or pass the bound.
+// a mark or pass the bound (docs/route-search.md, "Change stops").
 #include "network/network.h"
 #include "route/best_routes.h"
 #include "route/packed_links.h"

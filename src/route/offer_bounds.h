@@ -1,7 +1,8 @@
 #pragma once
 // The offer bounds: per ride, the least that a call on it past the connection limit adds to its
 // cost in any offer, and for a call at the limit the least over the changes it can make, so that
-// calls none of whose offers could be taken are pruned without writing fewer marks.
+// calls none of whose offers could be taken are pruned without writing fewer marks
+// (docs/route-search.md, "Offers that cannot be taken").
 #include "network/network.h"
 #include "route/best_routes.h"
 #include "route/packed_links.h"

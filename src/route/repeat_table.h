@@ -81,7 +81,7 @@ public:
         return counted;
     }
     // The last write count that ends what an entry of this scope stands for, for a call on
-    // `line` with `connections`.
+    // `line` with `connections` (docs/route-search.md, "Which writes end an entry").
     uint32_t ValidAfter(WriteScope scope, int line, uint8_t connections) const
     {
         const size_t level = connections;
