@@ -17,10 +17,10 @@ foreach(target route_bench route_check)
   add_dependencies(${target} valmont_network)
 endforeach()
 # In the test suite, the check on the shapes that take seconds (every one-way, through, walking,
-# edited, wrapping and closed case among them); bench/route_check without arguments checks them
+# edited, wrapping, long-ride and closed case among them); bench/route_check without arguments checks them
 # all, the tiled city and the metro.
 add_test(NAME RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes
-  COMMAND route_check 40 valmont,one-way,one-way-pairs,dense-crossings,mixed-a,perturbed-through,negative-waits-b,wrapping-costs,max-connections-0,max-connections-1,circular,repeated-stops,change-links,closed-excluded,medium-city)
+  COMMAND route_check 40 valmont,one-way,one-way-pairs,dense-crossings,mixed-a,perturbed-through,negative-waits-b,wrapping-costs,slow-lines,max-connections-0,max-connections-1,circular,repeated-stops,change-links,closed-excluded,medium-city)
 set_tests_properties(RouteCheck.SmallNetworksGiveTheFirstVersionsRoutes PROPERTIES
   ENVIRONMENT ROUTE_CHECK_THREADS=2)
 # What the search did per request, from the statistics it returns.

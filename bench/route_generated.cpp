@@ -65,6 +65,9 @@ const Shape kShapes[] = {
     // before: a search that skips repeats without minding such writes differs here.
     {.name = "negative-waits-b", .seed = 2014, .stations = 40, .lines = 16, .stopsMin = 5, .stopsMax = 10, .columns = 7, .waitMin = -40, .waitMax = 10},
     {.name = "wrapping-costs", .seed = 15, .stations = 40, .lines = 14, .stopsMin = 8, .stopsMax = 30, .columns = 7, .waitMin = -128, .waitMax = 127, .stopTimeMin = 100, .stopTimeMax = 255, .changeMin = 100, .changeMax = 255},
+    // Rides long enough that costs could leave 16 bits on the longest paths: only the calls whose
+    // paths below cannot do so prune.
+    {.name = "slow-lines", .seed = 37, .stations = 40, .lines = 8, .stopsMin = 15, .stopsMax = 30, .columns = 7, .stopTimeMin = 60, .stopTimeMax = 200},
     {.name = "unnamed-positions", .seed = 16, .stations = 40, .lines = 14, .stopsMin = 5, .stopsMax = 12, .columns = 7, .unnamed = 20},
     {.name = "repeated-stops", .seed = 17, .stations = 40, .lines = 14, .stopsMin = 5, .stopsMax = 12, .columns = 7, .repeats = 40},
     {.name = "near-zero-times", .seed = 18, .stations = 40, .lines = 16, .stopsMin = 5, .stopsMax = 10, .columns = 7, .waitMin = 0, .waitMax = 1, .stopTimeMin = 0, .stopTimeMax = 2, .changeMin = 1, .changeMax = 3},
@@ -87,6 +90,9 @@ const Shape kShapes[] = {
     // offers, and the shortest route takes an equal offer found later. A search that lets the
     // deeper walk be stood for by a walk that recorded a shortest route differs here.
     {.name = "limits-mixed-b", .seed = 1033, .stations = 3000, .lines = 256, .stopsMin = 20, .stopsMax = 40, .columns = 60, .maxConnections = 3, .oneWayPairs = 10, .circular = 10, .repeats = 5, .closed = 5, .partHours = 10, .excluded = 5, .through = 60, .changeLinks = 100, .walks = 3000, .stationTimes = 200, .waitMin = -5, .waitMax = 24},
+    // Rides so long at the limits that no request can be sure of keeping every cost in 16 bits:
+    // only calls whose paths below stay in range prune (few of them on the first, most on the
+    // second).
     {.name = "limits-slow-a", .seed = 35, .stations = 3000, .lines = 256, .stopsMin = 100, .stopsMax = 255, .columns = 60, .maxConnections = 2, .circular = 10, .stopTimeMin = 20, .stopTimeMax = 120},
     {.name = "limits-slow-b", .seed = 36, .stations = 3000, .lines = 256, .stopsMin = 20, .stopsMax = 40, .columns = 60, .maxConnections = 3, .oneWayPairs = 10, .circular = 10, .repeats = 5, .closed = 5, .partHours = 10, .excluded = 5, .through = 60, .changeLinks = 100, .walks = 3000, .stationTimes = 200, .waitMin = -5, .waitMax = 24, .stopTimeMin = 6, .stopTimeMax = 160},
     {.name = "limits-perturbed", .seed = 34, .stations = 3000, .lines = 256, .stopsMin = 12, .stopsMax = 24, .columns = 60, .maxConnections = 2, .oneWay = 10, .circular = 10, .through = 40, .walks = 2000, .perturb = true},
