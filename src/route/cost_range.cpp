@@ -58,6 +58,7 @@ void CostRange::Build(const Network& net, const PackedLinks& packed)
     // Per depth and line, from the deepest call up: the most that a call adds on any path below
     // it, its own ride, then a finish (a link, the ride on the target, the egress) or a call
     // one ride deeper through a link. What a link takes off is left to the lowest cost.
+    highest_.resize(kMaxDepth + 1);
     std::array<int32_t, kMaxLines> rise{};
     for (int depth = kMaxDepth; depth >= 0; --depth) {
         std::array<int32_t, kMaxLines> here{};

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace pavex {
 
@@ -28,8 +29,9 @@ public:
 private:
     // Every cost of the request stays in range, whatever the path.
     bool everywhere_ = false;
-    // Per depth and line, the highest cost a call may start at; per depth the lowest.
-    std::array<std::array<int32_t, kMaxLines>, kMaxDepth + 1> highest_{};
+    // Per depth and line, the highest cost a call may start at (made by Build); per depth the
+    // lowest.
+    std::vector<std::array<int32_t, kMaxLines>> highest_;
     std::array<int32_t, kMaxDepth + 1> lowest_{};
 };
 
