@@ -1,3 +1,5 @@
+// Change stops: grouping a line's changes into stops and blocks, and the blocks' bounds from
+// the marks.
 #include "route/change_stops.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The cost range: the whole request at once, else per depth and line, which calls reach no cost
+// outside 16 bits.
 #include "route/cost_range.h"
 
 #include "route/route_types.h"

@@ -1,3 +1,4 @@
+// The offer bounds: worked out per ride for the request's arrival.
 #include "route/offer_bounds.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The packed links: packed per request from the connections of running lines, their runs, the
+// ride numbers, and the chain of rides that joins the ends.
 #include "route/packed_links.h"
 
 namespace pavex {

@@ -1,3 +1,4 @@
+// The repeat table: its tables sized for the links packed, and the write count started again.
 #include "route/repeat_table.h"
 
 namespace pavex {

@@ -1,3 +1,5 @@
+// The route search: the request, and the depth-first search over rides and changes with the
+// pruning that changes no route and no mark.
 #include "route/search.h"
 
 #include "i18n/error_box.h"
