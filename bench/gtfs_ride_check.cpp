@@ -485,6 +485,9 @@ public:
         int32_t earliest = kNever;
         int32_t riddenArrival = kNever;
         int trueFewestTransfers = -1;
+        int32_t fewestArrival = kNever;  // of the journey with the fewest transfers
+        int fewestTransfersInHour = -1;  // of the journeys whose first ride leaves in the hour
+        int32_t fewestInHourArrival = kNever;
         int fewestConnections = -1;
         int legs = 0;
         int behind = 0;
@@ -496,6 +499,13 @@ public:
     {
         PairResult r;
         Scan(from, to, r);
+        // The fewest transfers of the rest of the day may be those of a trip that runs only
+        // hours later (a direct day trip against the night's service); a rider asking at the
+        // hour can only take the journeys that leave in it.
+        PairResult inHour;
+        Scan(from, to, inHour, start_ + 3600);
+        r.fewestTransfersInHour = inHour.trueFewestTransfers;
+        r.fewestInHourArrival = inHour.fewestArrival;
         std::vector<StationMark> marks(size_t(network_.stationCount));
         RouteSearch search(network_);
         search.period = period_;
@@ -577,7 +587,8 @@ private:
     }
 
     // Earliest arrival by rounds: round k holds the earliest arrivals with at most k rides.
-    void Scan(int from, int to, PairResult& r)
+    // With `firstBy`, only journeys whose first ride leaves before it.
+    void Scan(int from, int to, PairResult& r, int32_t firstBy = kNever)
     {
         const size_t n = tt_.stops.size();
         std::vector<int32_t> ready(n, kNever);  // may board a new trip from here on
@@ -616,7 +627,8 @@ private:
                 if (c.departure >= bound) {
                     break;
                 }
-                if (!boarded[size_t(c.run)] && ready[size_t(c.from)] > c.departure) {
+                if (!boarded[size_t(c.run)] && (ready[size_t(c.from)] > c.departure ||
+                                                (round == 1 && c.departure >= firstBy))) {
                     continue;
                 }
                 if (round == 1 && !boarded[size_t(c.run)]) {
@@ -642,6 +654,7 @@ private:
             ready = std::move(next);
             if (r.trueFewestTransfers < 0 && target() < kNever) {
                 r.trueFewestTransfers = round - 1;
+                r.fewestArrival = target();
             }
             if (!changed) {
                 break;
@@ -965,7 +978,7 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<size_t> pick(0, served.size() - 1);
     int routed = 0, reachable = 0, notRoutedButReachable = 0, unridden = 0, over = 0, legs = 0,
         behind = 0, fewestChecked = 0, fewestEqual = 0, unreachableRouted = 0, notRoutedInHour = 0,
-        routedNothingInHour = 0;
+        routedNothingInHour = 0, fewestInHourChecked = 0, fewestInHourEqual = 0;
     std::vector<double> ratios, minutes;
     for (int k = 0; k < pairs; ++k) {
         int from = served[pick(random)], to = served[pick(random)];
@@ -999,6 +1012,18 @@ int main(int argc, char** argv)
                 std::printf("connections %d, fewest transfers %d: %s -> %s\n", r.fewestConnections,
                             r.trueFewestTransfers, qPrintable(check.name(from)),
                             qPrintable(check.name(to)));
+            }
+        }
+        if (r.fewestTransfersInHour >= 0) {
+            ++fewestInHourChecked;
+            fewestInHourEqual += r.fewestConnections == r.fewestTransfersInHour;
+            if (verbose && r.fewestConnections != r.fewestTransfersInHour) {
+                std::printf(
+                    "connections %d, fewest transfers leaving in the hour %d (arriving "
+                    "%d min after the earliest): %s -> %s\n",
+                    r.fewestConnections, r.fewestTransfersInHour,
+                    (r.fewestInHourArrival - r.earliest) / 60, qPrintable(check.name(from)),
+                    qPrintable(check.name(to)));
             }
         }
         if (r.shownOverRidden > 0) {
@@ -1049,5 +1074,8 @@ int main(int argc, char** argv)
                 Percentile(minutes, 0.1), Percentile(minutes, 0.5), Percentile(minutes, 0.9));
     std::printf("  fewest connections = true fewest transfers: %d of %d (%.1f%%)\n", fewestEqual,
                 fewestChecked, fewestChecked ? 100.0 * fewestEqual / fewestChecked : 0.0);
+    std::printf("  ... of the journeys leaving in the hour asked: %d of %d (%.1f%%)\n",
+                fewestInHourEqual, fewestInHourChecked,
+                fewestInHourChecked ? 100.0 * fewestInHourEqual / fewestInHourChecked : 0.0);
     return 0;
 }
