@@ -174,8 +174,10 @@ TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)
     for (size_t i = 1; i < 3; ++i) {
         hoursByLength[qsizetype(r.source.lines[i].stops.size())] = Hours(r.source.lines[i]);
     }
-    // The long run leaves its middle station, which has no time, at about 00:05 on Saturday.
-    EXPECT_EQ(hoursByLength, (std::map<qsizetype, std::string>{{2, "1:32"}, {3, "0:32 23:16"}}));
+    // The long run leaves its middle station, which has no time, at about 00:05 on Saturday:
+    // its last departure, from one of its two stations, early in the hour, so Saturday 0 does
+    // not count (a rider at the other finds it gone).
+    EXPECT_EQ(hoursByLength, (std::map<qsizetype, std::string>{{2, "1:32"}, {3, "23:16"}}));
     // Intermediate stops may leave their times empty.
     EXPECT_EQ(r.source.lines[1].stopTime, 90);  // 30 minutes over two hops
 }
@@ -183,7 +185,9 @@ TEST(LineRecordsTest, TimesPastMidnightCountOnTheNextDay)
 TEST(LineRecordsTest, FrequencyBasedTripsRunEveryHeadway)
 {
     // One template trip each way, repeated every 8 minutes from 06:00 (and 06:04) until 09:00
-    // (and 09:04); each run takes 6 minutes, so the last ones end after 09:00.
+    // (and 09:04); each run takes 6 minutes, so the last ones end after 09:00. At 9 only the
+    // 09:00 towards A leaves, early in the hour: the last hour of the day does not count, as a
+    // rider at A would find nothing.
     const auto r = Import(FeedDir("frequencies"));
     ASSERT_TRUE(r.status) << r.status.message().toStdString();
     ASSERT_EQ(r.source.lines.size(), 1u);
@@ -191,7 +195,7 @@ TEST(LineRecordsTest, FrequencyBasedTripsRunEveryHeadway)
     EXPECT_EQ(line.type, ' ');
     EXPECT_EQ(line.stopTime, 18);
     EXPECT_EQ(line.wait, 24);  // half of 480 s
-    EXPECT_EQ(Hours(line), "6:31 7:31 8:31 9:31");
+    EXPECT_EQ(Hours(line), "6:31 7:31 8:31");
     EXPECT_EQ(r.source.groups[0].name, QStringLiteral("Tram"));
     EXPECT_EQ(r.source.groups[0].icon, '1');
 }

@@ -72,6 +72,15 @@ TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
          "Air at 22:27 at the latest: a trip that only arrives in an hour takes nobody on, so "
          "the line does not run at 23",
          {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {20, 21, 22}}}},
+        {"last_hour",
+         "L: the last trips leave Ashby at 22:35 and Etoile at 22:40, twelve minutes a hop, so "
+         "at 23 they leave Dover at 23:11 and Cerisaie and Bel Air by 23:16 and no station after "
+         "23:30: a rider at 23 finds them gone at most stations, so L does not run at 23. S: one "
+         "train every two hours, at 8:00, 10:00 and 12:20, eight minutes a hop: a pause of an "
+         "hour between trains is not the end of its day, and the 12:20 still leaves Halle after "
+         "12:30, so S runs at 8, 10 and 12",
+         {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {21, 22}},
+          {'{', {"Fontaine", "Gare", "Halle", "Iris"}, {8, 10, 12}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

@@ -41,17 +41,46 @@ Deriver::Hours Deriver::HoursOf(const Record& r, int direction, bool fullOnly)
 }
 
 // A record (or a pattern) runs in an hour when one of its trips leaves one of its stations
-// in it; a trip that only arrives in an hour does not count. One record cannot be right
-// for all its stations at the ends of the day (the last trip of a long line leaves its
-// first stations before the hour it leaves its last ones); of the rules tried (a trip
-// leaving any station, a quarter, half, three quarters of them), the ride check on a metro
-// and a railway misplaced fewest riders with this one.
-Deriver::Hours Deriver::HoursLeaving(const Departures& cells)
+// in it; a trip that only arrives in an hour does not count. One record cannot be right for all
+// its stations in the last hour before its service stops (the last trip of a long line leaves
+// its first stations before the hour it leaves its last ones), and a rider who finds a line
+// running when its last trip has gone cannot ride at all, often only at the change to it. So
+// in the last hour before a pause of several hours, the hour counts only when trips still leave
+// a quarter of the record's stations (each direction counted apart) in its second half. Of the
+// rules tried (any station, a quarter, half, three quarters of them in the hour or in its second
+// half, a pause of one to three hours) the ride check on a metro, a railway and the generated
+// feeds misplaced fewest riders at the end of the day with this one; see docs/gtfs-import.md.
+Deriver::Hours Deriver::HoursLeaving(const Departures& forward, const Departures& backward)
 {
+    constexpr size_t kHours = 7 * 24;
+    std::vector<bool> runs(kHours, false);
+    std::vector<size_t> left(kHours, 0);      // stations left in the hour, by direction
+    std::vector<size_t> lateLeft(kHours, 0);  // ... in its second half
+    std::bitset<kMaxPositions + 1> everForward, everBackward;
+    for (size_t half = 0; half < forward.size(); ++half) {
+        const size_t n = forward[half].count() + backward[half].count();
+        runs[half / 2] = runs[half / 2] || n > 0;
+        if (half % 2 == 1) {
+            lateLeft[half / 2] = n;
+            left[half / 2] = (forward[half] | forward[half - 1]).count() +
+                             (backward[half] | backward[half - 1]).count();
+        }
+        everForward |= forward[half];
+        everBackward |= backward[half];
+    }
+    const double stations = double(everForward.count() + everBackward.count());
     Hours hours{};
-    for (size_t cell = 0; cell < cells.size(); ++cell) {
-        if (cells[cell].any()) {
-            hours[cell % 24] |= uint8_t(1 << (cell / 24));
+    for (size_t hour = 0; hour < kHours; ++hour) {
+        if (!runs[hour]) {
+            continue;
+        }
+        bool goesOn = false;
+        for (int k = 1; k <= kServicePauseHours && !goesOn; ++k) {
+            goesOn = runs[(hour + size_t(k)) % kHours];
+        }
+        if (goesOn || double(left[hour]) >= stations ||
+            double(lateLeft[hour]) >= kLastHourShare * stations) {
+            hours[hour % 24] |= uint8_t(1 << (hour / 24));
         }
     }
     return hours;
@@ -60,17 +89,17 @@ Deriver::Hours Deriver::HoursLeaving(const Departures& cells)
 // The hours of a pattern by its own stations.
 Deriver::Hours Deriver::OwnHours(int32_t pattern) const
 {
-    Departures cells(7 * 24);
+    Departures cells(7 * 48), none(7 * 48);
     AddDepartures(
         pattern, [](int k) { return k; }, cells);
-    return HoursLeaving(cells);
+    return HoursLeaving(cells, none);
 }
 
 // The hours of a record by its stations: its patterns' departures, and those of the rare
 // patterns it stands for, at the stations they share with it.
 Deriver::Hours Deriver::RecordHours(const Record& r) const
 {
-    Departures cells(7 * 24);
+    Departures forward(7 * 48), backward(7 * 48);
     auto positionOf = [&](int32_t station) {
         const auto it = std::find(r.stations.begin(), r.stations.end(), station);
         return it == r.stations.end() ? -1 : int(it - r.stations.begin());
@@ -88,14 +117,14 @@ Deriver::Hours Deriver::RecordHours(const Record& r) const
                 }
                 return positionOf(stations[size_t(k)]);  // a ring read from elsewhere
             },
-            cells);
+            a.direction > 0 ? forward : backward);
     }
     for (const int32_t p : r.standsFor) {
         const std::vector<int32_t>& stations = times_.patterns[size_t(p)].stations;
         AddDepartures(
-            p, [&](int k) { return positionOf(stations[size_t(k)]); }, cells);
+            p, [&](int k) { return positionOf(stations[size_t(k)]); }, forward);
     }
-    return HoursLeaving(cells);
+    return HoursLeaving(forward, backward);
 }
 
 }  // namespace pavex::gtfs::derive

@@ -176,6 +176,11 @@ constexpr double kSplitConnectionShare = 0.6;
 // record: an hour at either end of the day that one direction reaches and the other does not
 // is the usual last or first trip, not worth a record.
 constexpr int kMinDirectionHours = 3;
+// In the last hour before its service pauses for this many hours or more, a record runs only
+// when its trips leave this share of its stations (counted once in each direction) in the
+// second half of the hour. A shorter pause is a sparse line's headway, not the end of its day.
+constexpr int kServicePauseHours = 3;
+constexpr double kLastHourShare = 0.25;
 
 inline long RoundedUnits(double seconds)
 {
@@ -328,8 +333,8 @@ private:
     // running times. The unit is the one that fits the hops best within the 255 positions.
     static std::pair<uint8_t, std::vector<int>> HopUnits(const std::vector<double>& seconds);
 
-    // For each hour of the reference week (day × 24 + hour), the stations that a trip leaves
-    // in it, by their slot (a position of the record, or of the pattern).
+    // For each half hour of the reference week (day × 48 + half hour), the stations that a
+    // trip leaves in it, by their slot (a position of the record, or of the pattern).
     using Departures = std::vector<std::bitset<kMaxPositions + 1>>;
 
     // Adds the departures of a pattern's trips from each of its stations but the last, each
@@ -361,11 +366,11 @@ private:
                     if (slot < 0) {
                         continue;
                     }
-                    const int hour = int((start + share[k] * duration) / 3600);
+                    const int half = int((start + share[k] * duration) / 1800);
                     for (int b = 0; b < 9; ++b) {
-                        const int day = b - 2 + hour / 24;
+                        const int day = b - 2 + half / 48;
                         if ((days & (1 << b)) && day >= 0 && day < 7) {
-                            cells[size_t(day * 24 + hour % 24)].set(size_t(slot));
+                            cells[size_t(day * 48 + half % 48)].set(size_t(slot));
                         }
                     }
                 }
@@ -374,12 +379,9 @@ private:
     }
 
     // A record (or a pattern) runs in an hour when one of its trips leaves one of its stations
-    // in it; a trip that only arrives in an hour does not count. One record cannot be right
-    // for all its stations at the ends of the day (the last trip of a long line leaves its
-    // first stations before the hour it leaves its last ones); of the rules tried (a trip
-    // leaving any station, a quarter, half, three quarters of them), the ride check on a metro
-    // and a railway misplaced fewest riders with this one.
-    static Hours HoursLeaving(const Departures& cells);
+    // in it, by direction (a pattern has only `forward`); in its last hour before a pause, only
+    // when they still leave enough of its stations late in the hour (derive_hours.cpp).
+    static Hours HoursLeaving(const Departures& forward, const Departures& backward);
 
     // The hours of a pattern by its own stations.
     Hours OwnHours(int32_t pattern) const;
