@@ -491,6 +491,7 @@ public:
         int fewestConnections = -1;
         int legs = 0;
         int behind = 0;
+        int nameless = 0;            // legs whose direction text names no station
         double shownOverRidden = 0;  // 0: not measured
         QString why;                 // where a ride failed, a direction that points back
     };
@@ -841,7 +842,14 @@ private:
                     boardOfRide = network_.lines[prev.line].positions[prev.boardPosition];
                 }
                 ++r.legs;
-                for (const int terminus : NamedTermini(route, i)) {
+                const std::vector<int> named = NamedTermini(route, i);
+                if (named.empty()) {
+                    ++r.nameless;
+                    r.why += QStringLiteral("%1 from %2 to %3 reads \"Direction%4\"; ")
+                                 .arg(LineNameText(network_, step.line), name(boardOfRide),
+                                      name(alight), DirectionText(network_, route, i, period_));
+                }
+                for (const int terminus : named) {
                     if (terminus != alight && !Ahead(step.line, boardOfRide, alight, terminus)) {
                         ++r.behind;
                         r.why += QStringLiteral("%1 from %2 to %3 reads \"Direction%4\"; ")
@@ -978,7 +986,7 @@ int main(int argc, char** argv)
     std::uniform_int_distribution<size_t> pick(0, served.size() - 1);
     int routed = 0, reachable = 0, notRoutedButReachable = 0, unridden = 0, over = 0, legs = 0,
         behind = 0, fewestChecked = 0, fewestEqual = 0, unreachableRouted = 0, notRoutedInHour = 0,
-        routedNothingInHour = 0, fewestInHourChecked = 0, fewestInHourEqual = 0;
+        routedNothingInHour = 0, fewestInHourChecked = 0, fewestInHourEqual = 0, nameless = 0;
     std::vector<double> ratios, minutes;
     for (int k = 0; k < pairs; ++k) {
         int from = served[pick(random)], to = served[pick(random)];
@@ -999,6 +1007,7 @@ int main(int argc, char** argv)
         ++routed;
         legs += r.legs;
         behind += r.behind;
+        nameless += r.nameless;
         if (!r.reachable) {
             ++unreachableRouted;
         }
@@ -1048,7 +1057,7 @@ int main(int argc, char** argv)
                 }
             }
         }
-        if (verbose && r.behind) {
+        if (verbose && (r.behind || r.nameless)) {
             std::printf("behind: %s: %s\n", qPrintable(pair), qPrintable(r.why));
         }
     }
@@ -1070,6 +1079,7 @@ int main(int argc, char** argv)
         routed ? 100.0 * over / routed : 0.0,
         routed ? 100.0 * (routed - over - unridden) / routed : 0.0);
     std::printf("  direction texts naming a terminus behind: %d of %d legs\n", behind, legs);
+    std::printf("  direction texts naming no station: %d\n", nameless);
     std::printf("  minutes shown / ridden (first wait out): p10 %.2f, median %.2f, p90 %.2f\n",
                 Percentile(minutes, 0.1), Percentile(minutes, 0.5), Percentile(minutes, 0.9));
     std::printf("  fewest connections = true fewest transfers: %d of %d (%.1f%%)\n", fewestEqual,
