@@ -136,5 +136,36 @@ TEST_F(ImportCliTest, OptionsAndWrongUsage)
     }
 }
 
+TEST_F(ImportCliTest, ARiderStaysAboardWhereTheVehicleGoesOnAsAnotherRoute)
+{
+    // Buses of one block (one vehicle): X Ashby - Cerisaie, then two minutes later on as Y
+    // Cerisaie - Etoile, then after 30 minutes at Etoile as W Etoile - Fontaine. Riding X into
+    // Y is no change, and the route names only the line ridden on to (Y); waiting half an hour
+    // for W at Etoile is one.
+    const QString network = Out("through.pdb");
+    const auto imported = RunCliCaptured(
+        {"import-gtfs", FeedDir("through_block"), network, "--date", "2026-03-01", "--quiet"});
+    ASSERT_EQ(imported.status, 0) << imported.err.toStdString();
+    struct Case {
+        const char* to;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"Etoile",
+         "¤ Shortest route ¤\n4 station(s) - 0 connection(s)\nTime about 16 min\nAt Ashby\n"
+         "Take Y\nDirection Etoile (Etoile)\nGet off at Etoile\n"},
+        {"Fontaine",
+         "¤ Shortest route ¤\n5 station(s) - 1 connection(s)\nTime about 23 min\nAt Ashby\n"
+         "Take Y\nDirection Etoile (Etoile)\nConnect at Etoile\nTake W\n"
+         "Direction Fontaine (Fontaine)\nGet off at Fontaine\n"},
+    };
+    for (const Case& c : cases) {
+        const auto route = RunCliCaptured(
+            {"route", network, "Ashby", c.to, "--day", "Mon", "--hour", "8", "--options", "1"});
+        ASSERT_EQ(route.status, 0) << route.err.toStdString();
+        EXPECT_EQ(route.out.toStdString(), c.answer) << c.to;
+    }
+}
+
 }  // namespace
 }  // namespace pavex::gtfs

@@ -24,6 +24,7 @@ Status<GtfsError> Deriver::Run()
     BuildStations(routes);
     BuildLines(routes);
     BuildChanges();
+    BuildThrough();
     BuildWalks();
     BuildProperties();
     NoteIdleLines();

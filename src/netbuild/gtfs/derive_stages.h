@@ -180,6 +180,9 @@ constexpr int kMinDirectionHours = 3;
 // when its trips leave this share of its stations (counted once in each direction) in the
 // second half of the hour. A shorter pause is a sparse line's headway, not the end of its day.
 constexpr int kServicePauseHours = 3;
+// A vehicle that waits longer than this at the end of one trip before the next of its block
+// is not one a rider stays aboard.
+constexpr int32_t kMaxThroughLayoverSeconds = 10 * 60;
 constexpr double kLastHourShare = 0.25;
 
 inline long RoundedUnits(double seconds)
@@ -395,6 +398,12 @@ private:
     std::vector<int> Times(const Record& r, SourceLine& line) const;
 
     void BuildChanges();
+
+    // Where the trips of one block (one vehicle) follow each other at a station that ends the
+    // record of one and begins the record of the next, the rider stays aboard: a through
+    // connection, so that riding across is no change. Only where most trips of the first
+    // pattern go on so, within a short layover.
+    void BuildThrough();
 
     // The walking time between two stations at the walking speed, at least the change time:
     // from the nearest part of a merged complex to the nearest part of the other.

@@ -73,6 +73,70 @@ void Deriver::BuildChanges()
     }
 }
 
+void Deriver::BuildThrough()
+{
+    // The record of each pattern, and whether the pattern begins and ends at the record's ends
+    // in its own direction of travel.
+    struct On {
+        size_t record;
+        bool startsAtEnd, endsAtEnd;
+    };
+    std::map<int32_t, On> onRecord;
+    for (size_t l = 0; l < records_.size(); ++l) {
+        const Record& r = records_[l];
+        const int last = int(r.stations.size()) - 1;
+        for (const Attachment& a : r.patterns) {
+            const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+            const int first = a.direction > 0 ? a.offset : a.offset + n - 1;
+            const int end = a.direction > 0 ? a.offset + n - 1 : a.offset;
+            onRecord.emplace(a.pattern,
+                             On{l, first == 0 || first == last, end == 0 || end == last});
+        }
+    }
+    std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> blocks;  // block, service
+    for (size_t t = 0; t < feed_.trips.size(); ++t) {
+        const Trip& trip = feed_.trips[t];
+        if (trip.block >= 0 && times_.runs[t].pattern >= 0 && !Skipped(trip.route) &&
+            FrequenciesOf(int32_t(t)).first == FrequenciesOf(int32_t(t)).second) {
+            blocks[{trip.block, trip.service}].push_back(int32_t(t));
+        }
+    }
+    std::map<std::tuple<size_t, size_t, int32_t>, std::map<int32_t, int64_t>> goesOn;
+    for (auto& [key, trips] : blocks) {
+        std::sort(trips.begin(), trips.end(), [&](int32_t a, int32_t b) {
+            return times_.runs[size_t(a)].start < times_.runs[size_t(b)].start;
+        });
+        for (size_t i = 0; i + 1 < trips.size(); ++i) {
+            const TripRun& a = times_.runs[size_t(trips[i])];
+            const TripRun& b = times_.runs[size_t(trips[i + 1])];
+            const int32_t layover = b.start - (a.start + int32_t(a.duration));
+            if (layover < 0 || layover > kMaxThroughLayoverSeconds) {
+                continue;
+            }
+            const auto oa = onRecord.find(a.pattern), ob = onRecord.find(b.pattern);
+            const int32_t station = times_.patterns[size_t(a.pattern)].stations.back();
+            if (oa == onRecord.end() || ob == onRecord.end() ||
+                oa->second.record == ob->second.record || !oa->second.endsAtEnd ||
+                !ob->second.startsAtEnd ||
+                times_.patterns[size_t(b.pattern)].stations.front() != station) {
+                continue;
+            }
+            ++goesOn[{oa->second.record, ob->second.record, station}][a.pattern];
+        }
+    }
+    for (const auto& [key, byPattern] : goesOn) {
+        const auto& [from, to, station] = key;
+        bool most = false;
+        for (const auto& [pattern, n] : byPattern) {
+            most = most || 2 * n > int64_t(tripsOfPattern_[size_t(pattern)].size());
+        }
+        if (most) {
+            out_.changes.through.push_back(
+                {out_.lines[from].id, out_.lines[to].id, Key(station), std::nullopt, std::nullopt});
+        }
+    }
+}
+
 // The walking time between two stations at the walking speed, at least the change time:
 // from the nearest part of a merged complex to the nearest part of the other.
 int32_t Deriver::WalkSeconds(int32_t a, int32_t b) const

@@ -422,7 +422,7 @@ Status<GtfsError> ReadCalendars(const FeedFiles& files, Feed& feed)
 Status<GtfsError> ReadTrips(const FeedFiles& files, Feed& feed)
 {
     auto table = OpenTable(files, "trips.txt", {"route_id", "service_id", "trip_id"},
-                           {"trip_headsign", "direction_id"});
+                           {"trip_headsign", "direction_id", "block_id"});
     if (!table) {
         return table.failure();
     }
@@ -432,7 +432,9 @@ Status<GtfsError> ReadTrips(const FeedFiles& files, Feed& feed)
     const int id = table->columns[2];
     const int headsign = table->columns[3];
     const int direction = table->columns[4];
+    const int block = table->columns[5];
     IdMap headsigns;
+    IdMap blocks;
     while (csv->next()) {
         Trip trip;
         const int32_t routeIndex = FindId(feed.routeIds, csv->field(route));
@@ -463,6 +465,13 @@ Status<GtfsError> ReadTrips(const FeedFiles& files, Feed& feed)
                                        QStringLiteral("%1 is not 0 or 1").arg(Quoted(dir)));
             }
             trip.direction = dir == "1" ? 1 : 0;
+        }
+        if (const std::string_view b = csv->field(block); !b.empty()) {
+            trip.block = FindId(blocks, b);
+            if (trip.block < 0) {
+                trip.block = int32_t(blocks.size());
+                blocks.emplace(std::string(b), trip.block);
+            }
         }
         const std::string_view tripId = csv->field(id);
         if (tripId.empty()) {

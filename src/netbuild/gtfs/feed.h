@@ -56,6 +56,7 @@ struct Trip {
     int32_t service = -1;   // index into Feed::services
     int32_t headsign = -1;  // index into Feed::headsigns, -1 for none
     int8_t direction = -1;  // direction_id, -1 when not given
+    int32_t block = -1;     // its block_id (one vehicle's trips) among the feed's, -1 for none
 };
 
 struct Service {
