@@ -209,7 +209,7 @@ std::vector<Shape> Shapes(int base, const QString& folder)
                  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir);
                  Settings settings;
                  StationHistory history;
-                 g_sink = g_sink + ReadSettings(settings, history);
+                 g_sink = g_sink + ReadSettings(settings, history).ok();
              });
          }},
     };

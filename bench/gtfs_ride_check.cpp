@@ -512,7 +512,7 @@ public:
         search.period = period_;
         search.marks = marks;
         search.describe = [](int) {};
-        if (search.FindRoutesBetween(from, to) != 1) {
+        if (!search.FindRoutesBetween(from, to)) {
             return r;
         }
         r.routed = true;

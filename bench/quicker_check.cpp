@@ -262,12 +262,12 @@ Outcome Check(CheckNetwork& check)
         }
     };
     for (const auto& [from, to] : b.queries)
-        one("pair", from, to, [&] { return search.FindRoutesBetween(from, to); });
+        one("pair", from, to, [&] { return search.FindRoutesBetween(from, to).ok() ? 1 : 0; });
     for (size_t i = 0; i < check.endQueries.size(); ++i) {
         one("ends", int(i), int(i), [&] {
             search.departure = check.endQueries[i].first;
             search.arrival = check.endQueries[i].second;
-            return search.FindRoutes();
+            return search.FindRoutes().ok() ? 1 : 0;
         });
     }
 

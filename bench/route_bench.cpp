@@ -86,7 +86,7 @@ void Shipped(benchmark::State& state, const std::string& name)
     RouteSearch search(*b.network);
     search.period = Monday10();
     search.marks = marks;
-    RunQueries(state, b, [&](int from, int to) { return search.FindRoutesBetween(from, to); });
+    RunQueries(state, b, [&](int from, int to) { return search.FindRoutesBetween(from, to).ok(); });
 }
 
 // As pavex-cli runs a request: a search made for it, then the request.
@@ -98,7 +98,7 @@ void ShippedPerRequest(benchmark::State& state, const std::string& name)
         RouteSearch search(*b.network);
         search.period = Monday10();
         search.marks = marks;
-        return search.FindRoutesBetween(from, to);
+        return search.FindRoutesBetween(from, to).ok();
     });
 }
 
@@ -112,7 +112,7 @@ void WindowsPerRequest(benchmark::State& state, const std::string& name)
         search.period = Monday10();
         std::vector<StationMark> marks(size_t(b.network->stationCount));
         search.marks = marks;
-        const int found = search.FindRoutesBetween(from, to);
+        const bool found = search.FindRoutesBetween(from, to).ok();
         search.marks = {};
         return found;
     });

@@ -121,8 +121,8 @@ Outcome Check(CheckNetwork& check, bool withReference)
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
                                         std::chrono::steady_clock::now() - t0)
                                         .count());
-        const int r1 = search.FindRoutesBetween(from, to);
-        const int r2 = eager.FindRoutesBetween(from, to);
+        const int r1 = search.FindRoutesBetween(from, to).ok() ? 1 : 0;
+        const int r2 = eager.FindRoutesBetween(from, to).ok() ? 1 : 0;
         compare("pair", from, to, r0, r1, r2);
         if (!withReference)
             continue;
@@ -146,8 +146,8 @@ Outcome Check(CheckNetwork& check, bool withReference)
         before.departure = search.departure = eager.departure = departure;
         before.arrival = search.arrival = eager.arrival = arrival;
         const int r0 = before.FindRoutes();
-        const int r1 = search.FindRoutes();
-        const int r2 = eager.FindRoutes();
+        const int r1 = search.FindRoutes().ok() ? 1 : 0;
+        const int r2 = eager.FindRoutes().ok() ? 1 : 0;
         compare("ends", int(i), int(i), r0, r1, r2);
     }
 

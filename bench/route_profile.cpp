@@ -82,7 +82,7 @@ int main(int argc, char** argv)
                 "changes", "bound cuts", "raising", "lowered");
     for (const auto& [from, to] : b.queries) {
         const auto t0 = std::chrono::steady_clock::now();
-        search.FindRoutesBetween(from, to);
+        (void)search.FindRoutesBetween(from, to);
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
                 .count();

@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     pavex::Settings settings;
     pavex::StationHistory history;
-    pavex::ReadSettings(settings, history);
+    (void)pavex::ReadSettings(settings, history);
     Check(settings.languageName.size() <= pavex::kMaxLanguageNameLength);
     Check(settings.fontFaceName.size() <= pavex::kMaxFontFaceLength);
     Check(settings.siteFilter.size() <= pavex::kMaxSiteFilterLength);

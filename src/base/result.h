@@ -5,8 +5,10 @@
 // value: either the value, or a code and a message. Code is the library's own enum class whose
 // value 0 means "no error" (name it None). Callers decide by the code, never by the message;
 // the message says in plain English what is wrong ("lines[1].stops[2]: unknown station
-// \"Opera\""), for pavex-cli's stderr, the damage detail of a box and the tests. Only the edges
-// (pavex-cli and the windows) turn a code into the program's texts and error boxes.
+// \"Opera\""), for pavex-cli's stderr, the damage detail of a box and the tests. A failure that
+// the user is to be told about also carries its ErrorBox: which texts the box shows. Libraries
+// never show it; only the edges (pavex-cli, the windows and their dialogs) do, through
+// ReportFailure (i18n/error_box.h), so that both edges show the same box.
 //
 //   enum class LoadError { None, Unreadable, NotANetworkFile, Outdated, Damaged };
 //
@@ -18,12 +20,20 @@
 //   }
 //
 //   Status<LoadError> CheckIt(...) { ...; return Ok(); }
+//   Status<LoadError> OpenIt(path)
+//   {
+//       ...
+//       return Fail(LoadError::Unreadable, QStringLiteral("cannot be opened: ") + path,
+//                   ErrorBox::Format(QStringLiteral("Could not open the file [%s]"), path));
+//   }
 //
 //   const auto result = ReadIt(path);
 //   if (!result) {
 //       switch (result.code()) { case LoadError::Damaged: ... }
 //   }
 //   Use(*result);
+#include "base/text_id.h"
+
 #include <QString>
 
 #include <optional>
@@ -32,17 +42,45 @@
 
 namespace pavex {
 
-// A failure on its way into a Result: Fail(code, message).
+// What the error box of a failure shows below the "Error" line that every box begins with: the
+// title text (none when 0), then the format with its first "%s" replaced by the argument. The
+// format is a text id, or for the few English-only messages the text itself; so is the argument.
+struct ErrorBox {
+    TextId titleId = 0;
+    TextId formatId = 0;
+    QString format;  // when formatId is 0
+    TextId argumentId = 0;
+    QString argument;  // when argumentId is 0
+
+    static ErrorBox Text(TextId formatId, QString argument = QString())
+    {
+        return {0, formatId, QString(), 0, std::move(argument)};
+    }
+    static ErrorBox Format(QString format, QString argument = QString())
+    {
+        return {0, 0, std::move(format), 0, std::move(argument)};
+    }
+    friend bool operator==(const ErrorBox&, const ErrorBox&) = default;
+};
+
+// A failure on its way into a Result: Fail(code, message), or Fail(code, message, box) for one
+// the user is told about.
 template <typename Code>
 struct Failure {
     Code code;
     QString message;
+    std::optional<ErrorBox> box;
 };
 
 template <typename Code>
 requires std::is_enum_v<Code> Failure<Code> Fail(Code code, QString message = QString())
 {
-    return {code, std::move(message)};
+    return {code, std::move(message), std::nullopt};
+}
+template <typename Code>
+requires std::is_enum_v<Code> Failure<Code> Fail(Code code, QString message, ErrorBox box)
+{
+    return {code, std::move(message), std::move(box)};
 }
 
 // The value of a success that has nothing to return.
@@ -65,7 +103,7 @@ public:
     Result(T value) : value_(std::move(value)) {}
     template <typename C>
     requires std::is_same_v<C, Code> Result(Failure<C> failure)
-        : code_(failure.code), message_(std::move(failure.message))
+        : code_(failure.code), message_(std::move(failure.message)), box_(std::move(failure.box))
     {
     }
 
@@ -76,6 +114,8 @@ public:
     Code code() const { return code_; }
     // Empty on success.
     const QString& message() const { return message_; }
+    // The box the user is to be shown; null on success and for a failure that goes untold.
+    const ErrorBox* box() const { return box_ ? &*box_ : nullptr; }
 
     // Only on success.
     T& value() & { return *value_; }
@@ -88,15 +128,29 @@ public:
     const T* operator->() const { return &*value_; }
 
     // The same failure as a Result of another value type, to hand it up unchanged.
-    Failure<Code> failure() const { return {code_, message_}; }
+    Failure<Code> failure() const { return {code_, message_, box_}; }
 
 private:
     std::optional<T> value_;
     Code code_{};
     QString message_;
+    std::optional<ErrorBox> box_;
 };
 
 template <typename Code>
 using Status = Result<Done, Code>;
+
+// A failure of one library that passes on the box of the failure below it (none when `below` has
+// none): FailWithBoxOf(ImportError::NotBuilt, why, loaded).
+template <typename Code, typename T, typename BelowCode>
+requires std::is_enum_v<Code> Failure<Code> FailWithBoxOf(Code code, QString message,
+                                                          const Result<T, BelowCode>& below)
+{
+    Failure<Code> failure = Fail(code, std::move(message));
+    if (const ErrorBox* box = below.box()) {
+        failure.box = *box;
+    }
+    return failure;
+}
 
 }  // namespace pavex

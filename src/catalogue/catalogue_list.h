@@ -61,6 +61,9 @@ struct CatalogueList {
     std::vector<CatalogueRow> rows;
     // The loaded network's path: the row of this file is selected when a scan adds it.
     QString loadedNetworkPath;
+    // The boxes of the files that a scan or an update could not read, in the order met: the
+    // files dialog and pavex-cli show them, and empty this, once the list is filled.
+    std::vector<ErrorBox> unreadFiles;
 
     // The first selected row, or -1.
     int selectedRow() const;

@@ -43,6 +43,9 @@ bool CheckFile(Scan& scan, const QString& path)
 {
     const auto image = ReadNetworkImage(path);
     if (!image) {
+        if (image.box() != nullptr && scan.list != nullptr) {
+            scan.list->unreadFiles.push_back(*image.box());
+        }
         return false;
     }
     NetworkHeader header;

@@ -14,7 +14,7 @@ inline constexpr const char* kTemporaryInternetFolder = "/windows/temporary inte
 // are read. With an empty `city` every network file found gets a row in `list`; otherwise the
 // first network whose name begins with `city` (any case) ends the scan and `outPath` receives its
 // path. Returns 1 found, 0 not found, -1 when `folder` cannot be listed. A candidate that cannot
-// be read is reported (once) and the scan goes on.
+// be read is passed over; its box goes into the list's unreadFiles (once), and the scan goes on.
 int ScanNetworkFiles(CatalogueList* list, const QString& root, const QString& folder,
                      const QString& city, QString* outPath);
 

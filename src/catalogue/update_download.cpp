@@ -189,7 +189,9 @@ UpdateResult DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& d
     const Result<UpdateVerdict, UpdateError> verdict =
         ApplyUpdateAnswer(FetchUpdate(url, options), path, *parameter, date);
     if (!verdict) {
-        return verdict.failure();
+        Failure<UpdateError> failure = verdict.failure();
+        failure.box = UpdateFailureBox(failure.code, failure.message);
+        return failure;
     }
     if (verdict->outcome == UpdateOutcome::Replaced) {
         date = verdict->serverDate;
@@ -200,13 +202,14 @@ UpdateResult DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& d
 UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int rowIndex,
                                const UpdateOptions& options)
 {
-    // The reader reports what kept it from reading the file; a file that is simply not a network
-    // file goes without a message.
+    // The reader's box says what kept it from reading the file; a file that is simply not a
+    // network file goes without one.
     const auto image = ReadNetworkImage(path);
     NetworkHeader header;
     if (!image || !HeaderListed(ReadNetworkHeader(*image, header))) {
-        return Fail(UpdateError::LocalUnreadable,
-                    QStringLiteral("the local file cannot be read as a network file"));
+        return FailWithBoxOf(UpdateError::LocalUnreadable,
+                             QStringLiteral("the local file cannot be read as a network file"),
+                             image);
     }
     // An outdated file keeps date 0, so that any copy on the server replaces it.
     uint32_t date = header.creationDate;
@@ -219,6 +222,8 @@ UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int row
                 AddCatalogueRow(*list, fresh, path, now->size, rowIndex);
                 list->selectOnly(std::min(rowIndex, int(list->rows.size()) - 1));
             }
+        } else if (now.box() != nullptr) {
+            list->unreadFiles.push_back(*now.box());
         }
     }
     return result;

@@ -41,8 +41,8 @@ Result<UpdateVerdict, UpdateError> ApplyUpdateAnswer(const UpdateAnswer& answer,
                                                      const QString& fileParameter, uint32_t date);
 
 // A download that worked (the exchange's result 1) says what it did; one that failed (result 0)
-// carries its code. Neither shows anything: the caller reports a failure with
-// ReportUpdateFailure.
+// carries its code and, where the user is told, its box (UpdateFailureBox). Neither shows
+// anything: the caller shows a failure's box with ReportFailure.
 using UpdateResult = Result<UpdateOutcome, UpdateError>;
 
 // Asks for a copy of `path` newer than `date` (in the server folder of `typeIndex`); replaces the
@@ -52,8 +52,9 @@ UpdateResult DownloadNetwork(const QString& path, uint8_t typeIndex, uint32_t& d
 
 // The update of one catalogue file: reads its header, downloads, and on success rebuilds the
 // row at `rowIndex` from the file as it is now (selected), or leaves it out when the file no
-// longer reads as a network file. `list` may be null (pavex-cli). A local file that cannot be
-// read fails with LocalUnreadable after the reader's own message.
+// longer reads as a network file (the box of a file that cannot be read then goes into the list's
+// unreadFiles). `list` may be null (pavex-cli). A local file that cannot be read fails with
+// LocalUnreadable and the reader's box, where the reader has one.
 UpdateResult UpdateNetworkFile(CatalogueList* list, const QString& path, int rowIndex,
                                const UpdateOptions& options);
 

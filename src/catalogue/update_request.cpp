@@ -1,6 +1,5 @@
 #include "catalogue/update_request.h"
 
-#include "i18n/error_box.h"
 #include "network/byte_order.h"
 #include "network/network.h"
 #include "network/network_file.h"
@@ -153,7 +152,7 @@ Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint
     return Fail(UpdateError::NotANetworkFile, AnswerText(body));
 }
 
-std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QString& message)
+std::optional<ErrorBox> UpdateFailureBox(UpdateError code, const QString& message)
 {
     switch (code) {
     case UpdateError::None:
@@ -166,25 +165,18 @@ std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QStrin
     case UpdateError::NoClient:
         return std::nullopt;
     case UpdateError::ConnectionFailed:
-        return UpdateMessage{kConnectionProblemText, QString()};
+        return ErrorBox::Text(kConnectionProblemText);
     case UpdateError::NotFound:
-        return UpdateMessage{kFileNotFoundText, message};
+        return ErrorBox::Text(kFileNotFoundText, message);
     case UpdateError::ServerBusy:
-        return UpdateMessage{kServerBusyText, QString()};
+        return ErrorBox::Text(kServerBusyText);
     case UpdateError::NotANetworkFile:
     case UpdateError::CopyRefused:
-        return UpdateMessage{kNotANetworkFileText, message};
+        return ErrorBox::Text(kNotANetworkFileText, message);
     case UpdateError::NotSaved:
-        return UpdateMessage{kCouldNotSaveText, QString()};
+        return ErrorBox::Text(kCouldNotSaveText);
     }
     return std::nullopt;
-}
-
-void ReportUpdateFailure(UpdateError code, const QString& message)
-{
-    if (const std::optional<UpdateMessage> box = UpdateFailureMessage(code, message)) {
-        ReportError(0, LookupText(box->textId), box->argument);
-    }
 }
 
 }  // namespace pavex

@@ -55,11 +55,11 @@ struct UpdateAnswer {
     QString problem;  // what the transfer reported, for the command line
 };
 
-// Why an update failed. Each code decides its message at the edges (UpdateFailureMessage).
+// Why an update failed. Each code decides its box (UpdateFailureBox).
 enum class UpdateError {
     None,
     LocalUnreadable,   // no message of ours: the local file does not read as a network file
-                       // (the network reader has shown its own message where it has one)
+                       // (the failure carries the network reader's box where it has one)
     NoFileName,        // no message: the path has no separator
     BadAddress,        // no message: the address cannot be parsed
     NoClient,          // no message: no HTTP client for the address's scheme
@@ -94,12 +94,6 @@ Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint
                                                 const QString& fileParameter);
 
 // The error box of a failure: the text and its %s. Nothing for the failures that are silent.
-struct UpdateMessage {
-    TextId textId = 0;
-    QString argument;
-};
-std::optional<UpdateMessage> UpdateFailureMessage(UpdateError code, const QString& message);
-// For the windows and pavex-cli: shows that box through ReportError.
-void ReportUpdateFailure(UpdateError code, const QString& message);
+std::optional<ErrorBox> UpdateFailureBox(UpdateError code, const QString& message);
 
 }  // namespace pavex

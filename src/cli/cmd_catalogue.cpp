@@ -1,6 +1,7 @@
 // pavex-cli catalogue: the rows the network files dialog would list, in its order.
 #include "catalogue/catalogue_list.h"
 #include "cli/command.h"
+#include "i18n/error_box.h"
 #include "settings/settings_store.h"
 
 #include <QJsonArray>
@@ -40,7 +41,11 @@ int RunCatalogue(const QStringList& args, Streams& io)
     CatalogueList list;
     SetUpCatalogueColumns(list);
     io.err.flush();
-    if (FillCatalogue(list, root) < 0) {
+    const int found = FillCatalogue(list, root);
+    for (const ErrorBox& box : list.unreadFiles) {
+        ReportError(box);
+    }
+    if (found < 0) {
         io.err << "cannot list the folder " << root << '\n';
         return 1;
     }

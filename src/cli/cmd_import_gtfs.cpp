@@ -1,5 +1,6 @@
 // `pavex-cli import-gtfs FEED OUT [options]`: a network file from a GTFS feed (zip or folder).
 #include "cli/command.h"
+#include "i18n/error_box.h"
 #include "netbuild/gtfs/gtfs_import.h"
 
 #include <QElapsedTimer>
@@ -181,6 +182,7 @@ int RunImportGtfs(const QStringList& args, Streams& io)
                                [&bar](const char* file, double share) { bar.update(file, share); });
     bar.clear();
     if (!imported) {
+        ReportFailure(imported);
         io.err << "pavex-cli import-gtfs: " << imported.message() << '\n';
         io.err.flush();
         return 1;

@@ -233,10 +233,14 @@ int RunRoute(const QStringList& args, Streams& io)
     // "@" ends are the contacts of the address book tagged for this network's city.
     ContactBook contacts;
     const ContactSource source{contactsPath.value_or(settings.contactsPath), network->name};
-    RouteRequest request{search, answer, optionFlags,
-                         MakeContactLookup(contacts, [&source] { return source; }), false};
+    RouteRequest request{
+        search, answer, optionFlags,
+        MakeContactLookup(
+            contacts, [&source] { return source; }, [](const ErrorBox& box) { ReportError(box); }),
+        false};
     request.quicker = quicker;
-    const int found = RunRouteRequest(request, positional[1], positional[2]);
+    const RequestStatus found = RunRouteRequest(request, positional[1], positional[2]);
+    ReportFailure(found);
     for (const QString& problem : contacts.problems) {
         io.err << "skipped a damaged card: " << problem << '\n';
     }
@@ -251,7 +255,7 @@ int RunRoute(const QStringList& args, Streams& io)
         io.err.flush();
         return 1;
     }
-    if (found != 1) {
+    if (!found) {
         return 1;
     }
     if (io.format == OutputFormat::Json) {

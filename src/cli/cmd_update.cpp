@@ -18,6 +18,7 @@ namespace {
 QString DateOnDisk(const QString& path)
 {
     const auto image = ReadNetworkImage(path);
+    ReportFailure(image);
     NetworkHeader header;
     if (!image || !HeaderListed(ReadNetworkHeader(*image, header))) {
         return QStringLiteral("?");
@@ -53,9 +54,7 @@ int RunUpdate(const QStringList& args, Streams& io)
     const UpdateResult result = [&] {
         const ErrorsToStream errors(io);
         UpdateResult answer = UpdateNetworkFile(nullptr, path, -1, options);
-        if (!answer) {
-            ReportUpdateFailure(answer.code(), answer.message());
-        }
+        ReportFailure(answer);
         return answer;
     }();
 

@@ -245,6 +245,7 @@ std::unique_ptr<Network> LoadNetworkForCommand(const QString& path, Streams& io)
     auto network = std::make_unique<Network>();
     io.err.flush();
     const LoadStatus loaded = LoadNetwork(*network, path);
+    ReportFailure(loaded);
     switch (loaded.code()) {
     case LoadError::None:
         return network;

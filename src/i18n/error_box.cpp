@@ -52,6 +52,29 @@ QString ErrorBoxText(TextId titleId, const QString& format, const QString& argum
     return box;
 }
 
+namespace {
+
+QString FormatOf(const ErrorBox& box)
+{
+    return box.formatId != 0 ? LookupText(box.formatId) : box.format;
+}
+QString ArgumentOf(const ErrorBox& box)
+{
+    return box.argumentId != 0 ? LookupText(box.argumentId) : box.argument;
+}
+
+}  // namespace
+
+QString ErrorBoxText(const ErrorBox& box)
+{
+    return ErrorBoxText(box.titleId, FormatOf(box), ArgumentOf(box));
+}
+
+void ReportError(const ErrorBox& box)
+{
+    ReportError(box.titleId, FormatOf(box), ArgumentOf(box));
+}
+
 void ReportError(TextId titleId, const QString& format, const QString& argument)
 {
     if (Quiet()) {

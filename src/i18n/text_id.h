@@ -1,10 +1,10 @@
 #pragma once
+#include "base/text_id.h"
+
 #include <QString>
 #include <cstdint>
 
 namespace pavex {
-
-using TextId = uint32_t;
 
 // Words that several parts put into their messages.
 inline constexpr TextId kDepartureWordText = 12;  // "departure"

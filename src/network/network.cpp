@@ -1,6 +1,5 @@
 #include "network/network.h"
 
-#include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "network/byte_order.h"
 #include "network/code_page.h"
@@ -52,8 +51,7 @@ QString DecodeRaw(QByteArrayView raw, bool utf16, const QByteArray& codePage)
 // A damaged file gets the same box whatever is wrong with it; the message keeps the detail.
 LoadStatus Damaged(const QString& path, QString why)
 {
-    ReportError(0, LookupText(kNotANetworkFileText), path);
-    return Fail(LoadError::Damaged, std::move(why));
+    return Fail(LoadError::Damaged, std::move(why), ErrorBox::Text(kNotANetworkFileText, path));
 }
 
 }  // namespace

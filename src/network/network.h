@@ -199,10 +199,10 @@ Network& TheNetwork();
 
 using LabelSink = std::function<void(const NetworkLabels&)>;
 
-// Loads the file at `path` into `network`. A file that cannot be read or is damaged is reported
-// with its path (the message says what is wrong); one that is not a network file or is outdated
-// is refused silently. On failure `network` is untouched. `labels`, when set, receives the values
-// for the main window's labels.
+// Loads the file at `path` into `network`. A file that cannot be read or is damaged fails with the
+// box that names its path (the message says what is wrong); one that is not a network file or is
+// outdated fails without one. On failure `network` is untouched. `labels`, when set, receives the
+// values for the main window's labels.
 LoadStatus LoadNetwork(Network& network, const QString& path, const LabelSink& labels = {});
 // The same for a file image already in memory; `path` is recorded and named in messages.
 LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,

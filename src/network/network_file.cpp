@@ -1,6 +1,5 @@
 #include "network/network_file.h"
 
-#include "i18n/error_box.h"
 #include "network/byte_order.h"
 #include "fileio/regular_file.h"
 #include "network/code_page.h"
@@ -97,8 +96,8 @@ Result<NetworkImage, LoadError> ReadNetworkImage(const QString& path)
     // A FIFO or a device under a network's name would block the open or the read for ever.
     QFile file;
     if (!OpenRegularFile(file, path)) {
-        ReportError(0, QStringLiteral("Could not open the file [%s]"), path);
-        return Fail(LoadError::Unreadable, QStringLiteral("cannot be opened: ") + path);
+        return Fail(LoadError::Unreadable, QStringLiteral("cannot be opened: ") + path,
+                    ErrorBox::Format(QStringLiteral("Could not open the file [%s]"), path));
     }
     const QByteArray probe = file.read(50);
     if (!HasMagic(reinterpret_cast<const uint8_t*>(probe.constData()), probe.size())) {
@@ -112,8 +111,8 @@ Result<NetworkImage, LoadError> ReadNetworkImage(const QString& path)
         ok = bytes.size() == size && file.error() == QFileDevice::NoError;
     }
     if (!ok) {
-        ReportError(0, QStringLiteral("Could not read the file [%s]"), path);
-        return Fail(LoadError::Unreadable, QStringLiteral("cannot be read: ") + path);
+        return Fail(LoadError::Unreadable, QStringLiteral("cannot be read: ") + path,
+                    ErrorBox::Format(QStringLiteral("Could not read the file [%s]"), path));
     }
     NetworkImage image;
     image.size = bytes.size();

@@ -28,9 +28,8 @@ struct NetworkImage {
     const uint8_t* data() const { return reinterpret_cast<const uint8_t*>(bytes.constData()); }
 };
 
-// Why a network file was not read or loaded. The reader and the loader raise the boxes of the two
-// reported cases themselves, so that the windows and pavex-cli show the same ones; callers decide
-// by the code what else to do.
+// Why a network file was not read or loaded. The failures of the two reported cases carry their
+// box, which the windows and pavex-cli show alike; callers decide by the code what else to do.
 enum class LoadError {
     None,
     // The file could not be opened or read (missing, not a regular file, a read error);

@@ -1,6 +1,5 @@
 #include "pim/contact_book.h"
 
-#include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "pim/address_book.h"
 
@@ -59,8 +58,8 @@ bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
     return true;
 }
 
-bool LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source,
-                  const ContactReadHooks& hooks)
+Status<ContactsError> LoadContacts(ContactBook& book, ContactList& sortList,
+                                   const ContactSource& source, const ContactReadHooks& hooks)
 {
     if (hooks.showWaitCursor) {
         hooks.showWaitCursor();
@@ -73,9 +72,10 @@ bool LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
         hooks.rebuilt();
     }
     if (book.contactList.rows.empty()) {
-        ReportError(0, LookupText(kNoTaggedContactsText), QString());
+        return Fail(ContactsError::NoneTagged, QStringLiteral("no contact is tagged for the city"),
+                    ErrorBox::Text(kNoTaggedContactsText));
     }
-    return rebuilt;
+    return Ok();
 }
 
 }  // namespace pavex

@@ -2,6 +2,7 @@
 // The tagged contacts of the address book as the program keeps them: the main window's contact
 // list (whose rows route ends and resolution results name), the contacts dialog's list while it
 // is open, and the stamp that decides when they are read again.
+#include "base/result.h"
 #include "pim/contacts.h"
 
 #include <QString>
@@ -40,9 +41,15 @@ struct ContactReadHooks {
     std::function<void()> rebuilt;
 };
 
-// ReadContacts, then the hint (text 41) when no contact is tagged for the city. Returns whether
-// the lists were rebuilt.
-bool LoadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source,
-                  const ContactReadHooks& hooks = {});
+// Why LoadContacts has something to say.
+enum class ContactsError {
+    None,
+    NoneTagged,  // no contact is tagged for the city: the hint (text 41) is the box
+};
+
+// ReadContacts (hooks.rebuilt tells of a rebuild), then NoneTagged when no contact is tagged for
+// the city.
+Status<ContactsError> LoadContacts(ContactBook& book, ContactList& sortList,
+                                   const ContactSource& source, const ContactReadHooks& hooks = {});
 
 }  // namespace pavex

@@ -3,11 +3,16 @@
 namespace pavex {
 
 ContactLookup MakeContactLookup(ContactBook& book, std::function<ContactSource()> source,
+                                std::function<void(const ErrorBox&)> showBox,
                                 ContactReadHooks hooks)
 {
-    return [&book, source = std::move(source),
+    return [&book, source = std::move(source), showBox = std::move(showBox),
             hooks = std::move(hooks)](const QString& label) -> std::optional<ContactMatch> {
-        LoadContacts(book, book.contactList, source ? source() : ContactSource{}, hooks);
+        const Status<ContactsError> loaded =
+            LoadContacts(book, book.contactList, source ? source() : ContactSource{}, hooks);
+        if (loaded.box() != nullptr && showBox) {
+            showBox(*loaded.box());
+        }
         const int row = book.contactList.FindLabel(label);
         if (row < 0) {
             return std::nullopt;

@@ -9,8 +9,10 @@
 
 namespace pavex {
 
-// `book` and whatever `source` reads must outlive the lookup.
+// `book` and whatever `source` reads must outlive the lookup. The hint comes in the middle of a
+// resolution that goes on after it, so the lookup hands its box to `showBox` there and then.
 ContactLookup MakeContactLookup(ContactBook& book, std::function<ContactSource()> source,
+                                std::function<void(const ErrorBox&)> showBox,
                                 ContactReadHooks hooks = {});
 
 }  // namespace pavex

@@ -1,6 +1,6 @@
 #include "request/route_request.h"
 
-#include "i18n/error_box.h"
+#include "i18n/text_id.h"
 #include "network/network.h"
 #include "route/exact_search.h"
 
@@ -27,8 +27,8 @@ void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidat
     }
 }
 
-int RunRouteRequest(RouteRequest& request, const QString& departureField,
-                    const QString& arrivalField, int direction)
+RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureField,
+                              const QString& arrivalField, int direction)
 {
     RouteSearch& search = request.search;
     request.searched = false;
@@ -43,12 +43,12 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
     const QString to = toField.left(kRequestTextLimit);
 
     if (from.isEmpty()) {
-        ReportError(0, LookupText(kNoStationEnteredText), LookupText(kDepartureWordText));
-        return 0;
+        return Fail(RequestError::NoStationEntered, QStringLiteral("no departure entered"),
+                    ErrorBox{0, kNoStationEnteredText, QString(), kDepartureWordText, QString()});
     }
     if (to.isEmpty()) {
-        ReportError(0, LookupText(kNoStationEnteredText), LookupText(kArrivalWordText));
-        return 0;
+        return Fail(RequestError::NoStationEntered, QStringLiteral("no arrival entered"),
+                    ErrorBox{0, kNoStationEnteredText, QString(), kArrivalWordText, QString()});
     }
 
     const Network& network = search.network();
@@ -64,12 +64,12 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
     }
 
     if (f == kStationUnknown) {
-        ReportError(0, LookupText(kUnknownStationText), from);
-        return 0;
+        return Fail(RequestError::UnknownStation, QStringLiteral("unknown station: ") + from,
+                    ErrorBox::Text(kUnknownStationText, from));
     }
     if (t == kStationUnknown) {
-        ReportError(0, LookupText(kUnknownStationText), to);
-        return 0;
+        return Fail(RequestError::UnknownStation, QStringLiteral("unknown station: ") + to,
+                    ErrorBox::Text(kUnknownStationText, to));
     }
 
     request.answer.transcript.clear();
@@ -86,11 +86,14 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
     // The marks live for this one request only.
     std::vector<StationMark> marks(static_cast<size_t>(std::max<int>(network.stationCount, 0)));
     search.marks = marks;
-    int r = search.FindRoutesBetween(f, t);
+    const SearchStatus found = search.FindRoutesBetween(f, t);
     search.marks = {};
     search.describe = nullptr;
     request.searched = true;
-    if (r == 1 && request.quicker) {
+    if (!found) {
+        return FailWithBoxOf(RequestError::NoRoute, found.message(), found);
+    }
+    if (request.quicker) {
         ExactRouteSearch exact(network);
         std::optional<Route> best;
         const auto find = [&] {
@@ -109,7 +112,8 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
         }
         if (exact.stopped()) {
             request.quickerStopped = true;
-            return 0;
+            return Fail(RequestError::QuickerStopped,
+                        QStringLiteral("the search for a quicker route was stopped"));
         }
         if (best && best->cost < search.routes[0].cost) {
             request.quickerRoute = best;
@@ -117,7 +121,7 @@ int RunRouteRequest(RouteRequest& request, const QString& departureField,
             DescribeRoute(input, kQuickerRouteIndex, request.answer);
         }
     }
-    return r;
+    return Ok();
 }
 
 }  // namespace pavex

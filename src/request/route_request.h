@@ -33,11 +33,20 @@ struct RouteRequest {
     bool quickerStopped = false;
 };
 
+// Why a request ended without routes; each failure but a stopped search carries its box.
+enum class RequestError {
+    None,
+    NoStationEntered,  // a field is empty
+    UnknownStation,    // a field names no station
+    NoRoute,           // the search found none (its code says why)
+    QuickerStopped,    // told to stop while the quicker route was sought: no box
+};
+using RequestStatus = Status<RequestError>;
+
 // Runs the request from the texts of the departure field (1005) and the arrival field (1006) in
-// the given direction. Returns 1 when routes were found and described into request.answer, 0
-// when the request failed (a message has been reported).
-int RunRouteRequest(RouteRequest& request, const QString& departureField,
-                    const QString& arrivalField, int direction = ROUTE_FORWARD);
+// the given direction. Ok when routes were found and described into request.answer.
+RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureField,
+                              const QString& arrivalField, int direction = ROUTE_FORWARD);
 
 // Fills a route end from a resolution result below -1: kind 0 for a list, 10 + k for contact k,
 // and the first five candidates.

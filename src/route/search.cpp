@@ -2,7 +2,7 @@
 // pruning that changes no route and no mark.
 #include "route/search.h"
 
-#include "i18n/error_box.h"
+#include "i18n/text_id.h"
 #include "network/network.h"
 #include "route/search_ends.h"
 
@@ -15,6 +15,11 @@ namespace {
 
 constexpr TextId kNoPathTitle = 10;       // "The path could not be computed"
 constexpr TextId kStationClosedText = 9;  // "The %s station is closed on selected period"
+
+ErrorBox ClosedStationBox(TextId endWord)
+{
+    return ErrorBox{kNoPathTitle, kStationClosedText, QString(), endWord, QString()};
+}
 
 // Costs live in signed 16 bits and wrap there, as the stored routes always have.
 inline int16_t Wrap16(int value)
@@ -46,7 +51,7 @@ RouteSearch::RouteSearch(Network& network) : network_(network), packed_(network.
 
 RouteSearch::~RouteSearch() = default;
 
-int RouteSearch::FindRoutesBetween(int departureIndex, int arrivalIndex)
+SearchStatus RouteSearch::FindRoutesBetween(int departureIndex, int arrivalIndex)
 {
     if (departureIndex >= 0) {
         departure.kind = ROUTE_END_STATION;
@@ -59,7 +64,7 @@ int RouteSearch::FindRoutesBetween(int departureIndex, int arrivalIndex)
     return FindRoutes();
 }
 
-int RouteSearch::FindRoutes()
+SearchStatus RouteSearch::FindRoutes()
 {
     Network& net = network_;
     for (Route& route : routes) {
@@ -73,12 +78,12 @@ int RouteSearch::FindRoutes()
     const EndsReached reached = FindRouteEnds(net, departure, arrival, period, net.lineState,
                                               net.departureStops, net.arrivalStops, marks);
     if (!reached.departure) {
-        ReportError(kNoPathTitle, LookupText(kStationClosedText), LookupText(kDepartureWordText));
-        return 0;
+        return Fail(SearchError::DepartureClosed, QStringLiteral("the departure is closed"),
+                    ClosedStationBox(kDepartureWordText));
     }
     if (!reached.arrival) {
-        ReportError(kNoPathTitle, LookupText(kStationClosedText), LookupText(kArrivalWordText));
-        return 0;
+        return Fail(SearchError::ArrivalClosed, QStringLiteral("the arrival is closed"),
+                    ClosedStationBox(kArrivalWordText));
     }
 
     if (showWaitCursor) {
@@ -98,18 +103,18 @@ int RouteSearch::FindRoutes()
             route.cost = kNoRouteCost;
             route.connections = kNoRouteConnections;
         }
-        return 0;
+        return Fail(SearchError::Stopped, QStringLiteral("the search was stopped"));
     }
 
     if (routes[0].cost == kNoRouteCost) {
-        ReportError(kNoPathTitle, QString(), QString());
-        return 0;
+        return Fail(SearchError::NoRoute, QStringLiteral("no route joins the two ends"),
+                    ErrorBox{kNoPathTitle, 0, QString(), 0, QString()});
     }
     if (describe) {
         describe(0);
         describe(1);
     }
-    return 1;
+    return Ok();
 }
 
 void RouteSearch::Explore()

@@ -21,6 +21,16 @@
 
 namespace pavex {
 
+// Why a request ended without a route. Each but Stopped carries its box.
+enum class SearchError {
+    None,
+    DepartureClosed,  // no line stops at the departure in the period
+    ArrivalClosed,    // the same for the arrival
+    Stopped,          // told to stop: no box
+    NoRoute,          // no route joins the two ends
+};
+using SearchStatus = Status<SearchError>;
+
 class RouteSearch {
 public:
     // A search is made for one loaded network: its lines and connections must stay as they are
@@ -55,10 +65,10 @@ public:
     // The two routes of the last request: [0] shortest, [1] fewest connections.
     BestRoutes routes{};
 
-    // 1 when a route was found and described, 0 after a failure was reported.
-    int FindRoutes();
+    // Ok when a route was found and described; else why not, with the box to show.
+    SearchStatus FindRoutes();
     // A non-negative index makes that end one station; a negative one keeps the end as filled.
-    int FindRoutesBetween(int departureIndex, int arrivalIndex);
+    SearchStatus FindRoutesBetween(int departureIndex, int arrivalIndex);
 
     // What the last request that was explored did.
     const SearchStats& stats() const { return stats_; }

@@ -1,7 +1,6 @@
 #include "settings/settings_store.h"
 
 #include "fileio/regular_file.h"
-#include "i18n/error_box.h"
 #include "settings/settings_values.h"
 #include "settings/staged_store.h"
 
@@ -129,9 +128,10 @@ OpenedStore OpenStore()
     return {state, std::move(store)};
 }
 
-void ReportStoreError()
+Failure<SettingsError> StoreError(QString why)
 {
-    ReportError(0, QStringLiteral("Could not open registry"), QString());
+    return Fail(SettingsError::StoreUnusable, std::move(why),
+                ErrorBox::Format(QStringLiteral("Could not open registry")));
 }
 
 // A value is taken as the kind the field expects, whatever kind it was stored as (a hand-edited
@@ -305,30 +305,29 @@ QString DamagedFileName(const QString& path)
 
 }  // namespace
 
-bool ReadSettings(Settings& settings, StationHistory& history)
+SettingsStatus ReadSettings(Settings& settings, StationHistory& history)
 {
     history = StationHistory{};
     const bool readable = ReadStore(settings, history) == StoreState::Readable;
-    if (!readable) {
-        ReportStoreError();
-    }
     ApplySettings(settings);
-    return readable;
+    if (!readable) {
+        return StoreError(QStringLiteral("cannot be read: ") + StorePath());
+    }
+    return Ok();
 }
 
-bool WriteSettings(const Settings& settings, const Network& network, const QStringList& history)
+SettingsStatus WriteSettings(const Settings& settings, const Network& network,
+                             const QStringList& history)
 {
     const StoreState state = OpenStore().state;
     if (state == StoreState::Unreadable) {
-        ReportStoreError();
-        return false;
+        return StoreError(QStringLiteral("cannot be read: ") + StorePath());
     }
     // Qt would merge into whatever it half understood of a damaged file; start afresh instead.
     const QString path = StorePath();
     StagedSettingsFile staged(path);
     if (!staged.open(state == StoreState::Readable ? StoredFileBytes(path) : QByteArray())) {
-        ReportStoreError();
-        return false;
+        return StoreError(staged.errorString());
     }
     QSettings* const store = &staged.store();
 
@@ -343,10 +342,9 @@ bool WriteSettings(const Settings& settings, const Network& network, const QStri
     }
 
     if (!staged.commit(state == StoreState::Damaged ? DamagedFileName(path) : QString())) {
-        ReportStoreError();
-        return false;
+        return StoreError(staged.errorString());
     }
-    return true;
+    return Ok();
 }
 
 Settings LoadSettingsForCli(QString* problem)

@@ -46,9 +46,7 @@ QString Box(TextId id, const QString& argument = QString())
 // box.
 int Reported(const UpdateResult& result)
 {
-    if (!result) {
-        ReportUpdateFailure(result.code(), result.message());
-    }
+    ReportFailure(result);
     return result ? 1 : 0;
 }
 

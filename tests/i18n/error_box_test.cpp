@@ -64,6 +64,29 @@ TEST_F(ErrorBox, HebrewBoxReadsInOrderLineByLine)
                                  QStringLiteral("תחנת מוצא")}));
 }
 
+// A failure names its texts; they are looked up when the box is shown, each where it belongs.
+TEST_F(ErrorBox, AFailureShowsTheBoxItsTextsMake)
+{
+    enum class Why { None, Closed, Silent };
+    const pavex::ErrorBox closed{10, 9, QString(), 12, QString()};
+    for (const char* language : {"English", "French", "Hebrew"}) {
+        SetLanguageName(QString::fromLatin1(language));
+        shown_.clear();
+        ReportFailure(Status<Why>(Fail(Why::Closed, QStringLiteral("closed"), closed)));
+        ReportFailure(Status<Why>(Fail(Why::Silent, QStringLiteral("told nobody"))));
+        ReportFailure(Status<Why>(Ok()));
+        ReportFailure(Status<Why>(
+            Fail(Why::Closed, QString(), pavex::ErrorBox::Text(11, QStringLiteral("Opéra")))));
+        ReportFailure(
+            Status<Why>(Fail(Why::Closed, QString(),
+                             pavex::ErrorBox::Format(QStringLiteral("Could not [%s]"), "x"))));
+        EXPECT_EQ(shown_, (QStringList{ErrorBoxText(10, LookupText(9), LookupText(12)),
+                                       ErrorBoxText(0, LookupText(11), QStringLiteral("Opéra")),
+                                       ErrorBoxText(0, QStringLiteral("Could not [%s]"), "x")}))
+            << language;
+    }
+}
+
 TEST_F(ErrorBox, QuietModeShowsNothing)
 {
     SetQuietMode(true);

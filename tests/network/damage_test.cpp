@@ -132,6 +132,7 @@ TEST_P(DamageTest, RefusedWithMessageAndPreviousKept)
     auto n = std::make_unique<Network>();
     ASSERT_TRUE(LoadNetwork(*n, good));
     const LoadStatus loaded = LoadNetwork(*n, bad);
+    testing::Shown(loaded);
     EXPECT_EQ(loaded.code(), LoadError::Damaged);
     ASSERT_EQ(errors.boxes.size(), 1u);
     EXPECT_EQ(errors.boxes[0], QStringLiteral("Error\r\nIt's not a Pavex file\r\n[") + bad + "]");

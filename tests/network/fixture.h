@@ -1,6 +1,7 @@
 #pragma once
 // A small network written byte for byte: three stations, two lines crossing at "Opéra", a
 // walking link, sites with texts. Tests change what they need and write it.
+#include "common/shown.h"
 #include "i18n/error_box.h"
 #include "netbuild/image_writer.h"
 #include "network/network.h"

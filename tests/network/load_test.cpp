@@ -16,7 +16,8 @@ std::unique_ptr<Network> Load(const QByteArray& bytes, ErrorCollector& errors)
     auto network = std::make_unique<Network>();
     FileFolder folder;
     const QString path = folder.Write(QStringLiteral("net.pdb"), bytes);
-    if (!LoadNetwork(*network, path)) {
+    // The box goes where the windows and pavex-cli show it.
+    if (!testing::Shown(LoadNetwork(*network, path))) {
         return nullptr;
     }
     return network;
@@ -402,7 +403,9 @@ TEST(LoadNetworkTest, MissingAndNonRegularFilesAreReported)
     for (const QString& path : {folder.Path(QStringLiteral("absent.pdb")), fifo, link,
                                 QStringLiteral("/dev/zero"), folder.Path(QString())}) {
         errors.boxes.clear();
-        EXPECT_EQ(LoadNetwork(*n, path).code(), LoadError::Unreadable) << path.toStdString();
+        const LoadStatus loaded = LoadNetwork(*n, path);
+        testing::Shown(loaded);
+        EXPECT_EQ(loaded.code(), LoadError::Unreadable) << path.toStdString();
         ASSERT_EQ(errors.boxes.size(), 1u) << path.toStdString();
         EXPECT_EQ(errors.boxes[0],
                   QStringLiteral("Error\r\nCould not open the file [") + path + "]");

@@ -75,6 +75,12 @@ TEST_F(ContactsRoute, UnknownLabelsAndMissingAddressBooks)
     EXPECT_TRUE(r.err.contains(QLatin1String("@Ann Lee(H) station\nis unknown")));
     EXPECT_TRUE(
         r.err.contains(dir_.filePath("none.vcf") + QLatin1String(": no such file or folder")));
+    // The hint comes while the label is looked up, the request's own box after it, and the
+    // reader's problem last.
+    const qsizetype hint = r.err.indexOf(QLatin1String("<pavex>station</pavex>"));
+    const qsizetype unknown = r.err.indexOf(QLatin1String("@Ann Lee(H) station\nis unknown"));
+    const qsizetype problem = r.err.indexOf(QLatin1String("contacts: "));
+    EXPECT_TRUE(hint < unknown && unknown < problem) << r.err.toStdString();
 }
 
 }  // namespace

@@ -207,7 +207,10 @@ TEST_F(AddressBookFolder, LoadContactsHintsWhenNoContactIsTagged)
     QStringList boxes;
     const ErrorSink previous = SetErrorSink([&](const QString& text) { boxes.append(text); });
     ContactBook book;
-    LoadContacts(book, book.contactList, {Path(), QStringLiteral("Valmont")});
+    const Status<ContactsError> loaded =
+        LoadContacts(book, book.contactList, {Path(), QStringLiteral("Valmont")});
+    EXPECT_EQ(loaded.code(), ContactsError::NoneTagged);
+    ReportFailure(loaded);
     SetErrorSink(previous);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(QLatin1String("<pavex>station</pavex>")))

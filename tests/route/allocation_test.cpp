@@ -47,9 +47,9 @@ TEST(RouteSearch, AllocatesNothing)
             for (int to = 0; to < net->stationCount; ++to) {
                 allocations = 0;
                 counting = true;
-                const int result = search.FindRoutesBetween(from, to);
+                const bool result = search.FindRoutesBetween(from, to).ok();
                 counting = false;
-                if (result == 1) {
+                if (result) {
                     ++found;
                     EXPECT_EQ(allocations, 0) << fixture << " " << from << " -> " << to;
                 }

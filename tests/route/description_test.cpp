@@ -341,9 +341,8 @@ TEST(DescribeRoute, ItemsCarryKindsAndData)
         items.push_back({text, kind, route, data});
     };
     RouteRequest request{search, answer, OPT_STATISTICS, {}, false};
-    ASSERT_EQ(
-        RunRouteRequest(request, QStringLiteral("Walkers Rest"), QStringLiteral("North;Central")),
-        1);
+    ASSERT_TRUE(
+        RunRouteRequest(request, QStringLiteral("Walkers Rest"), QStringLiteral("North;Central")));
     const int west = test::StationIndex(*net, "West");
     const int central = test::StationIndex(*net, "Central");
     const std::vector<std::pair<RouteItemKind, int>> expected = {

@@ -376,7 +376,11 @@ Asked AskQuicker(
     };
     RouteRequest request{search, answer, options, {}, false};
     request.quicker = quicker;
-    asked.result = RunRouteRequest(request, QString::fromUtf8(from), QString::fromUtf8(to));
+    // As the windows and pavex-cli do: a failure's box goes to the sink.
+    const RequestStatus status =
+        RunRouteRequest(request, QString::fromUtf8(from), QString::fromUtf8(to));
+    ReportFailure(status);
+    asked.result = status ? 1 : 0;
     asked.transcript = answer.transcript;
     asked.transcript.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     asked.quicker = request.quickerRoute;

@@ -81,8 +81,8 @@ TEST(RouteRequest, AFieldThatWasAListBeforeIsOneStationNow)
     RouteSearch search(*net);
     RouteAnswer answer;
     RouteRequest request{search, answer, 0, {}, false};
-    ASSERT_EQ(RunRouteRequest(request, QStringLiteral("North;South"), QStringLiteral("East")), 1);
-    ASSERT_EQ(RunRouteRequest(request, QStringLiteral("North"), QStringLiteral("East")), 1);
+    ASSERT_TRUE(RunRouteRequest(request, QStringLiteral("North;South"), QStringLiteral("East")));
+    ASSERT_TRUE(RunRouteRequest(request, QStringLiteral("North"), QStringLiteral("East")));
     EXPECT_EQ(search.departure.kind, ROUTE_END_STATION);
     EXPECT_EQ(search.departure.candidates[1], -1);
     EXPECT_TRUE(answer.transcript.startsWith(

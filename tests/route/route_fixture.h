@@ -76,7 +76,10 @@ struct Ask {
         ShowDayHour(search.period);
         RouteAnswer answer;
         RouteRequest request{search, answer, options, contacts, false};
-        outcome.result = RunRouteRequest(request, from, to, direction);
+        // As the windows and pavex-cli do: a failure's box goes to the sink.
+        const RequestStatus status = RunRouteRequest(request, from, to, direction);
+        ReportFailure(status);
+        outcome.result = status ? 1 : 0;
         SetErrorSink(previous);
         outcome.searched = request.searched;
         outcome.transcript = answer.transcript;

@@ -215,14 +215,16 @@ TEST(RouteSearch, AStoppedSearchEndsWithoutARouteAndWithoutAMessage)
     bool described = false;
     search.describe = [&](int) { described = true; };
     const int x = StationIndex(*net, "X"), w = StationIndex(*net, "W");
-    EXPECT_EQ(search.FindRoutesBetween(x, w), 0);
+    const SearchStatus stopped = search.FindRoutesBetween(x, w);
+    EXPECT_EQ(stopped.code(), SearchError::Stopped);
+    EXPECT_EQ(stopped.box(), nullptr);
     EXPECT_TRUE(search.stopped());
     EXPECT_FALSE(described);
     EXPECT_EQ(search.routes[0].cost, kNoRouteCost);
     EXPECT_EQ(search.routes[1].connections, kNoRouteConnections);
 
     stop = false;
-    EXPECT_EQ(search.FindRoutesBetween(x, w), 1);
+    EXPECT_TRUE(search.FindRoutesBetween(x, w));
     EXPECT_FALSE(search.stopped());
     EXPECT_TRUE(described);
     EXPECT_EQ(search.routes[0].cost, 10);

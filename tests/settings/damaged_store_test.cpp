@@ -44,7 +44,7 @@ TEST_F(SettingsStoreTest, FileCutInTheMiddleKeepsWhatPrecedesTheCut)
     Settings start;
     start.languageName = QStringLiteral("English");
     StationHistory history;
-    ASSERT_TRUE(ReadSettings(start, history));
+    ASSERT_TRUE(Shown(ReadSettings(start, history)));
     EXPECT_EQ(start.currentNetworkPath, QStringLiteral("/networks/paris.pdb"));  // before the cut
     EXPECT_EQ(start.savedGroupFilter[2], 7);                                     // before the cut
     EXPECT_EQ(start.savedNetworkVersion, 0u);  // lost: the filters are not restored
@@ -79,7 +79,7 @@ TEST_F(SettingsStoreTest, ValuesOfTheWrongKindTakeTheirDefaultsAndSpareTheOthers
     Settings start;
     start.options.optionFlags = 0xFF;
     StationHistory history;
-    ASSERT_TRUE(ReadSettings(start, history));
+    ASSERT_TRUE(Shown(ReadSettings(start, history)));
 
     EXPECT_EQ(start.currentNetworkPath, QStringLiteral("/networks/lyon.pdb"));
     EXPECT_EQ(start.savedGroupFilter[0], 'a');
@@ -122,7 +122,7 @@ TEST_F(SettingsStoreTest, UnparsableFileIsReportedAndKeptBesideTheNewOne)
     Settings start;
     start.currentNetworkPath = QStringLiteral("/from/command line.pdb");
     StationHistory history;
-    EXPECT_FALSE(ReadSettings(start, history));
+    EXPECT_FALSE(Shown(ReadSettings(start, history)));
     EXPECT_EQ(errors_, QStringList{StoreErrorBox()});
     EXPECT_TRUE(start == [] {
         Settings expected;
@@ -151,7 +151,7 @@ TEST_F(SettingsStoreTest, UnparsableFileIsReportedAndKeptBesideTheNewOne)
 
     StationHistory newHistory;
     Settings next;
-    ASSERT_TRUE(ReadSettings(next, newHistory));
+    ASSERT_TRUE(Shown(ReadSettings(next, newHistory)));
     EXPECT_EQ(next.currentNetworkPath, QStringLiteral("/networks/paris.pdb"));
     EXPECT_EQ(next.fontFaceName, QStringLiteral("Liberation Sans"));
     EXPECT_EQ(newHistory.entries, QStringList{"Termini;"});
@@ -164,12 +164,12 @@ TEST_F(SettingsStoreTest, UnreadableStoreGivesDefaultsAndIsNotWritten)
     Settings start;
     start.currentNetworkPath = QStringLiteral("/cmd.pdb");
     StationHistory history;
-    EXPECT_FALSE(ReadSettings(start, history));
+    EXPECT_FALSE(Shown(ReadSettings(start, history)));
     EXPECT_EQ(start.currentNetworkPath, QStringLiteral("/cmd.pdb"));
     EXPECT_EQ(start.siteFilter, QStringLiteral("No entry fee"));
     EXPECT_EQ(errors_, QStringList{StoreErrorBox()});
 
-    EXPECT_FALSE(WriteSettings(EverySettingSet(), *MakeNetwork(1, 1), {}));
+    EXPECT_FALSE(Shown(WriteSettings(EverySettingSet(), *MakeNetwork(1, 1), {})));
     EXPECT_EQ(errors_.size(), 2);
     EXPECT_TRUE(QFileInfo(FilePath()).isDir());
 }
@@ -182,9 +182,9 @@ TEST_F(SettingsStoreTest, WriteFailureIsReportedOnce)
 
     Settings start;
     StationHistory history;
-    EXPECT_TRUE(ReadSettings(start, history));  // nothing stored yet: plain defaults
+    EXPECT_TRUE(Shown(ReadSettings(start, history)));  // nothing stored yet: plain defaults
     EXPECT_TRUE(errors_.isEmpty());
-    EXPECT_FALSE(WriteSettings(EverySettingSet(), *MakeNetwork(1, 1), {"Opera;"}));
+    EXPECT_FALSE(Shown(WriteSettings(EverySettingSet(), *MakeNetwork(1, 1), {"Opera;"})));
     EXPECT_EQ(errors_, QStringList{StoreErrorBox()});
 }
 
@@ -194,7 +194,7 @@ TEST_F(SettingsStoreTest, QuietModeSuppressesTheReport)
     SetQuietMode(true);
     Settings start;
     StationHistory history;
-    EXPECT_FALSE(ReadSettings(start, history));
+    EXPECT_FALSE(Shown(ReadSettings(start, history)));
     SetQuietMode(false);
     EXPECT_TRUE(errors_.isEmpty());
 }

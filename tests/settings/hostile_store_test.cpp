@@ -2,6 +2,7 @@
 // nothing blocks, the old bytes are never lost, and the failure is reported.
 #include "common/fifo_watchdog.h"
 #include "common/file_size_limit.h"
+#include "common/shown.h"
 #include "settings_fixture.h"
 
 namespace pavex::testing {
@@ -26,7 +27,7 @@ Settings SomeSettings()
 TEST_F(SettingsStoreTest, AFullDiskAtQuitKeepsTheOldFileAndIsReported)
 {
     auto network = MakeNetwork(3, 5);
-    ASSERT_TRUE(WriteSettings(SomeSettings(), *network, {}));
+    ASSERT_TRUE(Shown(WriteSettings(SomeSettings(), *network, {})));
     const QByteArray old = RawFile();
     ASSERT_FALSE(old.isEmpty());
     const QStringList longHistory = {QString(200, QLatin1Char('a')), QString(200, 'b')};
@@ -37,7 +38,7 @@ TEST_F(SettingsStoreTest, AFullDiskAtQuitKeepsTheOldFileAndIsReported)
         {
             test::FileSizeLimit full(room);
             ASSERT_TRUE(full.active());
-            written = WriteSettings(SomeSettings(), *network, longHistory);
+            written = Shown(WriteSettings(SomeSettings(), *network, longHistory));
         }
         EXPECT_FALSE(written) << "room " << room;
         EXPECT_EQ(errors_, QStringList{StoreErrorBox()}) << "room " << room;
@@ -45,7 +46,7 @@ TEST_F(SettingsStoreTest, AFullDiskAtQuitKeepsTheOldFileAndIsReported)
         EXPECT_EQ(FolderEntries(dir_.path() + "/paveX"), QStringList{"paveX.conf"});
     }
     // With room again, the next quit writes it all.
-    ASSERT_TRUE(WriteSettings(SomeSettings(), *network, longHistory));
+    ASSERT_TRUE(Shown(WriteSettings(SomeSettings(), *network, longHistory)));
     StationHistory history;
     Read(&history);
     EXPECT_EQ(history.entries, longHistory);
@@ -62,9 +63,9 @@ TEST_F(SettingsStoreTest, AFifoInPlaceOfTheFileIsUnreadableAndNeverWaitedOn)
     bool written = true;
     {
         test::FifoWatchdog watchdog({FilePath()});
-        read = ReadSettings(start, history);
+        read = Shown(ReadSettings(start, history));
         LoadSettingsForCli(&problem);
-        written = WriteSettings(SomeSettings(), *MakeNetwork(1, 1), {"Opera;"});
+        written = Shown(WriteSettings(SomeSettings(), *MakeNetwork(1, 1), {"Opera;"}));
     }
     EXPECT_FALSE(read);
     EXPECT_TRUE(problem.contains(QLatin1String("Could not open registry")));
@@ -107,7 +108,7 @@ TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
         WriteRawFile(junk);
         Settings start;
         StationHistory history;
-        EXPECT_FALSE(ReadSettings(start, history)) << junk.left(40).toHex().toStdString();
+        EXPECT_FALSE(Shown(ReadSettings(start, history))) << junk.left(40).toHex().toStdString();
         EXPECT_EQ(errors_, QStringList{StoreErrorBox()});
         EXPECT_EQ(start.languageName, Settings{}.languageName);
         EXPECT_EQ(start.fontFaceName, QString());
@@ -134,7 +135,7 @@ TEST_F(SettingsStoreTest, AnOversizedFileIsSetAsideUnread)
     }
     Settings start;
     StationHistory history;
-    EXPECT_FALSE(ReadSettings(start, history));
+    EXPECT_FALSE(Shown(ReadSettings(start, history)));
     EXPECT_EQ(errors_, QStringList{StoreErrorBox()});
     EXPECT_EQ(start.languageName, Settings{}.languageName);
     EXPECT_EQ(start.fontFaceName, QString());
@@ -152,10 +153,10 @@ TEST_F(SettingsStoreTest, AnOversizedFileIsSetAsideUnread)
 TEST_F(SettingsStoreTest, TextsThatLookLikeStreamedValuesReadBack)
 {
     const QStringList history{QStringLiteral("@Variant(1)"), QStringLiteral("a, @DateTime(2)")};
-    ASSERT_TRUE(WriteSettings(SomeSettings(), *MakeNetwork(1, 1), history));
+    ASSERT_TRUE(Shown(WriteSettings(SomeSettings(), *MakeNetwork(1, 1), history)));
     Settings start;
     StationHistory read;
-    ASSERT_TRUE(ReadSettings(start, read));
+    ASSERT_TRUE(Shown(ReadSettings(start, read)));
     EXPECT_EQ(read.entries, history);
     EXPECT_TRUE(errors_.isEmpty());
 }

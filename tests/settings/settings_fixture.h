@@ -1,6 +1,7 @@
 #pragma once
 // Every test works on a store in a temporary folder of its own; the real user's configuration
 // is never opened.
+#include "common/shown.h"
 #include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "network/code_page.h"
@@ -95,7 +96,7 @@ protected:
     Settings Read(StationHistory* history = nullptr, Settings start = Settings{})
     {
         StationHistory ignored;
-        EXPECT_TRUE(ReadSettings(start, history ? *history : ignored));
+        EXPECT_TRUE(Shown(ReadSettings(start, history ? *history : ignored)));
         return start;
     }
 

@@ -131,7 +131,7 @@ TEST_F(SettingsStoreTest, EmptyFontAndFilterLeaveStoredValues)
     settings.fontFaceName.clear();
     settings.siteFilter.clear();
     auto network = MakeNetwork(2, 1);
-    ASSERT_TRUE(WriteSettings(settings, *network, {}));
+    ASSERT_TRUE(Shown(WriteSettings(settings, *network, {})));
     EXPECT_EQ(StoredValue("Font").toString(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(StoredValue("Filtre1").toString(), QStringLiteral("Museum"));
 
@@ -157,7 +157,7 @@ TEST_F(SettingsStoreTest, HistoryWriteLeavesEntriesPastTheList)
 {
     StoreValues({{"F0", "old 0"}, {"F1", "old 1"}, {"F2", "old 2"}, {"F3", "old 3"}});
     auto network = MakeNetwork(1, 1);
-    ASSERT_TRUE(WriteSettings(Settings{}, *network, {"new 0", "new 1"}));
+    ASSERT_TRUE(Shown(WriteSettings(Settings{}, *network, {"new 0", "new 1"})));
     StationHistory history;
     Read(&history);
     EXPECT_EQ(history.entries, QStringList({"new 0", "new 1", "old 2", "old 3"}));
@@ -168,7 +168,7 @@ TEST_F(SettingsStoreTest, HistoryWriteLeavesEntriesPastTheList)
     for (int i = 0; i < 11; ++i) {
         eleven << QStringLiteral("s%1").arg(i);
     }
-    ASSERT_TRUE(WriteSettings(Settings{}, *network, eleven));
+    ASSERT_TRUE(Shown(WriteSettings(Settings{}, *network, eleven)));
     EXPECT_EQ(StoredValue("F9").toString(), QStringLiteral("s9"));
     EXPECT_FALSE(StoredValue("F10").isValid());
 }
@@ -180,7 +180,7 @@ TEST_F(SettingsStoreTest, ThreeLinesGiveThreeBytesAndTheWholeVersion)
     network->lineState[0] = LINE_RUNNING;
     network->lineState[1] = LINE_EXCLUDED;
     network->lineState[2] = LINE_NOT_RUNNING;
-    ASSERT_TRUE(WriteSettings(Settings{}, *network, {}));
+    ASSERT_TRUE(Shown(WriteSettings(Settings{}, *network, {})));
 
     EXPECT_EQ(StoredValue("Current Database Lines").toByteArray(), Bytes({3, 0, 1}));
     EXPECT_EQ(StoredValue("Current Database Version").toByteArray(),
@@ -202,7 +202,7 @@ TEST_F(SettingsStoreTest, NameEqualsPathAfterWrite)
     settings.currentNetworkPath = QStringLiteral("/networks/paris metro.pdb");
     settings.rememberedNetworkName = QStringLiteral("/old/lyon.pdb");
     auto network = MakeNetwork(1, 1);
-    ASSERT_TRUE(WriteSettings(settings, *network, {}));
+    ASSERT_TRUE(Shown(WriteSettings(settings, *network, {})));
     EXPECT_EQ(StoredValue("Current Database").toString(), settings.currentNetworkPath);
     EXPECT_EQ(StoredValue("Current Database Name").toString(), settings.currentNetworkPath);
     EXPECT_EQ(Read().rememberedNetworkName, settings.currentNetworkPath);
@@ -233,7 +233,7 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
 
     auto network = MakeNetwork(5, 0x01020304);
     const QStringList history = {"Gare du Nord;", "Châtelet;Les Halles;", "", "A=B, C"};
-    ASSERT_TRUE(WriteSettings(written, *network, history));
+    ASSERT_TRUE(Shown(WriteSettings(written, *network, history)));
 
     // The saved filters and stamp are the network's live state.
     Settings expected = written;
@@ -291,7 +291,7 @@ TEST_F(SettingsStoreTest, CodePageIsAppliedOnlyWhenKnown)
     EXPECT_EQ(CodePageForNetwork(4), QByteArray("windows-1251"));
     // The unknown name is kept, so that it is written back as the user left it.
     EXPECT_EQ(read.codePage, QStringLiteral("no-such-code-page"));
-    ASSERT_TRUE(WriteSettings(read, *MakeNetwork(1, 1), {}));
+    ASSERT_TRUE(Shown(WriteSettings(read, *MakeNetwork(1, 1), {})));
     EXPECT_EQ(StoredValue("Code Page").toString(), QStringLiteral("no-such-code-page"));
 
     StoreValues({{"Code Page", QStringLiteral("ISO-8859-2")}});

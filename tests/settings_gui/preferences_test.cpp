@@ -1,6 +1,7 @@
 // The preferences dialog: what it shows of the settings, what Ok writes back in which form,
 // that Cancel writes nothing, and the filter's limit.
 #include "common/isolated_folders.h"
+#include "common/shown.h"
 #include "i18n/languages.h"
 #include "i18n/text_id.h"
 #include "platform/testing/dialog_harness.h"
@@ -273,18 +274,18 @@ TEST_F(PreferencesTest, AnEmptyFilterKeepsTheStoredOneAtQuit)
     Network network;
     StationHistory history;
     Settings stored;
-    ReadSettings(stored, history);
+    testing::Shown(ReadSettings(stored, history));
     stored.siteFilter = QStringLiteral("Filter before");
-    WriteSettings(stored, network, {});
+    testing::Shown(WriteSettings(stored, network, {}));
     settings = stored;
     Run([](Dialog& dialog) {
         dialog.SetItemText(kSiteFilterEdit, QString());
         DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
     });
     EXPECT_EQ(settings.siteFilter, "");
-    WriteSettings(settings, network, {});
+    testing::Shown(WriteSettings(settings, network, {}));
     Settings next;
-    ReadSettings(next, history);
+    testing::Shown(ReadSettings(next, history));
     EXPECT_EQ(next.siteFilter, "Filter before");
     EXPECT_EQ(QSettings("paveX", "paveX").value("Filtre1").toString(), "Filter before");
 }
@@ -305,9 +306,9 @@ TEST_F(PreferencesTest, TheQuickerRouteBoxIsAValueOfItsOwnKeptThroughTheStore)
     });
     EXPECT_EQ(settings.quickerRoute, 1);
     EXPECT_EQ(settings.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
-    WriteSettings(settings, network, {});
+    testing::Shown(WriteSettings(settings, network, {}));
     Settings next;
-    ReadSettings(next, history);
+    testing::Shown(ReadSettings(next, history));
     EXPECT_EQ(next.quickerRoute, 1);
     EXPECT_EQ(next.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
 
@@ -318,8 +319,8 @@ TEST_F(PreferencesTest, TheQuickerRouteBoxIsAValueOfItsOwnKeptThroughTheStore)
         DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
     });
     EXPECT_EQ(settings.quickerRoute, 0);
-    WriteSettings(settings, network, {});
-    ReadSettings(next, history);
+    testing::Shown(WriteSettings(settings, network, {}));
+    testing::Shown(ReadSettings(next, history));
     EXPECT_EQ(next.quickerRoute, 0);
     EXPECT_EQ(next.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
 }

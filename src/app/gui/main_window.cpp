@@ -96,7 +96,7 @@ void MainDialog::StartUp()
     SetLanguageName(QStringLiteral("English"));
     StationHistory history;
     // A stored network path replaces the command line's; an unreadable store leaves defaults.
-    ReadSettings(settings_, history);
+    ReportFailure(ReadSettings(settings_, history));
     if (settings_.zoom > 0 && !zoomGiven_) {
         platform::SetDeviceZoom(platform::FittingZoom(settings_.zoom));
     }
@@ -186,7 +186,7 @@ void MainDialog::ShutDown()
 {
     // The period the user chose is what the next run finds stored (it then starts at now).
     settings_.options.dayHour = ThePeriod().dayHour;
-    WriteSettings(settings_, TheNetwork(), StationHistoryEntries());
+    ReportFailure(WriteSettings(settings_, TheNetwork(), StationHistoryEntries()));
     ReleaseNetwork(TheNetwork());
 }
 
@@ -373,8 +373,9 @@ LoadStatus MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFiel
         pavex::SetItemText(*this, kSiteCountId, values.siteCount);
         pavex::SetItemText(*this, kDateId, values.dateText);
     };
-    // The loader has raised the box of an unreadable or damaged file; the window stays as it was.
+    // An unreadable or damaged file gets its box; the window stays as it was.
     if (LoadStatus loaded = LoadNetwork(network, path, labels); !loaded) {
+        ReportFailure(loaded);
         return loaded;
     }
     // The item the views showed last (a line, a group row, a ride) belongs to the old network.
@@ -527,6 +528,7 @@ RouteViewHost MainDialog::MakeRouteViewHost()
     host.stationListMode = stationListMode_;
     host.contacts = MakeContactLookup(
         contactBook_, [this] { return CurrentContactSource(); },
+        [](const ErrorBox& box) { ReportError(box); },
         {platform::PushWaitCursor, platform::PopWaitCursor, [this] { ShowContactList(); }});
     // The details view reads the contact list as the last resolution left it.
     const auto entryAt = [this](int row) -> const ContactEntry* {

@@ -107,6 +107,7 @@ void FilesDialog::Fill()
     list.SetRedraw(false);
     catalogue_.loadedNetworkPath = TheNetwork().path;
     FillCatalogue(catalogue_, setup_.deviceRoot);
+    ReportUnreadFiles();
     // With no network loaded yet (a first start) the first row is the one Enter picks.
     if (catalogue_.selectedRow() < 0 && catalogue_.loadedNetworkPath.isEmpty() &&
         !catalogue_.rows.empty()) {
@@ -121,6 +122,14 @@ void FilesDialog::Fill()
     list.FitColumnsToContents();
     list.SelectRow(catalogue_.selectedRow());
     list.SetRedraw(true);
+}
+
+void FilesDialog::ReportUnreadFiles()
+{
+    for (const ErrorBox& box : catalogue_.unreadFiles) {
+        ReportError(box);
+    }
+    catalogue_.unreadFiles.clear();
 }
 
 int FilesDialog::ChosenRow() const
@@ -230,9 +239,10 @@ void FilesDialog::UpdateChosen()
         return UpdateNetworkFile(&catalogue_, path, row, setup_.update);
     }();
     if (!result) {
-        ReportUpdateFailure(result.code(), result.message());
+        ReportFailure(result);
         return;
     }
+    ReportUnreadFiles();
     platform::ListView list = List(kFilesListId);
     list.DeleteRow(row);
     if (catalogue_.rows.size() == rowsBefore) {

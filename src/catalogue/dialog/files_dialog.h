@@ -38,6 +38,8 @@ protected:
 
 private:
     void Fill();
+    // Shows the boxes of the files the catalogue could not read, then forgets them.
+    void ReportUnreadFiles();
     void SelectChosen();
     void DeleteChosen();
     void UpdateChosen();

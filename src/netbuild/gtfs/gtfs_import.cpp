@@ -144,9 +144,11 @@ Status<GtfsError> ImportAndWrite(const QString& feedPath, const QString& outPath
     const LoadStatus loaded =
         image ? LoadNetworkImage(*check, *image, outPath) : LoadStatus(image.failure());
     if (!loaded) {
-        return Fail(GtfsError::NotBuilt,
-                    QStringLiteral("the network built from the feed does not load: %1")
-                        .arg(loaded.code() == LoadError::Damaged ? loaded.message() : QString()));
+        return FailWithBoxOf(
+            GtfsError::NotBuilt,
+            QStringLiteral("the network built from the feed does not load: %1")
+                .arg(loaded.code() == LoadError::Damaged ? loaded.message() : QString()),
+            loaded);
     }
     if (const FileWriteResult written = WriteFileAtomically(outPath, *bytes); !written) {
         return Fail(GtfsError::WriteFailed,

@@ -1,5 +1,6 @@
 #include "pim/dialog/contacts_dialog.h"
 
+#include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "pim/dialog/contact_rows.h"
 #include "pim/dialog/pim_resources.h"
@@ -43,8 +44,9 @@ void ContactsDialog::OnInit()
         book.dialogList = &rows_;
         // Opening the dialog always reads the address book again.
         book.contactsStamp = 0;
-        LoadContacts(book, rows_, setup_.source,
-                     {platform::PushWaitCursor, platform::PopWaitCursor, setup_.contactsRebuilt});
+        ReportFailure(LoadContacts(
+            book, rows_, setup_.source,
+            {platform::PushWaitCursor, platform::PopWaitCursor, setup_.contactsRebuilt}));
     }
     platform::ListView list = List(kContactsList);
     SetItemAccessibleName(kContactsList, LookupText(40008));

@@ -2,6 +2,7 @@
 
 #include "request/kept_search.h"
 #include "request/route_request.h"
+#include "i18n/error_box.h"
 #include "i18n/text_id.h"
 #include "network/network.h"
 #include "pim/dialog/hand_over.h"
@@ -176,8 +177,11 @@ int RouteResultView::RunRouteRequest()
     RouteRequest request{search, answer, host_.options, host_.contacts, false};
     request.quicker = host_.quickerRoute;
     list.SetRedraw(false);
-    const int r = ::pavex::RunRouteRequest(request, departure, arrival, direction_);
+    const RequestStatus requested =
+        ::pavex::RunRouteRequest(request, departure, arrival, direction_);
     list.SetRedraw(true);
+    ReportFailure(requested);
+    const int r = requested ? 1 : 0;
 
     if (request.searched) {
         LastRoutes() = search.routes;
