@@ -108,7 +108,7 @@ std::vector<Shape> Shapes(int base, const QString& folder)
                  const auto image = NetworkImageFromBytes(bytes);
                  NetworkHeader header;
                  g_sink = g_sink + ReadNetworkHeader(*image, header).ok() +
-                          ValidateNetworkImage(*image).size();
+                          ValidateNetworkImage(*image).message().size();
              });
          }},
         {"update answer", "a newer network file followed by megabytes of bytes",

@@ -163,11 +163,11 @@ Result<UpdateVerdict, UpdateError> ApplyUpdateAnswer(const UpdateAnswer& answer,
 {
     Result<UpdateVerdict, UpdateError> verdict = DecideUpdate(answer, date, fileParameter);
     if (verdict && verdict->outcome == UpdateOutcome::Replaced) {
-        const FileWriteResult written =
+        const FileStatus written =
             WriteFileAtomically(path, answer.body, AtomicTarget::ExistingWritable);
         if (!written) {
             return Fail(UpdateError::NotSaved,
-                        QStringLiteral("%1 cannot be replaced: %2").arg(path, written.error));
+                        QStringLiteral("%1 cannot be replaced: %2").arg(path, written.message()));
         }
     }
     return verdict;

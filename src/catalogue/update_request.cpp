@@ -45,13 +45,15 @@ QString AnswerText(const QByteArray& body)
     return cut ? text + QStringLiteral("...") : text;
 }
 
-// Empty when `bytes` is a current network file that the reader loads; else what is wrong.
-QString NetworkFileProblem(const QByteArray& bytes)
+// Ok when `bytes` is a current network file that the reader loads; else CopyRefused and what is
+// wrong.
+Status<UpdateError> CheckServerCopy(const QByteArray& bytes)
 {
+    const auto refused = [](const QString& why) { return Fail(UpdateError::CopyRefused, why); };
     const QString damaged = QStringLiteral("the server's copy is damaged: ");
     const auto image = NetworkImageFromBytes(bytes);
     if (!image) {
-        return damaged + QStringLiteral("not a network file");
+        return refused(damaged + QStringLiteral("not a network file"));
     }
     NetworkHeader header;
     const LoadStatus status = ReadNetworkHeader(*image, header);
@@ -59,15 +61,17 @@ QString NetworkFileProblem(const QByteArray& bytes)
     case LoadError::None:
         break;
     case LoadError::Outdated:
-        return QStringLiteral("the server's copy is of an older format version");
+        return refused(QStringLiteral("the server's copy is of an older format version"));
     case LoadError::NotANetworkFile:
-        return damaged + QStringLiteral("not a network file");
+        return refused(damaged + QStringLiteral("not a network file"));
     case LoadError::Unreadable:
     case LoadError::Damaged:
-        return damaged + status.message();
+        return refused(damaged + status.message());
     }
-    const QString why = ValidateNetworkImage(*image);
-    return why.isEmpty() ? QString() : damaged + why;
+    if (const LoadStatus valid = ValidateNetworkImage(*image); !valid) {
+        return refused(damaged + valid.message());
+    }
+    return Ok();
 }
 
 }  // namespace
@@ -137,8 +141,8 @@ Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint
                             .arg(body.size())
                             .arg(answer.problem));
         }
-        if (QString problem = NetworkFileProblem(body); !problem.isEmpty()) {
-            return Fail(UpdateError::CopyRefused, std::move(problem));
+        if (const Status<UpdateError> checked = CheckServerCopy(body); !checked) {
+            return checked.failure();
         }
         return UpdateVerdict{UpdateOutcome::Replaced, newDate};
     }

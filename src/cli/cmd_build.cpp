@@ -27,9 +27,8 @@ int RunBuild(const QStringList& args, Streams& io)
         return 1;
     }
     QFile source;
-    QString openError;
-    if (!OpenRegularFile(source, sourcePath, &openError)) {
-        io.err << sourcePath << ": " << openError << '\n';
+    if (const FileStatus opened = OpenRegularFile(source, sourcePath); !opened) {
+        io.err << sourcePath << ": " << opened.message() << '\n';
         return 1;
     }
     // A network source for the largest network a file holds is a few megabytes; a source far
@@ -45,8 +44,8 @@ int RunBuild(const QStringList& args, Streams& io)
         io.err << sourcePath << ": " << file.message() << '\n';
         return 1;
     }
-    if (const FileWriteResult written = WriteFileAtomically(outPath, *file); !written) {
-        io.err << outPath << ": " << written.error << '\n';
+    if (const FileStatus written = WriteFileAtomically(outPath, *file); !written) {
+        io.err << outPath << ": " << written.message() << '\n';
         return 1;
     }
     return 0;

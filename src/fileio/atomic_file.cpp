@@ -186,14 +186,14 @@ void AtomicFileWriter::discard()
     }
 }
 
-FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents,
-                                    AtomicTarget accepts)
+FileStatus WriteFileAtomically(const QString& path, const QByteArray& contents,
+                               AtomicTarget accepts)
 {
     AtomicFileWriter writer(path, accepts);
     if (writer.open() && writer.write(contents) && writer.commit()) {
-        return {true, QString()};
+        return Ok();
     }
-    return {false, writer.errorString()};
+    return Fail(FileError::CannotWrite, writer.errorString());
 }
 
 }  // namespace pavex

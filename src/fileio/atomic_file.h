@@ -4,16 +4,12 @@
 // and the temporary is removed on any failure. A full disk therefore leaves the old file as it
 // was and says so, which QSaveFile does not always do (in buffered mode its commit() can return
 // true after a failed write).
+#include "fileio/file_status.h"
+
 #include <QByteArray>
 #include <QString>
 
 namespace pavex {
-
-struct FileWriteResult {
-    bool ok = false;
-    QString error;  // why it failed, without the path ("No space left on device")
-    explicit operator bool() const { return ok; }
-};
 
 // What open() accepts as the file to replace.
 enum class AtomicTarget {
@@ -23,8 +19,8 @@ enum class AtomicTarget {
                        // replaced by renaming over it
 };
 
-// Streams a file into place. Writes after a failure do nothing and keep the first error, so a
-// caller may check once, at commit().
+// Streams a file into place, for WriteFileAtomically. Writes after a failure do nothing and keep
+// the first error, so a caller may check once, at commit().
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(QString path, AtomicTarget accepts = AtomicTarget::AnyFile);
@@ -60,8 +56,8 @@ private:
     QString error_;
 };
 
-// The whole file at once.
-FileWriteResult WriteFileAtomically(const QString& path, const QByteArray& contents,
-                                    AtomicTarget accepts = AtomicTarget::AnyFile);
+// The whole file at once: Ok, or CannotWrite and why.
+FileStatus WriteFileAtomically(const QString& path, const QByteArray& contents,
+                               AtomicTarget accepts = AtomicTarget::AnyFile);
 
 }  // namespace pavex

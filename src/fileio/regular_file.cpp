@@ -7,13 +7,10 @@
 
 namespace pavex {
 
-bool OpenRegularFile(QFile& file, const QString& path, QString* error)
+FileStatus OpenRegularFile(QFile& file, const QString& path)
 {
-    const auto failed = [error](const QString& why) {
-        if (error) {
-            *error = why;
-        }
-        return false;
+    const auto failed = [](const QString& why) -> FileStatus {
+        return Fail(FileError::CannotOpen, why);
     };
     file.close();
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
@@ -43,7 +40,7 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* error)
         ::close(fd);
         return failed(file.errorString());
     }
-    return true;
+    return Ok();
 }
 
 bool IsRegularFile(const QString& path)

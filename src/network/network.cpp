@@ -94,8 +94,8 @@ LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const Q
         }
         return read;
     }
-    if (QString why = ValidateNetworkImage(image); !why.isEmpty()) {
-        return Damaged(path, std::move(why));
+    if (const LoadStatus valid = ValidateNetworkImage(image); !valid) {
+        return Damaged(path, valid.message());
     }
 
     // Everything is read into a new network, which replaces the loaded one only when complete.

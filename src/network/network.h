@@ -213,8 +213,8 @@ void FinishNetworkLoad(Network& network);
 void ReleaseNetwork(Network& network);
 
 // Checks every offset, count and index of a network image against the file size and the limits
-// of the data model. Returns an empty text when the image can be loaded, else what is wrong.
-QString ValidateNetworkImage(const NetworkImage& image);
+// of the data model: Ok when the image can be loaded, else Damaged and what is wrong.
+LoadStatus ValidateNetworkImage(const NetworkImage& image);
 
 // Strings of the text pool. A raw pool string is the bytes of the string, terminator excluded.
 QByteArrayView PoolStringAt(const Network& network, uint16_t poolOffset);

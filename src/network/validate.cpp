@@ -242,9 +242,12 @@ QString Checker::Run()
 
 }  // namespace
 
-QString ValidateNetworkImage(const NetworkImage& image)
+LoadStatus ValidateNetworkImage(const NetworkImage& image)
 {
-    return Checker(image).Run();
+    if (QString why = Checker(image).Run(); !why.isEmpty()) {
+        return Fail(LoadError::Damaged, std::move(why));
+    }
+    return Ok();
 }
 
 }  // namespace pavex

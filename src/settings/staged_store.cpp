@@ -93,9 +93,9 @@ bool StagedSettingsFile::open(const QByteArray& contents)
         return fail(QStringLiteral("the settings folder cannot be made"));
     }
     staged_ = uniqueName("new");
-    if (const FileWriteResult written = WriteFileAtomically(staged_, contents); !written) {
+    if (const FileStatus written = WriteFileAtomically(staged_, contents); !written) {
         staged_.clear();
-        return fail(written.error);
+        return fail(written.message());
     }
     store_ = std::make_unique<QSettings>(staged_, QSettings::IniFormat);
     store_->setAtomicSyncRequired(true);

@@ -55,8 +55,8 @@ TEST_F(AtomicFileTest, ReplacesTheFileKeepingItsPermissions)
 {
     Write(target, old);
     ASSERT_EQ(chmod(QFile::encodeName(target).constData(), 0640), 0);
-    const FileWriteResult r = WriteFileAtomically(target, "new");
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const FileStatus r = WriteFileAtomically(target, "new");
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_EQ(Read(target), "new");
     EXPECT_EQ(Mode(target), 0640u);
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
@@ -65,9 +65,9 @@ TEST_F(AtomicFileTest, ReplacesTheFileKeepingItsPermissions)
 TEST_F(AtomicFileTest, ANewFileGetsTheUsualPermissions)
 {
     const mode_t mask = umask(022);
-    const FileWriteResult r = WriteFileAtomically(target, "new");
+    const FileStatus r = WriteFileAtomically(target, "new");
     umask(mask);
-    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(r.ok()) << r.message().toStdString();
     EXPECT_EQ(Mode(target), 0644u);
 }
 
@@ -83,14 +83,14 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
     for (const Case& c : {Case{0, big}, Case{1000, big}, Case{rlim_t(big.size() - 1), big},
                           Case{5, QByteArray("123456")}}) {
         Write(target, old);
-        FileWriteResult r;
+        FileStatus r = Ok();
         {
             test::FileSizeLimit full(c.room);
             ASSERT_TRUE(full.active());
             r = WriteFileAtomically(target, c.contents);
         }
-        EXPECT_FALSE(r.ok) << "room " << c.room;
-        EXPECT_EQ(r.error, QStringLiteral("File too large")) << r.error.toStdString();
+        EXPECT_FALSE(r.ok()) << "room " << c.room;
+        EXPECT_EQ(r.message(), QStringLiteral("File too large")) << r.message().toStdString();
         EXPECT_EQ(Read(target), old) << "room " << c.room;
         EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("city.pdb")});
     }
@@ -106,8 +106,8 @@ TEST_F(AtomicFileTest, AFileSizeLimitWithItsSignalAtTheDefaultIsReportedNotFatal
         std::signal(SIGXFSZ, SIG_DFL);
         const rlimit limit{1000, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const FileWriteResult r = WriteFileAtomically(target, QByteArray(100000, 'x'));
-        ::_exit(!r.ok && r.error == QStringLiteral("File too large") ? 0 : 3);
+        const FileStatus r = WriteFileAtomically(target, QByteArray(100000, 'x'));
+        ::_exit(!r.ok() && r.message() == QStringLiteral("File too large") ? 0 : 3);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -148,7 +148,7 @@ TEST_F(AtomicFileTest, ALinkIsFollowedAndKept)
     Write(target, old);
     const QString link = dir.filePath(QStringLiteral("current.pdb"));
     ASSERT_TRUE(QFile::link(target, link));
-    ASSERT_TRUE(WriteFileAtomically(link, "new").ok);
+    ASSERT_TRUE(WriteFileAtomically(link, "new").ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(target), "new");
 }
@@ -158,9 +158,9 @@ TEST_F(AtomicFileTest, RefusesWhatIsNotARegularFile)
     const QString fifo = dir.filePath(QStringLiteral("fifo"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     for (const QString& path : {fifo, dir.path(), QStringLiteral("/dev/null")}) {
-        const FileWriteResult r = WriteFileAtomically(path, "x");
-        EXPECT_FALSE(r.ok) << path.toStdString();
-        EXPECT_FALSE(r.error.isEmpty());
+        const FileStatus r = WriteFileAtomically(path, "x");
+        EXPECT_FALSE(r.ok()) << path.toStdString();
+        EXPECT_FALSE(r.message().isEmpty());
     }
     EXPECT_FALSE(QFileInfo(fifo).isFile());
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("fifo")});
@@ -190,10 +190,9 @@ TEST_F(AtomicFileTest, AnExistingWritableTargetMustBeThereAndWritable)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        const FileWriteResult r =
-            WriteFileAtomically(c.path, "new", AtomicTarget::ExistingWritable);
-        EXPECT_EQ(r.ok, c.error.isEmpty());
-        EXPECT_EQ(r.error, c.error);
+        const FileStatus r = WriteFileAtomically(c.path, "new", AtomicTarget::ExistingWritable);
+        EXPECT_EQ(r.ok(), c.error.isEmpty());
+        EXPECT_EQ(r.message(), c.error);
     }
     EXPECT_EQ(Read(target), "new");
     EXPECT_EQ(Read(locked), root ? QByteArray("new") : old);
@@ -204,9 +203,9 @@ TEST_F(AtomicFileTest, AnExistingWritableTargetMustBeThereAndWritable)
 
 TEST_F(AtomicFileTest, AMissingFolderIsReported)
 {
-    const FileWriteResult r = WriteFileAtomically(dir.filePath(QStringLiteral("no/city.pdb")), "x");
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.error, QStringLiteral("No such file or directory"));
+    const FileStatus r = WriteFileAtomically(dir.filePath(QStringLiteral("no/city.pdb")), "x");
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.message(), QStringLiteral("No such file or directory"));
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ TEST(RegularFile, OpensOnlyRegularFilesWithoutBlocking)
     ASSERT_TRUE(QFile::link(fifo, fifoLink));
 
     QFile file;
-    QString error;
-    ASSERT_TRUE(OpenRegularFile(file, plain, &error)) << error.toStdString();
+    const FileStatus opened = OpenRegularFile(file, plain);
+    ASSERT_TRUE(opened) << opened.message().toStdString();
     EXPECT_EQ(file.readAll(), "bytes");
 
     struct Case {
@@ -39,9 +39,9 @@ TEST(RegularFile, OpensOnlyRegularFilesWithoutBlocking)
           Case{QStringLiteral("/dev/zero"), "Not a regular file"},
           Case{dir.path(), "Is a directory"},
           Case{dir.filePath(QStringLiteral("missing")), "No such file or directory"}}) {
-        error.clear();
-        EXPECT_FALSE(OpenRegularFile(file, c.path, &error)) << c.path.toStdString();
-        EXPECT_EQ(error, QLatin1String(c.error)) << c.path.toStdString();
+        const FileStatus refused = OpenRegularFile(file, c.path);
+        EXPECT_EQ(refused.code(), FileError::CannotOpen) << c.path.toStdString();
+        EXPECT_EQ(refused.message(), QLatin1String(c.error)) << c.path.toStdString();
         EXPECT_FALSE(file.isOpen());
         EXPECT_FALSE(IsRegularFile(c.path));
     }

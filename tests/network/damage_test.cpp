@@ -163,7 +163,8 @@ TEST(DamageTest, UnusualButSoundFilesLoad)
     ErrorCollector errors;
     const auto image = NetworkImageFromBytes(small.Bytes());
     ASSERT_TRUE(image);
-    EXPECT_EQ(ValidateNetworkImage(*image), QString());
+    const LoadStatus valid = ValidateNetworkImage(*image);
+    EXPECT_TRUE(valid) << valid.message().toStdString();
 }
 
 TEST(DamageTest, EveryTruncationIsRefused)

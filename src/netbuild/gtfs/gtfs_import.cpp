@@ -150,9 +150,9 @@ Status<GtfsError> ImportAndWrite(const QString& feedPath, const QString& outPath
                 .arg(loaded.code() == LoadError::Damaged ? loaded.message() : QString()),
             loaded);
     }
-    if (const FileWriteResult written = WriteFileAtomically(outPath, *bytes); !written) {
+    if (const FileStatus written = WriteFileAtomically(outPath, *bytes); !written) {
         return Fail(GtfsError::WriteFailed,
-                    QStringLiteral("%1: cannot be written (%2)").arg(outPath, written.error));
+                    QStringLiteral("%1: cannot be written (%2)").arg(outPath, written.message()));
     }
     return Ok();
 }

@@ -44,7 +44,7 @@ QString OpenCalendarWithRoute(const QString& transcript, const CalendarEvent& ev
     // previous route never sees half a file. On a full disk the last one stays as it was and the
     // calendar is not started on it; as when the calendar cannot start, nothing is reported: the
     // route is on the clipboard.
-    const FileWriteResult written =
+    const FileStatus written =
         WriteFileAtomically(path, CalendarFileText(event, uid, QDateTime::currentDateTimeUtc()));
     if (!written) {
         return QString();
