@@ -326,8 +326,10 @@ SettingsStatus WriteSettings(const Settings& settings, const Network& network,
     // Qt would merge into whatever it half understood of a damaged file; start afresh instead.
     const QString path = StorePath();
     StagedSettingsFile staged(path);
-    if (!staged.open(state == StoreState::Readable ? StoredFileBytes(path) : QByteArray())) {
-        return StoreError(staged.errorString());
+    if (const FileStatus opened =
+            staged.open(state == StoreState::Readable ? StoredFileBytes(path) : QByteArray());
+        !opened) {
+        return StoreError(opened.message());
     }
     QSettings* const store = &staged.store();
 
@@ -341,8 +343,10 @@ SettingsStatus WriteSettings(const Settings& settings, const Network& network,
         store->setValue(HistoryKey(i), history[i]);
     }
 
-    if (!staged.commit(state == StoreState::Damaged ? DamagedFileName(path) : QString())) {
-        return StoreError(staged.errorString());
+    if (const FileStatus committed =
+            staged.commit(state == StoreState::Damaged ? DamagedFileName(path) : QString());
+        !committed) {
+        return StoreError(committed.message());
     }
     return Ok();
 }

@@ -73,12 +73,6 @@ StagedSettingsFile::~StagedSettingsFile()
     }
 }
 
-bool StagedSettingsFile::fail(const QString& error)
-{
-    error_ = error;
-    return false;
-}
-
 QString StagedSettingsFile::uniqueName(const char* kind) const
 {
     const QFileInfo info(path_);
@@ -87,62 +81,66 @@ QString StagedSettingsFile::uniqueName(const char* kind) const
            QLatin1String(kind);
 }
 
-bool StagedSettingsFile::open(const QByteArray& contents)
+FileStatus StagedSettingsFile::open(const QByteArray& contents)
 {
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
-        return fail(QStringLiteral("the settings folder cannot be made"));
+        return Fail(FileError::CannotWrite, QStringLiteral("the settings folder cannot be made"));
     }
     staged_ = uniqueName("new");
     if (const FileStatus written = WriteFileAtomically(staged_, contents); !written) {
         staged_.clear();
-        return fail(written.message());
+        return Fail(FileError::CannotWrite, written.message());
     }
     store_ = std::make_unique<QSettings>(staged_, QSettings::IniFormat);
     store_->setAtomicSyncRequired(true);
     if (store_->status() != QSettings::NoError) {
-        return fail(QStringLiteral("the copy of the settings cannot be read"));
+        return Fail(FileError::CannotWrite,
+                    QStringLiteral("the copy of the settings cannot be read"));
     }
-    return true;
+    return Ok();
 }
 
-bool StagedSettingsFile::commit(const QString& setAside)
+FileStatus StagedSettingsFile::commit(const QString& setAside)
 {
     if (!store_) {
-        return fail(QStringLiteral("the settings are not open"));
+        return Fail(FileError::CannotWrite, QStringLiteral("the settings are not open"));
     }
     store_->sync();
     if (store_->status() != QSettings::NoError) {
-        return fail(QStringLiteral("the settings cannot be written"));
+        return Fail(FileError::CannotWrite, QStringLiteral("the settings cannot be written"));
     }
     checked_ = uniqueName("check");
     if (!QFile::rename(staged_, checked_)) {
         checked_.clear();
-        return fail(QStringLiteral("the settings cannot be written"));
+        return Fail(FileError::CannotWrite, QStringLiteral("the settings cannot be written"));
     }
     staged_.clear();
     {
         const QSettings readBack(checked_, QSettings::IniFormat);
         if (readBack.status() != QSettings::NoError || !SameValues(*store_, readBack)) {
-            return fail(QStringLiteral("the settings could not be written whole"));
+            return Fail(FileError::CannotWrite,
+                        QStringLiteral("the settings could not be written whole"));
         }
     }
     store_.reset();
     if (!SyncFile(checked_)) {
-        return fail(qt_error_string(errno));
+        return Fail(FileError::CannotWrite, qt_error_string(errno));
     }
     const QFileInfo old(path_);
     if (old.exists() && !QFile::setPermissions(checked_, old.permissions())) {
-        return fail(QStringLiteral("the settings' permissions cannot be kept"));
+        return Fail(FileError::CannotWrite,
+                    QStringLiteral("the settings' permissions cannot be kept"));
     }
     if (!setAside.isEmpty() && old.exists() && !QFile::rename(path_, setAside)) {
-        return fail(QStringLiteral("the damaged settings cannot be kept aside"));
+        return Fail(FileError::CannotWrite,
+                    QStringLiteral("the damaged settings cannot be kept aside"));
     }
     if (::rename(QFile::encodeName(checked_).constData(), QFile::encodeName(path_).constData()) !=
         0) {
-        return fail(qt_error_string(errno));
+        return Fail(FileError::CannotWrite, qt_error_string(errno));
     }
     checked_.clear();
-    return true;
+    return Ok();
 }
 
 bool LooksLikeBinaryJunk(const QByteArray& contents)

@@ -3,6 +3,8 @@
 // can report success after a write that failed for want of space, leaving a cut or empty file.
 // So the values are written into a copy beside the file, the copy is read back under a name Qt
 // has never cached, and only a copy that holds every value replaces the file.
+#include "fileio/file_status.h"
+
 #include <QByteArray>
 #include <QSettings>
 #include <QString>
@@ -18,25 +20,21 @@ public:
     StagedSettingsFile& operator=(const StagedSettingsFile&) = delete;
 
     // Starts the copy from `contents` (the current file's bytes, or nothing) and opens it.
-    bool open(const QByteArray& contents);
+    FileStatus open(const QByteArray& contents);
     // The copy's store, for setValue().
     QSettings& store() { return *store_; }
     // Writes the copy, reads it back and renames it over the file. When `setAside` is given, the
     // old file is first renamed to that name instead of being replaced. On failure the file is
-    // as it was and errorString() says why.
-    bool commit(const QString& setAside = QString());
-
-    const QString& errorString() const { return error_; }
+    // as it was and the failure says why.
+    FileStatus commit(const QString& setAside = QString());
 
 private:
-    bool fail(const QString& error);
     QString uniqueName(const char* kind) const;
 
     QString path_;
     QString staged_;
     QString checked_;
     std::unique_ptr<QSettings> store_;
-    QString error_;
 };
 
 // A file that Qt would parse without complaint but that no writer of settings makes: control
