@@ -10,8 +10,6 @@ namespace pavex {
 
 namespace {
 
-constexpr int kDateOffset = 36;
-
 // Characters that may stand in a query value as they are, beyond the unreserved ones. Everything
 // else (blank, "&", "#", "%", "+", "=", "?", non-ASCII letters...) is percent-encoded.
 constexpr const char* kQueryValueSafe = "!$'()*,;:@/";
@@ -125,13 +123,13 @@ Result<UpdateVerdict, UpdateError> DecideUpdate(const UpdateAnswer& answer, uint
     }
 
     const QByteArray& body = answer.body;
-    if (body.startsWith("PVex")) {
-        if (body.size() < kDateOffset + 4) {
+    if (body.startsWith(kNetworkMagic)) {
+        if (body.size() < kCreationDateOffset + 4) {
             return Fail(UpdateError::CopyRefused,
                         QStringLiteral("the server's copy is too short to hold a date"));
         }
         const uint32_t newDate =
-            ReadU32BE(reinterpret_cast<const uint8_t*>(body.constData()) + kDateOffset);
+            ReadU32BE(reinterpret_cast<const uint8_t*>(body.constData()) + kCreationDateOffset);
         if (newDate <= localDate) {
             return UpdateVerdict{UpdateOutcome::NotNewer, newDate};
         }

@@ -44,7 +44,7 @@ struct ImageSiteTexts {
 struct ImageContents {
     // Header. The database name is magic followed by name, 32 bytes in all: magic is written
     // into bytes 0-3 and name into 4-31 (cut at 28 bytes, zero-filled after).
-    QByteArray magic = QByteArrayLiteral("PVex");
+    QByteArray magic = QByteArray(kNetworkMagic);
     QByteArray name;
     uint16_t version = kNetworkVersion;
     uint32_t creationDate = 0;

@@ -22,7 +22,7 @@ constexpr const char* kTypeFolders[kNetworkTypeCount] = {
 
 bool HasMagic(const uint8_t* bytes, qsizetype size)
 {
-    return size >= 4 && std::memcmp(bytes, "PVex", 4) == 0;
+    return size >= 4 && std::memcmp(bytes, kNetworkMagic, 4) == 0;
 }
 
 // The header's name field: single-byte text, zero-terminated within its 28 bytes.
@@ -187,7 +187,7 @@ LoadStatus ReadNetworkHeader(const NetworkImage& image, NetworkHeader& header)
                                              .arg(header.version, 4, 16, QLatin1Char('0'))
                                              .arg(kNetworkVersion, 4, 16, QLatin1Char('0')));
     }
-    header.creationDate = ReadU32BE(bytes + 36);
+    header.creationDate = ReadU32BE(bytes + kCreationDateOffset);
     header.dateText = PalmSecondsToDate(header.creationDate);
 
     uint32_t offsets[kRecordCount];

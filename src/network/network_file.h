@@ -9,6 +9,10 @@
 
 namespace pavex {
 
+// The first four bytes of every network file.
+inline constexpr char kNetworkMagic[] = "PVex";
+// Where the header holds the creation date: four bytes, big-endian.
+inline constexpr int kCreationDateOffset = 36;
 inline constexpr uint16_t kNetworkVersion = 0x4200;
 inline constexpr int kHeaderSize = 78;
 inline constexpr int kRecordCount = 7;

@@ -59,7 +59,7 @@ bool Checker::Terminated(uint64_t at, uint64_t limit, bool utf16, uint64_t* stor
 
 QString Checker::Run()
 {
-    if (size_ < kRecordListEnd || std::memcmp(bytes_, "PVex", 4) != 0) {
+    if (size_ < kRecordListEnd || std::memcmp(bytes_, kNetworkMagic, 4) != 0) {
         return QStringLiteral("the header or its record list is cut short");
     }
     uint32_t off[kRecordCount];

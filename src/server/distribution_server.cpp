@@ -27,7 +27,6 @@ namespace pavex {
 
 namespace {
 
-constexpr int kDateOffset = 36;
 // A request head longer than this is refused: the servlet's requests are a line and a few headers.
 constexpr qsizetype kMaxHeadBytes = 8 * 1024;
 // Received bytes not yet answered (pipelined requests) are read no further than this, so that
@@ -142,12 +141,13 @@ Answer AnswerServletRequest(const QString& folder, const QString& fileParameter,
     if (!file->open(QIODevice::ReadOnly) || file->size() > kMaxNetworkFileSize) {
         return Page(404, NotFoundPage(fileParameter), QStringLiteral("cannot be read"));
     }
-    const QByteArray head = file->read(kDateOffset + 4);
-    if (!head.startsWith("PVex") || head.size() < kDateOffset + 4 || !file->seek(0)) {
+    const QByteArray head = file->read(kCreationDateOffset + 4);
+    if (!head.startsWith(kNetworkMagic) || head.size() < kCreationDateOffset + 4 ||
+        !file->seek(0)) {
         return Page(404, NotFoundPage(fileParameter), QStringLiteral("not a network file"));
     }
     const uint32_t fileDate =
-        ReadU32BE(reinterpret_cast<const uint8_t*>(head.constData()) + kDateOffset);
+        ReadU32BE(reinterpret_cast<const uint8_t*>(head.constData()) + kCreationDateOffset);
     const bool notNewer = askedDate != 0 && fileDate <= askedDate;
     const QFileInfo info(*file);
     const QDateTime modified = info.lastModified();

@@ -15,7 +15,6 @@ namespace pavex {
 
 namespace {
 
-constexpr int kRowColumnWidth = 222;
 constexpr TextId kDepartureWord = 12;
 constexpr TextId kArrivalWord = 13;
 constexpr TextId kUnknownStationText = 11;  // "%s station\r\nis unknown"

@@ -11,8 +11,6 @@ namespace pavex {
 
 namespace {
 
-constexpr int kRowColumnWidth = 222;
-
 int RegisteredLinesTemplate()
 {
     RegisterViewResources();

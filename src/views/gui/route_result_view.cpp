@@ -24,9 +24,6 @@ namespace pavex {
 
 namespace {
 
-// Wide enough for the longest unwrapped row, narrow enough to leave room for the scroll bar.
-constexpr int kRowColumnWidth = 222;
-
 int RegisteredRouteResultTemplate()
 {
     RegisterViewResources();

@@ -1,5 +1,6 @@
 #pragma once
-// The dialog templates and menu bars of the route result view and the station picker.
+// The dialog templates, menu bars, list controls and commands of the views: the route result,
+// the station picker, the lines, line details, sites and details views.
 #include "platform/dialog_template.h"
 #include "platform/menu_template.h"
 #include "resources/main_window_ids.h"  // the title statics 1008 and 1009
@@ -24,6 +25,10 @@ inline constexpr int kLineDetailsDialog = 123;
 inline constexpr int kLineDetailsList = 1028;
 // The lines' own menu bar, and the one the line details, sites and details views share.
 inline constexpr int kStationViewsMenuBar = 1087;
+
+// The one column of every view's list: wide enough for the longest unwrapped row, narrow enough
+// to leave room for the scroll bar.
+inline constexpr int kRowColumnWidth = 222;
 
 // Commands of the views.
 inline constexpr int kCommandOptions = 4;
