@@ -124,7 +124,7 @@ int main()
                     "slowest", "keys");
         for (const Case& c : cases) {
             OptionFlags& flags = main.SettingsRecord().options.optionFlags;
-            flags = c.autoFill ? (flags | OPT_AUTO_FILL) : (flags & ~OPT_AUTO_FILL);
+            flags = c.autoFill ? (flags | kOptAutoFill) : (flags & ~kOptAutoFill);
             std::vector<double> times;
             for (int pass = 0; pass < 5; ++pass) {
                 pavex::SetItemText(main, kDepartureFieldId, QString());

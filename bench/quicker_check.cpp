@@ -83,7 +83,7 @@ int RideCost(const Network& n, const RouteEnd& departure, const RouteEnd& arriva
     for (int i = 0; i <= route.lastStep; ++i) {
         const RouteStep& step = route.steps[size_t(i)];
         const LineRecord& line = n.lines[step.line];
-        if (state[step.line] != LINE_RUNNING)
+        if (state[step.line] != kLineRunning)
             return fail("a ride on a line that does not run");
         if (step.boardPosition >= line.positionCount || step.alightPosition >= line.positionCount)
             return fail("a position off the line");

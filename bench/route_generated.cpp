@@ -344,7 +344,7 @@ CheckNetwork GeneratedNetwork(int index, int largeQueries)
     std::uniform_int_distribution<int> percent(0, 99);
     for (int l = 0; l < network.lineCount; ++l)
         if (percent(random) < shape.excluded)
-            network.lineState[l] = LINE_EXCLUDED;
+            network.lineState[l] = kLineExcluded;
 
     const int n = network.stationCount;
     if (n <= kAllPairsUpTo) {
@@ -371,9 +371,9 @@ CheckNetwork GeneratedNetwork(int index, int largeQueries)
         RouteEnd end;
         const int roll = percent(random);
         end.kind = roll < 25
-                       ? ROUTE_END_STATION
-                       : (roll < 70 ? ROUTE_END_LIST : int16_t(ROUTE_END_CONTACT_BASE + roll % 7));
-        const int count = end.kind == ROUTE_END_STATION ? 1 : size(random);
+                       ? kRouteEndStation
+                       : (roll < 70 ? kRouteEndList : int16_t(kRouteEndContactBase + roll % 7));
+        const int count = end.kind == kRouteEndStation ? 1 : size(random);
         for (int c = 0; c < count; ++c)
             end.candidates[size_t(c)] =
                 int16_t(c > 0 && percent(random) < 10 ? end.candidates[0] : any(random));

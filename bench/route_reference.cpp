@@ -72,7 +72,7 @@ ReferenceResult ReferenceSearch::Run(const RouteEnd& departure, const RouteEnd& 
     std::copy(n.lineState.begin(), n.lineState.end(), lineState_.begin());
     FindRouteEnds(n, departure, arrival, period, lineState_, from_, to_, {});
     for (int l = 0; l < n.lineCount; ++l)
-        running_[size_t(l)] = lineState_[size_t(l)] == LINE_RUNNING;
+        running_[size_t(l)] = lineState_[size_t(l)] == kLineRunning;
 
     for (int l = 0; l < n.lineCount; ++l)
         for (int s = 0; s < 2 && from_[size_t(l)].position[size_t(s)] != kEmpty; ++s)

@@ -43,11 +43,11 @@ StationMark* RouteSearch::MarkOf(int station)
 int RouteSearch::FindRoutesBetween(int departureIndex, int arrivalIndex)
 {
     if (departureIndex >= 0) {
-        departure.kind = ROUTE_END_STATION;
+        departure.kind = kRouteEndStation;
         departure.candidates[0] = static_cast<int16_t>(departureIndex);
     }
     if (arrivalIndex >= 0) {
-        arrival.kind = ROUTE_END_STATION;
+        arrival.kind = kRouteEndStation;
         arrival.candidates[0] = static_cast<int16_t>(arrivalIndex);
     }
     return FindRoutes();
@@ -164,7 +164,7 @@ void RouteSearch::ExtendRoute(int16_t boardStation, uint8_t connections, int dep
     for (int k = line.firstConnection; k < line.endConnection; ++k) {
         const Connection& c = net.connections[k];
         const ConnectionStations& s = net.connectionStations[k];
-        if (net.lineState[c.targetLine] != LINE_RUNNING || s.fromStation == boardStation ||
+        if (net.lineState[c.targetLine] != kLineRunning || s.fromStation == boardStation ||
             (lineOneWay && b > c.positionOnLine))
             continue;
         const LineRecord& target = net.lines[c.targetLine];

@@ -200,7 +200,7 @@ int RunRoute(const QStringList& args, Streams& io)
         bool found = false;
         for (int l = 0; l < network->lineCount; ++l) {
             if (network->lines[l].lineNumber == number) {
-                network->lineState[l] = LINE_EXCLUDED;
+                network->lineState[l] = kLineExcluded;
                 found = true;
             }
         }

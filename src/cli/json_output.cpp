@@ -11,7 +11,7 @@ namespace {
 
 QJsonObject EndJson(const Network& network, const RouteEnd& end, const QString& text)
 {
-    if (end.kind == ROUTE_END_STATION) {
+    if (end.kind == kRouteEndStation) {
         return StationJson(network, end.candidates[0]);
     }
     return QJsonObject{{QStringLiteral("text"), text}};
@@ -74,7 +74,7 @@ QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t e
         const RouteItem& item = input.items[k];
         lines.append(item.text);
         switch (item.kind) {
-        case ROUTE_ITEM_DIRECTION: {
+        case kRouteItemDirection: {
             const int last = item.data;
             int first = last;
             while (first > 0 && route.steps[size_t(first)].transferTime == 0) {
@@ -94,13 +94,13 @@ QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t e
             alightDue = true;
             break;
         }
-        case ROUTE_ITEM_STATION:
+        case kRouteItemStation:
             if (alightDue) {
                 alightDue = false;
                 changeDue = lastRide < route.lastStep;
             }
             break;
-        case ROUTE_ITEM_WALK: {
+        case kRouteItemWalk: {
             int seconds = 0;
             if (lastRide < 0) {
                 // Before the first ride; without a ride the walk is the whole route.
@@ -167,11 +167,11 @@ QJsonArray RoutesJson(const RouteJsonInput& input)
     QJsonArray routes;
     const std::vector<RouteItem>& items = input.items;
     for (size_t k = 0; k < items.size(); ++k) {
-        if (items[k].kind != ROUTE_ITEM_TITLE || items[k].text.isEmpty()) {
+        if (items[k].kind != kRouteItemTitle || items[k].text.isEmpty()) {
             continue;
         }
         size_t end = k + 1;
-        while (end < items.size() && items[end].kind != ROUTE_ITEM_TITLE) {
+        while (end < items.size() && items[end].kind != kRouteItemTitle) {
             ++end;
         }
         routes.append(RouteJson(input, items[k].route, k, end));

@@ -264,7 +264,7 @@ void FinishNetworkLoad(Network& n)
     n.infoText = n.description + n.summaryText;
 
     n.lineState.fill(0);
-    std::fill(n.lineState.begin(), n.lineState.begin() + n.lineCount, LINE_NOT_RUNNING);
+    std::fill(n.lineState.begin(), n.lineState.begin() + n.lineCount, kLineNotRunning);
 
     for (int k = 0; k < n.stationCount; ++k) {
         n.stationSiteFlag[size_t(k)] = StationHasSite(n, k);

@@ -20,9 +20,9 @@ inline constexpr int kLineHeadSize = 46;
 inline constexpr int kConnectionSize = 5;
 
 // Line state bytes (one per line record).
-inline constexpr uint8_t LINE_EXCLUDED = 0;
-inline constexpr uint8_t LINE_NOT_RUNNING = 1;
-inline constexpr uint8_t LINE_RUNNING = 3;
+inline constexpr uint8_t kLineExcluded = 0;
+inline constexpr uint8_t kLineNotRunning = 1;
+inline constexpr uint8_t kLineRunning = 3;
 
 // One line record with every field in native order.
 struct LineRecord {

@@ -52,9 +52,9 @@ bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource&
             std::reverse(list->rows.begin(), list->rows.end());
         }
     }
-    sortList.SortByColumn(CONTACT_COLUMN_TYPE);
-    sortList.SortByColumn(CONTACT_COLUMN_FIRST_NAME);
-    sortList.SortByColumn(CONTACT_COLUMN_LAST_NAME);
+    sortList.SortByColumn(kContactColumnType);
+    sortList.SortByColumn(kContactColumnFirstName);
+    sortList.SortByColumn(kContactColumnLastName);
     return true;
 }
 

@@ -9,9 +9,9 @@ namespace pavex {
 QString ContactTypeLetter(int32_t addressType)
 {
     switch (addressType) {
-    case CONTACT_BUSINESS:
+    case kContactBusiness:
         return QStringLiteral("B");
-    case CONTACT_OTHER:
+    case kContactOther:
         return QStringLiteral("O");
     default:
         return QStringLiteral("H");
@@ -79,7 +79,7 @@ std::vector<ContactEntry> EntriesOfRecord(const ContactRecord& record, const QSt
     }
 
     std::vector<ContactEntry> entries;
-    for (const int type : {CONTACT_BUSINESS, CONTACT_OTHER, CONTACT_HOME}) {
+    for (const int type : {kContactBusiness, kContactOther, kContactHome}) {
         const QString& stations = texts[size_t(type)];
         if (stations.isEmpty()) {
             continue;
@@ -103,11 +103,11 @@ void ContactList::SortByColumn(int column)
     const bool up = ascending[size_t(column)] = !ascending[size_t(column)];
     auto compare = [column](const ContactEntry& a, const ContactEntry& b) -> int {
         switch (column) {
-        case CONTACT_COLUMN_TYPE:
+        case kContactColumnType:
             return a.addressType < b.addressType ? -1 : a.addressType > b.addressType ? 1 : 0;
-        case CONTACT_COLUMN_LAST_NAME:
+        case kContactColumnLastName:
             return CompareNames(a.lastName, b.lastName);
-        case CONTACT_COLUMN_FIRST_NAME:
+        case kContactColumnFirstName:
             return CompareNames(a.firstName, b.firstName);
         default:
             return CompareNames(a.stationText, b.stationText);

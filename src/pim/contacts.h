@@ -16,7 +16,7 @@ inline constexpr const char* kNoName = "No Name";
 
 struct ContactEntry {
     QString address;  // both address parts joined by a space, line breaks as spaces
-    int32_t addressType = CONTACT_HOME;
+    int32_t addressType = kContactHome;
     QString stationText;  // the tag values of that address type, joined by ";"
     QString firstName;
     QString lastName;  // or the company, or "No Name"
@@ -34,10 +34,10 @@ std::vector<ContactEntry> EntriesOfRecord(const ContactRecord& record, const QSt
 
 // Columns of the contact lists.
 enum ContactColumn : int {
-    CONTACT_COLUMN_TYPE = 0,
-    CONTACT_COLUMN_LAST_NAME = 1,
-    CONTACT_COLUMN_FIRST_NAME = 2,
-    CONTACT_COLUMN_STATION = 3,
+    kContactColumnType = 0,
+    kContactColumnLastName = 1,
+    kContactColumnFirstName = 2,
+    kContactColumnStation = 3,
 };
 inline constexpr int kContactColumns = 4;
 

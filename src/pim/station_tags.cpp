@@ -21,9 +21,9 @@ struct TypeAttribute {
     int type;
 };
 constexpr TypeAttribute kTypeAttributes[] = {
-    {u" TYPE=\"HOME\"", CONTACT_HOME},
-    {u" TYPE=\"BUSINESS\"", CONTACT_BUSINESS},
-    {u" TYPE=\"OTHER\"", CONTACT_OTHER},
+    {u" TYPE=\"HOME\"", kContactHome},
+    {u" TYPE=\"BUSINESS\"", kContactBusiness},
+    {u" TYPE=\"OTHER\"", kContactOther},
 };
 
 constexpr QStringView kOpening = u"<PAVEX";
@@ -61,7 +61,7 @@ void ParseStationTags(const QString& note, const QString& city, StationTexts& te
             return;
         }
         qsizetype j = k + kOpening.size();
-        int type = CONTACT_HOME;
+        int type = kContactHome;
         qsizetype valueStart = -1;
         qsizetype cityStart = -1;
         QStringView tagCity;

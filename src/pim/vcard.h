@@ -10,9 +10,9 @@ namespace pavex {
 
 // Address slots, in the order of the contact types.
 enum ContactAddressType : int {
-    CONTACT_HOME = 0,
-    CONTACT_BUSINESS = 1,
-    CONTACT_OTHER = 2,
+    kContactHome = 0,
+    kContactBusiness = 1,
+    kContactOther = 2,
 };
 inline constexpr int kContactAddressTypes = 3;
 

@@ -91,7 +91,7 @@ protected:
         }
         std::vector<DialogState*> running = Stack();
         for (auto it = running.rbegin(); it != running.rend(); ++it) {
-            (*it)->self->End(kCommandCancel);
+            (*it)->self->End(kCmdDialogCancel);
         }
     }
 
@@ -164,14 +164,14 @@ protected:
                 (control->tmpl.style & kStyleWantReturn) != 0 && !control->plain->isReadOnly()) {
                 return false;
             }
-            top->Deliver(kCommandOk, Notify::Clicked);
+            top->Deliver(kCmdDialogOk, Notify::Clicked);
             return true;
         }
         case Qt::Key_Escape:
             if (mods != Qt::NoModifier) {
                 return false;
             }
-            top->Deliver(kCommandCancel, Notify::Clicked);
+            top->Deliver(kCmdDialogCancel, Notify::Clicked);
             return true;
         case Qt::Key_F10:
         case Qt::Key_Menu:

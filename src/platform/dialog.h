@@ -19,8 +19,8 @@
 namespace pavex::platform {
 
 // The OK button of the title strip, and Enter, send command 1; Escape sends command 2.
-inline constexpr int kCommandOk = 1;
-inline constexpr int kCommandCancel = 2;
+inline constexpr int kCmdDialogOk = 1;
+inline constexpr int kCmdDialogCancel = 2;
 
 // What happened to the control that sends a command. Menu items, menu-bar buttons, the title
 // strip's OK button and the keys Enter and Escape send Clicked with their command id.

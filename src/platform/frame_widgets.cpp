@@ -99,7 +99,7 @@ protected:
         pressed_ = false;
         update();
         if (hit) {
-            dialog_->Deliver(kCommandOk, Notify::Clicked);
+            dialog_->Deliver(kCmdDialogOk, Notify::Clicked);
         }
     }
 
@@ -534,7 +534,7 @@ PaintedButton StripOkButton(const QWidget* strip)
     if (!widget->Dialog()->okButton) {
         return {};
     }
-    return {kCommandOk,
+    return {kCmdDialogOk,
             QStringLiteral("ok"),
             widget->OkRect(),
             widget->isEnabled(),
@@ -582,8 +582,8 @@ void PressLater(QWidget* part, int command)
             break;
         case PaintedPart::TitleStrip: {
             DialogState* dialog = static_cast<FrameStripWidget*>(part)->Dialog();
-            if (dialog->okButton && command == kCommandOk) {
-                dialog->Deliver(kCommandOk, Notify::Clicked);
+            if (dialog->okButton && command == kCmdDialogOk) {
+                dialog->Deliver(kCmdDialogOk, Notify::Clicked);
             }
             break;
         }

@@ -16,7 +16,7 @@ constexpr TextId kUnknownStationText = 11;  // "%s station\r\nis unknown"
 
 void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidates)
 {
-    end.kind = static_cast<int16_t>(resolved == kStationList ? ROUTE_END_LIST : -resolved);
+    end.kind = static_cast<int16_t>(resolved == kStationList ? kRouteEndList : -resolved);
     end.candidates.fill(-1);
     int k = 0;
     for (const uint16_t station : candidates) {
@@ -37,8 +37,8 @@ RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureFie
     search.departure.candidates.fill(-1);
     search.arrival.candidates.fill(-1);
 
-    const QString& fromField = direction == ROUTE_FORWARD ? departureField : arrivalField;
-    const QString& toField = direction == ROUTE_FORWARD ? arrivalField : departureField;
+    const QString& fromField = direction == kRouteForward ? departureField : arrivalField;
+    const QString& toField = direction == kRouteForward ? arrivalField : departureField;
     const QString from = fromField.left(kRequestTextLimit);
     const QString to = toField.left(kRequestTextLimit);
 

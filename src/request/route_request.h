@@ -10,8 +10,8 @@
 
 namespace pavex {
 
-inline constexpr int ROUTE_FORWARD = -4;  // from the departure field to the arrival field
-inline constexpr int ROUTE_RETURN = -3;   // the way back
+inline constexpr int kRouteForward = -4;  // from the departure field to the arrival field
+inline constexpr int kRouteReturn = -3;   // the way back
 inline constexpr int kRequestTextLimit = 255;
 
 struct RouteRequest {
@@ -46,7 +46,7 @@ using RequestStatus = Status<RequestError>;
 // Runs the request from the texts of the departure field (1005) and the arrival field (1006) in
 // the given direction. Ok when routes were found and described into request.answer.
 RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureField,
-                              const QString& arrivalField, int direction = ROUTE_FORWARD);
+                              const QString& arrivalField, int direction = kRouteForward);
 
 // Fills a route end from a resolution result below -1: kind 0 for a list, 10 + k for contact k,
 // and the first five candidates.

@@ -14,7 +14,7 @@ void ChangeStops::Build(const Network& net, PackedLinks& packed)
     for (int l = 0; l < net.lineCount; ++l) {
         PackedLine& ride = lines[size_t(l)];
         // Only the lines whose changes are all counted and in the order of their positions.
-        ride.byStops = net.lineState[l] == LINE_RUNNING && ride.linksInOrder &&
+        ride.byStops = net.lineState[l] == kLineRunning && ride.linksInOrder &&
                        ride.WithoutThrough() && ride.endLink > ride.firstLink;
         if (!ride.byStops) {
             ride.firstStop = ride.endStop = 0;

@@ -137,7 +137,7 @@ bool Repeats(const Route& second, const Route& first)
 
 int TypedEndData(const RouteEnd& end, int listValue)
 {
-    return end.kind >= ROUTE_END_CONTACT_BASE ? -end.kind : listValue;
+    return end.kind >= kRouteEndContactBase ? -end.kind : listValue;
 }
 
 }  // namespace
@@ -206,18 +206,18 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
         if (Repeats(input.routes[1], input.routes[0])) {
             return;
         }
-        answer.AddRouteItem(QString(), ROUTE_ITEM_TITLE, 1, 0);
+        answer.AddRouteItem(QString(), kRouteItemTitle, 1, 0);
     }
     if (index == kQuickerRouteIndex) {
         if (input.quicker == nullptr) {
             return;
         }
-        answer.AddRouteItem(QString(), ROUTE_ITEM_TITLE, kQuickerRouteIndex, 0);
+        answer.AddRouteItem(QString(), kRouteItemTitle, kQuickerRouteIndex, 0);
     }
     // The quicker route comes last whichever of the two leads.
-    const int r = index == kQuickerRouteIndex                ? index
-                  : (input.options & OPT_FEWEST_CONNECTIONS) ? 1 - index
-                                                             : index;
+    const int r = index == kQuickerRouteIndex               ? index
+                  : (input.options & kOptFewestConnections) ? 1 - index
+                                                            : index;
     const Route& route = r == kQuickerRouteIndex ? *input.quicker : input.routes[r];
     auto add = [&](const QString& text, RouteItemKind kind, int data) {
         answer.AddRouteItem(text, kind, r, data);
@@ -227,42 +227,42 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
     const QChar mark(0x00A4);
     const TextId heading = r == kQuickerRouteIndex ? kQuickerRouteText : r == 1 ? 15 : 14;
     add(QString(mark) + QLatin1Char(' ') + LookupText(heading) + QLatin1Char(' ') + mark,
-        ROUTE_ITEM_TITLE, 0);
+        kRouteItemTitle, 0);
 
     const RouteTotals totals = ComputeRouteTotals(net, route);
-    if (input.options & OPT_STATISTICS) {
+    if (input.options & kOptStatistics) {
         const QString stations = QString::number(totals.stations);
         const QString connections = QString::number(route.connections);
         if (LanguageName() == QLatin1String("Hebrew")) {
             add(LookupText(32812) + connections + LookupText(27) + stations + LookupText(26),
-                ROUTE_ITEM_SUMMARY, 0);
+                kRouteItemSummary, 0);
         } else {
             add(LookupText(32812) + stations + LookupText(26) + connections + LookupText(27),
-                ROUTE_ITEM_SUMMARY, 0);
+                kRouteItemSummary, 0);
         }
     }
     add(LookupText(24) + QString::number(MinutesOf(totals.time)) + LookupText(28),
-        ROUTE_ITEM_SUMMARY, 0);
+        kRouteItemSummary, 0);
 
     const RouteEnd& departure = input.departure;
     const RouteEnd& arrival = input.arrival;
-    if (departure.kind == ROUTE_END_STATION) {
+    if (departure.kind == kRouteEndStation) {
         const int station = departure.candidates[0];
-        add(LookupText(16) + name(station) + LookupText(32832), ROUTE_ITEM_STATION, station);
+        add(LookupText(16) + name(station) + LookupText(32832), kRouteItemStation, station);
     } else if (input.departureText.startsWith(QLatin1Char('@'))) {
-        add(LookupText(16) + input.departureText, ROUTE_ITEM_CONTACT, TypedEndData(departure, -4));
+        add(LookupText(16) + input.departureText, kRouteItemContact, TypedEndData(departure, -4));
     } else {
-        add(LookupText(16) + input.departureText, ROUTE_ITEM_PLACE, -departure.kind);
+        add(LookupText(16) + input.departureText, kRouteItemPlace, -departure.kind);
     }
 
     const bool noRide = StartsAndEndsAtOnePosition(route);
     if (!noRide) {
         const int first = StationAt(net, route.steps[0].line, route.steps[0].boardPosition);
-        if (departure.kind != ROUTE_END_STATION || first != departure.candidates[0]) {
-            add(LookupText(23) + name(first) + LookupText(32833), ROUTE_ITEM_WALK, first);
+        if (departure.kind != kRouteEndStation || first != departure.candidates[0]) {
+            add(LookupText(23) + name(first) + LookupText(32833), kRouteItemWalk, first);
         }
         if (EndsWithStar(name(first))) {
-            add(LookupText(25), ROUTE_ITEM_STATION, first);
+            add(LookupText(25), kRouteItemStation, first);
         }
 
         for (int i = 0; i <= route.lastStep; ++i) {
@@ -273,37 +273,37 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
             }
             QString take = LookupText(17);
             AppendPoolString(take, net, LineName(net, step.line));
-            add(take + LookupText(36), ROUTE_ITEM_LINE, step.line);
+            add(take + LookupText(36), kRouteItemLine, step.line);
             add(LookupText(19) + DirectionText(net, route, i, input.period) + LookupText(32834),
-                ROUTE_ITEM_DIRECTION, i);
+                kRouteItemDirection, i);
             const int alight = StationAt(net, step.line, step.alightPosition);
             if (i == route.lastStep) {
-                add(LookupText(21) + name(alight) + LookupText(32836), ROUTE_ITEM_STATION, alight);
+                add(LookupText(21) + name(alight) + LookupText(32836), kRouteItemStation, alight);
             } else {
-                add(LookupText(22) + name(alight) + LookupText(32835), ROUTE_ITEM_STATION, alight);
+                add(LookupText(22) + name(alight) + LookupText(32835), kRouteItemStation, alight);
             }
             if (EndsWithStar(name(alight))) {
-                add(LookupText(25), ROUTE_ITEM_STATION, alight);
+                add(LookupText(25), kRouteItemStation, alight);
             }
             if (i < route.lastStep) {
                 const RouteStep& next = route.steps[i + 1];
                 const int board = StationAt(net, next.line, next.boardPosition);
                 if (alight != board) {
-                    add(LookupText(23) + name(board) + LookupText(32833), ROUTE_ITEM_WALK, board);
+                    add(LookupText(23) + name(board) + LookupText(32833), kRouteItemWalk, board);
                 }
             }
         }
     }
 
-    if (arrival.kind == ROUTE_END_STATION) {
+    if (arrival.kind == kRouteEndStation) {
         const int station = arrival.candidates[0];
         const RouteStep& last = route.steps[route.lastStep];
         if (station == StationAt(net, last.line, last.alightPosition) && !noRide) {
             return;
         }
-        add(LookupText(23) + name(station) + LookupText(32833), ROUTE_ITEM_WALK, station);
+        add(LookupText(23) + name(station) + LookupText(32833), kRouteItemWalk, station);
     } else {
-        add(LookupText(23) + input.arrivalText + LookupText(32833), ROUTE_ITEM_WALK,
+        add(LookupText(23) + input.arrivalText + LookupText(32833), kRouteItemWalk,
             TypedEndData(arrival, -3));
     }
 }

@@ -175,7 +175,7 @@ void ExactRouteSearch::Change(const Layer& layer, Layer& next)
         for (int k = line.firstConnection; k < line.endConnection; ++k) {
             const Connection& c = net.connections[size_t(k)];
             if (c.positionOnLine >= line.positionCount ||
-                lineState_[c.targetLine] != LINE_RUNNING) {
+                lineState_[c.targetLine] != kLineRunning) {
                 continue;
             }
             const size_t i = size_t(base + c.positionOnLine);

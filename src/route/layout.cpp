@@ -109,36 +109,36 @@ void RouteListLayout::AddRouteItem(const QString& itemText, RouteItemKind kind, 
     row.state = 0;
     row.data = data;
     switch (kind) {
-    case ROUTE_ITEM_TITLE:
+    case kRouteItemTitle:
         row.icon = 2;
         row.data = 0;
         // The heading shows without its two marks and their spaces.
         text = text.size() >= 4 ? text.mid(2, text.size() - 4) : QString();
         break;
-    case ROUTE_ITEM_SUMMARY:
-    case ROUTE_ITEM_PLACE:
+    case kRouteItemSummary:
+    case kRouteItemPlace:
         row.icon = 2;
         row.data = 0;
         break;
-    case ROUTE_ITEM_STATION:
+    case kRouteItemStation:
         row.icon = StationIcon(data);
         break;
-    case ROUTE_ITEM_WALK:
+    case kRouteItemWalk:
         row.icon = 0;
         break;
-    case ROUTE_ITEM_LINE:
+    case kRouteItemLine:
         lastLineNumber_ =
             (data >= 0 && data < network_.lineCount) ? network_.lines[data].lineNumber : 0;
         row.icon = firstLineIcon_ + lastLineNumber_;
         break;
-    case ROUTE_ITEM_DIRECTION:
+    case kRouteItemDirection:
         // The byte that names the two routes' rides would give the quicker route's the numbers
         // of the shortest's: its rides go on past it (256 + step).
         row.data = routeIndex < kQuickerRouteIndex ? (routeIndex * 128 + data) % 256
                                                    : routeIndex * 128 + data;
         row.icon = firstTrackIcon_ + lastLineNumber_;
         break;
-    case ROUTE_ITEM_CONTACT:
+    case kRouteItemContact:
         row.icon = 6;
         break;
     }

@@ -11,7 +11,7 @@ void ToggleLineNumberValue(Network& network, uint8_t lineNumber)
             continue;
         }
         network.lineState[l] =
-            network.lineState[l] == LINE_EXCLUDED ? LINE_NOT_RUNNING : LINE_EXCLUDED;
+            network.lineState[l] == kLineExcluded ? kLineNotRunning : kLineExcluded;
     }
 }
 

@@ -18,7 +18,7 @@ void OfferBounds::Compute(const Network& net, const PackedLinks& packed)
         bool changed = false;
         for (int l = 0; l < net.lineCount; ++l) {
             const PackedLine& ride = lines[size_t(l)];
-            if (net.lineState[l] != LINE_RUNNING || (pass > 0 && ride.WithoutThrough())) {
+            if (net.lineState[l] != kLineRunning || (pass > 0 && ride.WithoutThrough())) {
                 continue;
             }
             const int span = packed.rideSpan[size_t(l)];
@@ -64,7 +64,7 @@ void OfferBounds::Compute(const Network& net, const PackedLinks& packed)
     atLimit_.assign(packed.rideCount, kNoOffer);
     for (int l = 0; l < net.lineCount; ++l) {
         const PackedLine& ride = lines[size_t(l)];
-        if (net.lineState[l] != LINE_RUNNING) {
+        if (net.lineState[l] != kLineRunning) {
             continue;
         }
         const int span = packed.rideSpan[size_t(l)];

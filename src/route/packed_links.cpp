@@ -69,12 +69,12 @@ void PackedLinks::PackLinks(const Network& net)
         ride.firstLink = static_cast<int32_t>(links.size());
         ride.firstThrough = static_cast<int32_t>(through.size());
         // A line that does not run is never ridden, so its links are never read.
-        if (net.lineState[l] == LINE_RUNNING) {
+        if (net.lineState[l] == kLineRunning) {
             for (int k = line.firstConnection; k < line.endConnection; ++k) {
                 const Connection& c = net.connections[k];
                 // Links to lines that do not run are skipped by both phases; leaving them out
                 // changes no route.
-                if (net.lineState[c.targetLine] != LINE_RUNNING) {
+                if (net.lineState[c.targetLine] != kLineRunning) {
                     continue;
                 }
                 const LineRecord& target = net.lines[c.targetLine];
@@ -132,7 +132,7 @@ bool PackedLinks::NumberRides(const Network& net)
         }
     }
     for (int l = 0; l < net.lineCount; ++l) {
-        if (net.lineState[l] == LINE_RUNNING) {
+        if (net.lineState[l] == kLineRunning) {
             span[size_t(l)] = std::max<int>(span[size_t(l)], net.lines[l].positionCount);
         }
     }

@@ -12,12 +12,12 @@ inline constexpr int16_t kNoRouteCost = 32767;
 inline constexpr uint8_t kNoRouteConnections = 127;
 
 // RouteEnd kinds: one station, a typed list, or 10 + k for the contact in row k.
-inline constexpr int16_t ROUTE_END_STATION = -1;
-inline constexpr int16_t ROUTE_END_LIST = 0;
-inline constexpr int16_t ROUTE_END_CONTACT_BASE = 10;
+inline constexpr int16_t kRouteEndStation = -1;
+inline constexpr int16_t kRouteEndList = 0;
+inline constexpr int16_t kRouteEndContactBase = 10;
 
 struct RouteEnd {
-    int16_t kind = ROUTE_END_STATION;
+    int16_t kind = kRouteEndStation;
     std::array<int16_t, kRouteEndCandidates> candidates{-1, -1, -1, -1, -1};
 };
 
@@ -49,14 +49,14 @@ struct StationMark {
 
 // Kinds of route items.
 enum RouteItemKind : int {
-    ROUTE_ITEM_TITLE = 0,
-    ROUTE_ITEM_SUMMARY = 1,
-    ROUTE_ITEM_STATION = 2,
-    ROUTE_ITEM_LINE = 3,
-    ROUTE_ITEM_DIRECTION = 4,
-    ROUTE_ITEM_WALK = 5,
-    ROUTE_ITEM_PLACE = 6,
-    ROUTE_ITEM_CONTACT = 7,
+    kRouteItemTitle = 0,
+    kRouteItemSummary = 1,
+    kRouteItemStation = 2,
+    kRouteItemLine = 3,
+    kRouteItemDirection = 4,
+    kRouteItemWalk = 5,
+    kRouteItemPlace = 6,
+    kRouteItemContact = 7,
 };
 
 }  // namespace pavex

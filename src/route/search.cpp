@@ -54,11 +54,11 @@ RouteSearch::~RouteSearch() = default;
 SearchStatus RouteSearch::FindRoutesBetween(int departureIndex, int arrivalIndex)
 {
     if (departureIndex >= 0) {
-        departure.kind = ROUTE_END_STATION;
+        departure.kind = kRouteEndStation;
         departure.candidates[0] = static_cast<int16_t>(departureIndex);
     }
     if (arrivalIndex >= 0) {
-        arrival.kind = ROUTE_END_STATION;
+        arrival.kind = kRouteEndStation;
         arrival.candidates[0] = static_cast<int16_t>(arrivalIndex);
     }
     return FindRoutes();

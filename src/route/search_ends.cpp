@@ -15,7 +15,7 @@ void FillSlot(StopSlots& stopSlots, uint8_t position)
 
 int CandidateCount(const RouteEnd& end)
 {
-    return end.kind == ROUTE_END_STATION ? 1 : kRouteEndCandidates;
+    return end.kind == kRouteEndStation ? 1 : kRouteEndCandidates;
 }
 
 }  // namespace
@@ -42,18 +42,18 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
         uint8_t& state = lineState[static_cast<size_t>(l)];
         from = StopSlots{};
         to = StopSlots{};
-        if (departure.kind != ROUTE_END_STATION) {
+        if (departure.kind != kRouteEndStation) {
             from.walk = {kListEndWalk, kListEndWalk};
         }
-        if (arrival.kind != ROUTE_END_STATION) {
+        if (arrival.kind != kRouteEndStation) {
             to.walk = {kListEndWalk, kListEndWalk};
         }
-        if (state != LINE_EXCLUDED) {
-            state = LineRuns(net, l, period) ? LINE_RUNNING : LINE_NOT_RUNNING;
+        if (state != kLineExcluded) {
+            state = LineRuns(net, l, period) ? kLineRunning : kLineNotRunning;
         }
 
         const LineRecord& line = net.lines[l];
-        if (line.positionCount < 2 || state != LINE_RUNNING) {
+        if (line.positionCount < 2 || state != kLineRunning) {
             continue;
         }
         for (int p = 0; p < line.positionCount; ++p) {
@@ -82,11 +82,10 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
     for (int k = net.walkingLinksBegin(); k < net.connectionCount; ++k) {
         const Connection& link = net.connections[k];
         const ConnectionStations& stations = net.connectionStations[k];
-        if (link.targetLine >= net.lineCount || lineState[link.targetLine] != LINE_RUNNING) {
+        if (link.targetLine >= net.lineCount || lineState[link.targetLine] != kLineRunning) {
             continue;
         }
-        if (departure.kind == ROUTE_END_STATION &&
-            stations.fromStation == departure.candidates[0]) {
+        if (departure.kind == kRouteEndStation && stations.fromStation == departure.candidates[0]) {
             StopSlots& stopSlots = departureStops[link.targetLine];
             if (stopSlots.position[1] == kEmptySlot) {
                 const int slot = stopSlots.position[0] == kEmptySlot ? 0 : 1;
@@ -98,7 +97,7 @@ EndsReached FindRouteEnds(const Network& net, const RouteEnd& departure, const R
                 }
             }
         }
-        if (arrival.kind == ROUTE_END_STATION && stations.fromStation == arrival.candidates[0]) {
+        if (arrival.kind == kRouteEndStation && stations.fromStation == arrival.candidates[0]) {
             StopSlots& stopSlots = arrivalStops[link.targetLine];
             if (stopSlots.position[1] == kEmptySlot) {
                 const int slot = stopSlots.position[0] == kEmptySlot ? 0 : 1;

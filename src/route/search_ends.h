@@ -20,7 +20,7 @@ struct EndsReached {
 };
 
 // For every line in index order: empties both slots (list and contact ends walk
-// kListEndWalk), rewrites a state that is not LINE_EXCLUDED to LINE_RUNNING or LINE_NOT_RUNNING
+// kListEndWalk), rewrites a state that is not kLineExcluded to kLineRunning or kLineNotRunning
 // for `period`, and on a running line of two or more positions fills the slots of the
 // candidates it stops at, marking each departure candidate (connections 0, its first walk).
 // Then the walking links from a single-station end to running lines fill the first empty slot

@@ -11,13 +11,13 @@
 namespace pavex {
 
 using OptionFlags = uint8_t;
-inline constexpr OptionFlags OPT_STATISTICS = 0x01;
-inline constexpr OptionFlags OPT_CLEAR_RESETS_TIME = 0x02;
-inline constexpr OptionFlags OPT_AUTO_FILL = 0x04;
-inline constexpr OptionFlags OPT_FEWEST_CONNECTIONS = 0x08;
+inline constexpr OptionFlags kOptStatistics = 0x01;
+inline constexpr OptionFlags kOptClearResetsTime = 0x02;
+inline constexpr OptionFlags kOptAutoFill = 0x04;
+inline constexpr OptionFlags kOptFewestConnections = 0x08;
 
 inline constexpr int kOptionBlockSize = 12;
-inline constexpr OptionFlags kDefaultOptionFlags = OPT_STATISTICS | OPT_CLEAR_RESETS_TIME;
+inline constexpr OptionFlags kDefaultOptionFlags = kOptStatistics | kOptClearResetsTime;
 inline constexpr uint8_t kDefaultDayHour = 0x48;  // 9 o'clock, Monday
 inline constexpr uint8_t kDefaultGroupFilterByte = 19;
 inline constexpr int kMaxHistoryEntries = 10;

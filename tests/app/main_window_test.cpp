@@ -27,7 +27,7 @@ protected:
         return RunMain(townPath_, [&](MainDialog& window) {
             ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
             OptionFlags& flags = window.SettingsRecord().options.optionFlags;
-            flags = autoFill ? (flags | OPT_AUTO_FILL) : (flags & ~OPT_AUTO_FILL);
+            flags = autoFill ? (flags | kOptAutoFill) : (flags & ~kOptAutoFill);
             script(window);
         });
     }
@@ -433,18 +433,18 @@ TEST_F(MainWindowOnTown, GoAndBackSetTheDirectionAndDetailsTakesTheWholeField)
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdDetails));
         EXPECT_EQ(window.DetailsStationName(), QStringLiteral("Alpha;Beta"));
         DialogHarness::ClickBarButton(window, kCmdGo);
-        EXPECT_EQ(window.RouteDirection(), ROUTE_FORWARD);
+        EXPECT_EQ(window.RouteDirection(), kRouteForward);
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdBack));
-        EXPECT_EQ(window.RouteDirection(), ROUTE_RETURN);
+        EXPECT_EQ(window.RouteDirection(), kRouteReturn);
     });
-    EXPECT_EQ(log_.routeDirections, std::vector<int>({ROUTE_FORWARD, ROUTE_RETURN}));
+    EXPECT_EQ(log_.routeDirections, std::vector<int>({kRouteForward, kRouteReturn}));
     EXPECT_EQ(log_.details, QStringList({QStringLiteral("Alpha;Beta")}));
 }
 
 TEST_F(MainWindowOnTown, ClearEmptiesTheFieldsAndResetsTheTime)
 {
     RunOnTown(false, [](MainDialog& window) {
-        window.SettingsRecord().options.optionFlags |= OPT_CLEAR_RESETS_TIME;
+        window.SettingsRecord().options.optionFlags |= kOptClearResetsTime;
         pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Alpha"));
         ThePeriod().dayHour = uint8_t(ThePeriod().dayHour ^ 0x08);
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdClear));
@@ -665,7 +665,7 @@ TEST_F(MainWindowTest, ADeclinedDeleteInTheFilesDialogKeepsThePeriod)
         auto& window = static_cast<MainDialog&>(shown);
         ASSERT_TRUE(WaitForNetwork(QStringLiteral("Town")));
         window.SettingsRecord().deviceRoot = QFileInfo(townPath_).path();
-        window.SettingsRecord().options.optionFlags |= OPT_CLEAR_RESETS_TIME;
+        window.SettingsRecord().options.optionFlags |= kOptClearResetsTime;
         pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Alpha"));
         DialogHarness::Type(window, kArrivalFieldId, QStringLiteral("Bet"));
         ThePeriod().dayHour = chosen;

@@ -132,8 +132,8 @@ TEST_F(MainWindowTest, EveryMenuLiesInsideTheWindowInEveryLanguageAtEveryZoom)
                 harness_.AnswerNextDialog([&](Dialog& lines) {
                     faults << CheckMenus(lines, at + QLatin1String(", lines"));
                     harness_.AnswerNextDialog(check("line details"));
-                    EXPECT_TRUE(DialogHarness::ChooseMenuItem(lines, kCommandOptions,
-                                                              kCommandLinesDetails));
+                    EXPECT_TRUE(
+                        DialogHarness::ChooseMenuItem(lines, kCmdViewOptions, kCmdLinesDetails));
                 });
                 EXPECT_TRUE(DialogHarness::ChooseMenuItem(main, kCmdOptions, kCmdLines));
                 harness_.AnswerNextDialog(check("places of interest"));

@@ -111,7 +111,7 @@ int main(int argc, char** argv)
     const auto shootDialog = [&harness](const QString& name) {
         harness.AnswerNextDialog([name](platform::Dialog& dialog) {
             Shoot(name);
-            dialog.End(platform::kCommandCancel);
+            dialog.End(platform::kCmdDialogCancel);
         });
     };
     MainDialog window(network, hooks);
@@ -129,10 +129,10 @@ int main(int argc, char** argv)
         DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("sai"));
         Shoot(QStringLiteral("main_filtered_list"));
         window.ClearFields();
-        window.SettingsRecord().options.optionFlags |= OPT_AUTO_FILL;
+        window.SettingsRecord().options.optionFlags |= kOptAutoFill;
         DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("ope"));
         Shoot(QStringLiteral("main_auto_fill"));
-        window.SettingsRecord().options.optionFlags &= ~OPT_AUTO_FILL;
+        window.SettingsRecord().options.optionFlags &= ~kOptAutoFill;
 
         shootDialog(QStringLiteral("network_info"));
         window.SendCommand(kCmdNetworkInfo);
@@ -143,7 +143,7 @@ int main(int argc, char** argv)
             window.ClearFields();
             DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("Ga"));
             shootDialog(QStringLiteral("station_picker"));
-            window.SendCommand(platform::kCommandOk);
+            window.SendCommand(platform::kCmdDialogOk);
         }
         if (window.Hooks().openRoute) {
             pavex::SetItemText(window, kDepartureFieldId, QStringLiteral("Port-Ouest"));
@@ -165,7 +165,7 @@ int main(int argc, char** argv)
             harness.AnswerNextDialog([](platform::Dialog& dialog) {
                 DialogHarness::WaitUntil([] { return false; }, 300);
                 Shoot(QStringLiteral("network_files"));
-                dialog.End(platform::kCommandCancel);
+                dialog.End(platform::kCmdDialogCancel);
             });
             window.SendCommand(kCmdNetworkFiles);
         }
@@ -186,7 +186,7 @@ int main(int argc, char** argv)
                             list.SelectRow(r);
                         }
                     }
-                    view.SendCommand(kCommandLinesDetails);
+                    view.SendCommand(kCmdLinesDetails);
                 });
                 shootDialog(QString::fromUtf8(name));
                 window.SendCommand(kCmdLines);
@@ -208,7 +208,7 @@ int main(int argc, char** argv)
                         list.SelectRow(r);
                     }
                 }
-                view.SendCommand(kCommandDetails);
+                view.SendCommand(kCmdViewDetails);
             });
             shootDialog(QStringLiteral("details_ride"));
             window.SendCommand(kCmdGo);
@@ -216,7 +216,7 @@ int main(int argc, char** argv)
         if (window.Hooks().openPreferences) {
             harness.AnswerNextDialog([](platform::Dialog& dialog) {
                 Shoot(QStringLiteral("preferences"));
-                dialog.End(kCommandPreferencesCancel);
+                dialog.End(kCmdPreferencesCancel);
             });
             window.SendCommand(kCmdPreferences);
         }
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
                                          .arg(at);
                 harness.AnswerNextDialog([name](platform::Dialog& dialog) {
                     Shoot(name);
-                    dialog.End(kCommandPreferencesCancel);
+                    dialog.End(kCmdPreferencesCancel);
                 });
                 window.SendCommand(kCmdPreferences);
             }

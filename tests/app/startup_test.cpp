@@ -136,7 +136,7 @@ TEST_F(StartUpTest, SavedFiltersComeBackOnlyForTheSameVersion)
     Network saved;
     ASSERT_TRUE(LoadNetwork(saved, townPath_));
     FinishNetworkLoad(saved);
-    saved.lineState[1] = LINE_EXCLUDED;
+    saved.lineState[1] = kLineExcluded;
     saved.groupState[0] = 7;
 
     struct Case {
@@ -153,7 +153,7 @@ TEST_F(StartUpTest, SavedFiltersComeBackOnlyForTheSameVersion)
         StoreSettings(stored, {}, saved);
         Run(QString(), [](MainDialog&) { EXPECT_TRUE(WaitForNetwork(QStringLiteral("Town"))); });
         EXPECT_EQ(TheNetwork().lineState[0], 1);
-        EXPECT_EQ(TheNetwork().lineState[1], c.restored ? LINE_EXCLUDED : 1);
+        EXPECT_EQ(TheNetwork().lineState[1], c.restored ? kLineExcluded : 1);
         EXPECT_EQ(TheNetwork().groupState[0], c.restored ? 7 : 19);
         ReleaseNetwork(TheNetwork());
     }
@@ -164,7 +164,7 @@ TEST_F(StartUpTest, QuietModeLoadsAtOnceShowsNoErrorAndKeepsTheFilters)
     Network saved;
     ASSERT_TRUE(LoadNetwork(saved, townPath_));
     FinishNetworkLoad(saved);
-    saved.lineState[1] = LINE_EXCLUDED;
+    saved.lineState[1] = kLineExcluded;
     Settings stored;
     stored.currentNetworkPath = townPath_;
     StoreSettings(stored, {}, saved);

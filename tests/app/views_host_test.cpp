@@ -58,7 +58,7 @@ TEST_F(MainWindowTest, TheViewsReadAndWriteTheMainWindowsControls)
         platform::CopyToClipboard(QStringLiteral("before"));
         harness_.AnswerNextDialog([](Dialog& view) {
             ASSERT_EQ(view.TemplateId(), kRouteResultDialog);
-            EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCopy));
+            EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCopy));
             view.End(1);
         });
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(main, kCmdOptions, kCmdBack));
@@ -185,8 +185,7 @@ TEST_F(MainWindowTest, TheLinesViewOfANewNetworkOpensOnItsFirstRow)
             }
             ASSERT_TRUE(DialogHarness::ClickRow(lines, kLinesList, 1));
             harness_.AnswerNextDialog([](Dialog& stops) { stops.End(1); });
-            EXPECT_TRUE(
-                DialogHarness::ChooseMenuItem(lines, kCommandOptions, kCommandLinesDetails));
+            EXPECT_TRUE(DialogHarness::ChooseMenuItem(lines, kCmdViewOptions, kCmdLinesDetails));
         });
         EXPECT_TRUE(DialogHarness::ChooseMenuItem(main, kCmdOptions, kCmdLines));
     };

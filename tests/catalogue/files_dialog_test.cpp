@@ -444,7 +444,7 @@ TEST_F(FilesDialogTest, CancelClosesWithItsCommand)
               kCmdCancel);
     FilesDialog viaKey(MakeSetup());
     EXPECT_EQ(harness.Run(viaKey, [](Dialog& d) { DialogHarness::PressKey(d, Qt::Key_Escape); }),
-              platform::kCommandCancel);
+              platform::kCmdDialogCancel);
     EXPECT_TRUE(loads.isEmpty());
 }
 

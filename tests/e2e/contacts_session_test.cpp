@@ -97,8 +97,8 @@ TEST(ContactsSession, AContactsHomeAsDepartureAndArrival)
         const QString rows = RouteText(view);
         EXPECT_TRUE(rows.contains(QStringLiteral("At @Ann Lee(H) Walk to Opéra Take M1")))
             << rows.toStdString();
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCalendar));
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCalendar));
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_EQ(view.TemplateId(), kRouteResultDialog);
@@ -106,7 +106,7 @@ TEST(ContactsSession, AContactsHomeAsDepartureAndArrival)
         EXPECT_TRUE(rows.contains(QStringLiteral("At Les Lilas"))) << rows.toStdString();
         EXPECT_TRUE(rows.endsWith(QStringLiteral("Get off at Opéra Walk to @Ann Lee(H)")))
             << rows.toStdString();
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
 
     EXPECT_EQ(RunProgram({QStringLiteral(PAVEX_NETWORK_DIR "/valmont.pdb")}), 0);

@@ -171,7 +171,7 @@ TEST(FirstSession, SampleCityRouteCopyExitAndBackAgain)
         const int row = RowNamed(list, QStringLiteral("Musée des Beaux-Arts"));
         ASSERT_GE(row, 0);
         ASSERT_TRUE(DialogHarness::ClickRow(picker, kStationPickerList, row));
-        DialogHarness::ClickBarButton(picker, kCommandViewOk);
+        DialogHarness::ClickBarButton(picker, kCmdViewOk);
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_EQ(view.TemplateId(), kRouteResultDialog);
@@ -200,7 +200,7 @@ TEST(FirstSession, SampleCityRouteCopyExitAndBackAgain)
         for (const int line : {0, 5, 6}) {
             const LineColour c = LineColours(network, line);
             const int n = network.lines[size_t(line)].lineNumber;
-            EXPECT_EQ(images->Image(firstLineIcon + n).pixelColor(7, 7),
+            EXPECT_EQ(images->Image(kFirstLineIcon + n).pixelColor(7, 7),
                       QColor(c.red, c.green, c.blue))
                 << line;
             // The first route fills the screen: its M1 and M4 discs are the ones drawn.
@@ -210,9 +210,9 @@ TEST(FirstSession, SampleCityRouteCopyExitAndBackAgain)
         }
 
         platform::CopyToClipboard(QString());
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCopy));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCopy));
         transcriptOnClipboard = platform::ClipboardText();
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
         EXPECT_TRUE(view.IsEnded());
     });
 

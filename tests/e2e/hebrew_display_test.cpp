@@ -170,7 +170,7 @@ TEST(HebrewDisplay, TextsAreDrawnInTheirOwnOrderAndReadBackUnchanged)
         if (!shots.isEmpty()) {
             DialogHarness::Grab().save(QDir(shots).filePath("hebrew_route.png"));
         }
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
     RunProgram({});
     EXPECT_GE(hebrewTexts, 4);

@@ -83,9 +83,9 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
         const int m1 = RowNamed(list, QStringLiteral("M1"));
         ASSERT_GE(m1, 0);
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, m1));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
-        EXPECT_EQ(list.RowIcon(m1), ICON_EXCLUDED);
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesCloseOpen));
+        EXPECT_EQ(list.RowIcon(m1), kIconExcluded);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_EQ(view.TemplateId(), kRouteResultDialog);
@@ -94,7 +94,7 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
         const int t1 = RowNamed(list, QStringLiteral("Take T1"));
         ASSERT_GE(t1, 0);
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, t1));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_EQ(view.TemplateId(), kLineDetailsDialog);
@@ -103,12 +103,12 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
         EXPECT_EQ(list.RowText(0), QStringLiteral("Tramway"));
         EXPECT_EQ(list.RowText(2), QStringLiteral("Port-Ouest"));
         EXPECT_EQ(list.RowText(list.RowCount() - 1), QStringLiteral("Valmont-Est"));
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
     harness.AnswerNextDialog([&](Dialog& dialog) {
         ASSERT_EQ(dialog.TemplateId(), kPreferencesDialog);
         EXPECT_GE(dialog.Spin(kLanguageList).SelectPrefix(QStringLiteral("Hebrew")), 0);
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(RunProgram({}), 0);
     EXPECT_TRUE(harness.UnexpectedDialogs().empty());
@@ -118,7 +118,7 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
     again.AnswerNextDialog([&](Dialog& main) {
         ASSERT_TRUE(DialogHarness::WaitUntil([] { return TheNetwork().name == "Valmont"; }));
         EXPECT_EQ(LanguageName(), QStringLiteral("Hebrew"));
-        EXPECT_EQ(TheNetwork().lineState[0], LINE_EXCLUDED);
+        EXPECT_EQ(TheNetwork().lineState[0], kLineExcluded);
         // At an hour when M1 runs, whatever the time of the test: at night its icon is the
         // not-running cross.
         MondayAtNine(main);
@@ -127,7 +127,7 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
     });
     again.AnswerNextDialog([&](Dialog& view) {
         const platform::ListView list = view.List(kLinesList);
-        EXPECT_EQ(list.RowIcon(RowNamed(list, QStringLiteral("M1"))), ICON_EXCLUDED);
+        EXPECT_EQ(list.RowIcon(RowNamed(list, QStringLiteral("M1"))), kIconExcluded);
         view.End(1);
     });
     EXPECT_EQ(RunProgram({}), 0);

@@ -61,8 +61,8 @@ TEST(LoadNetworkTest, ReadsEveryRecord)
     EXPECT_EQ(n->stationSiteFlag[0], 0u);
     EXPECT_EQ(n->shownLineCount(), 2);
     EXPECT_EQ(n->shownStationCount(), 3);
-    EXPECT_EQ(n->lineState[0], LINE_NOT_RUNNING);
-    EXPECT_EQ(n->lineState[1], LINE_NOT_RUNNING);
+    EXPECT_EQ(n->lineState[0], kLineNotRunning);
+    EXPECT_EQ(n->lineState[1], kLineNotRunning);
     EXPECT_EQ(n->groupCount, 1);
     EXPECT_EQ(GroupName(*n, 0), "Metro");
     EXPECT_EQ(GroupIconDigit(*n, 0), '0');

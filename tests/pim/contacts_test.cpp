@@ -64,8 +64,8 @@ TEST(ContactEntries, LabelsNamesAndAddresses)
     record.firstName = QStringLiteral("Ann");
     record.lastName = QStringLiteral("Lee");
     record.company = QStringLiteral("Lee & Partners");
-    record.addresses[CONTACT_HOME] = {QStringLiteral("4 Quai\nApt 12"), QStringLiteral("Valmont")};
-    record.addresses[CONTACT_BUSINESS] = {QStringLiteral("1 place"), QStringLiteral("\r\nValmont")};
+    record.addresses[kContactHome] = {QStringLiteral("4 Quai\nApt 12"), QStringLiteral("Valmont")};
+    record.addresses[kContactBusiness] = {QStringLiteral("1 place"), QStringLiteral("\r\nValmont")};
     record.notes = QStringLiteral("<pavex>Opéra</pavex><pavex TYPE=\"BUSINESS\">Stade</pavex>");
     const std::vector<ContactEntry> entries = EntriesOfRecord(record, QStringLiteral("Valmont"));
     ASSERT_EQ(entries.size(), 2u);

@@ -22,9 +22,9 @@ TEST_P(StationTagsTest, Parses)
     const TagCase& c = GetParam();
     StationTexts texts;
     ParseStationTags(QString::fromUtf16(c.note), QString::fromUtf16(c.city), texts);
-    EXPECT_EQ(texts[CONTACT_HOME].toStdU16String(), c.home);
-    EXPECT_EQ(texts[CONTACT_BUSINESS].toStdU16String(), c.business);
-    EXPECT_EQ(texts[CONTACT_OTHER].toStdU16String(), c.other);
+    EXPECT_EQ(texts[kContactHome].toStdU16String(), c.home);
+    EXPECT_EQ(texts[kContactBusiness].toStdU16String(), c.business);
+    EXPECT_EQ(texts[kContactOther].toStdU16String(), c.other);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +78,7 @@ TEST(StationTagsSize, UnclosedCityAttributesBeforeATagAreReadInOnePass)
     note += QStringLiteral("<pavex>Opéra</pavex> <pavex>Stade</pavex>");
     StationTexts texts;
     ParseStationTags(note, QStringLiteral("Valmont"), texts);
-    EXPECT_EQ(texts[CONTACT_HOME], QStringLiteral("Opéra;Stade"));
+    EXPECT_EQ(texts[kContactHome], QStringLiteral("Opéra;Stade"));
 }
 
 }  // namespace

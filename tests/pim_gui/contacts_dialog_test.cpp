@@ -142,7 +142,7 @@ TEST_F(ContactsDialogTest, NoTaggedContactShowsTheHintAndAnEmptyList)
 TEST_F(ContactsDialogTest, CancelWritesNothing)
 {
     WriteBook(Card("Lee;Ann;;;", "<pavex>Opéra</pavex>"));
-    for (const int command : {int(platform::kCommandCancel), kCmdContactsCancel}) {
+    for (const int command : {int(platform::kCmdDialogCancel), kCmdContactsCancel}) {
         ContactsDialog dialog(setup_);
         DialogHarness harness;
         EXPECT_EQ(harness.Run(dialog, [command](Dialog& d) { d.SendCommand(command); }), command);

@@ -116,7 +116,7 @@ TEST_F(AccessibilityTest, TheSoftKeysPressTheBarsButtons)
                 EXPECT_EQ(r.CountOf(c.pressed, Notify::Clicked), 1)
                     << "bar " << c.bar << " key " << c.key;
             }
-            EXPECT_EQ(r.CountOf(kCommandOk, Notify::Clicked), 0) << "Ctrl+Return is not Enter";
+            EXPECT_EQ(r.CountOf(kCmdDialogOk, Notify::Clicked), 0) << "Ctrl+Return is not Enter";
             EXPECT_EQ(d.ItemText(1046), QString()) << "the key reached no control";
             d.End(1);
         });
@@ -192,8 +192,8 @@ TEST_F(AccessibilityTest, ThePaintedButtonsAreButtonsWithNamesKeysAndActions)
         EXPECT_EQ(r.CountOf(3, Notify::Clicked), 0);
         EXPECT_TRUE(DialogHarness::WaitUntil([&] { return r.CountOf(3, Notify::Clicked) == 1; }));
         ok->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        EXPECT_TRUE(
-            DialogHarness::WaitUntil([&] { return r.CountOf(kCommandOk, Notify::Clicked) == 1; }));
+        EXPECT_TRUE(DialogHarness::WaitUntil(
+            [&] { return r.CountOf(kCmdDialogOk, Notify::Clicked) == 1; }));
 
         // The buttons follow the bar: a new label, a greyed button, a hidden one.
         d.Bar().SetButtonLabel(3, QStringLiteral("Los"));

@@ -136,8 +136,8 @@ TEST_F(DialogTest, KeysButtonsAndFocusReachTheCommandHandler)
         d.SetFocusTo(1004);
         DialogHarness::PressKey(d, Qt::Key_Enter, Qt::KeypadModifier);
         DialogHarness::ClickOk(d);
-        EXPECT_EQ(r.CountOf(kCommandOk, Notify::Clicked), 3);
-        EXPECT_EQ(r.CountOf(kCommandCancel, Notify::Clicked), 1);
+        EXPECT_EQ(r.CountOf(kCmdDialogOk, Notify::Clicked), 3);
+        EXPECT_EQ(r.CountOf(kCmdDialogCancel, Notify::Clicked), 1);
         EXPECT_EQ(d.ItemText(1005), "") << "Enter must not insert the text into the list";
         EXPECT_EQ(d.Combo(1005).Count(), 0);
 
@@ -169,7 +169,7 @@ TEST_F(DialogTest, EnterStartsALineOnlyInAnEditThatWantsIt)
         DialogHarness::PressKey(d, Qt::Key_Return);
         DialogHarness::Type(d, 1, QStringLiteral("b"));
         EXPECT_EQ(d.ItemText(1), "a\r\nb");
-        EXPECT_EQ(r.CountOf(kCommandOk, Notify::Clicked), 0);
+        EXPECT_EQ(r.CountOf(kCmdDialogOk, Notify::Clicked), 0);
     });
 }
 

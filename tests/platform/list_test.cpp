@@ -191,7 +191,7 @@ TEST_F(ListTest, TheUserChoosingARowNotifiesAndTheProgramDoesNot)
         // Enter on the list is the dialog's command 1, as the action key is.
         d.SetFocusTo(1007);
         DialogHarness::PressKey(d, Qt::Key_Return);
-        EXPECT_EQ(d.CountOf(kCommandOk, Notify::Clicked), 1);
+        EXPECT_EQ(d.CountOf(kCmdDialogOk, Notify::Clicked), 1);
     });
 }
 

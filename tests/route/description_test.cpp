@@ -196,7 +196,7 @@ TEST(DescribeRoute, TheFewestConnectionsOptionPutsThatRouteFirst)
     });
     Ask ask{*net};
     EXPECT_EQ(ask("A", "B").transcript, shortest + QLatin1Char('\n') + fewest);
-    ask.options = OPT_STATISTICS | OPT_FEWEST_CONNECTIONS;
+    ask.options = kOptStatistics | kOptFewestConnections;
     EXPECT_EQ(ask("A", "B").transcript, fewest + QLatin1Char('\n') + shortest);
 }
 
@@ -205,7 +205,7 @@ TEST(DescribeRoute, IdenticalRoutesUnderTheFewestConnectionsOptionShowOnlyThatHe
     const auto net = LoadFixture("city");
     ASSERT_TRUE(net);
     Ask ask{*net};
-    ask.options = OPT_FEWEST_CONNECTIONS;
+    ask.options = kOptFewestConnections;
     EXPECT_EQ(ask("North", "South").transcript, Block({
                                                     "\u00a4 Fewest connections \u00a4",
                                                     "Time about 4 min",
@@ -340,17 +340,17 @@ TEST(DescribeRoute, ItemsCarryKindsAndData)
     answer.list = [&](const QString& text, RouteItemKind kind, int route, int data) {
         items.push_back({text, kind, route, data});
     };
-    RouteRequest request{search, answer, OPT_STATISTICS, {}, false};
+    RouteRequest request{search, answer, kOptStatistics, {}, false};
     ASSERT_TRUE(
         RunRouteRequest(request, QStringLiteral("Walkers Rest"), QStringLiteral("North;Central")));
     const int west = test::StationIndex(*net, "West");
     const int central = test::StationIndex(*net, "Central");
     const std::vector<std::pair<RouteItemKind, int>> expected = {
-        {ROUTE_ITEM_TITLE, 0},     {ROUTE_ITEM_SUMMARY, 0},
-        {ROUTE_ITEM_SUMMARY, 0},   {ROUTE_ITEM_STATION, test::StationIndex(*net, "Walkers Rest")},
-        {ROUTE_ITEM_WALK, west},   {ROUTE_ITEM_LINE, LineIndex(*net, "2")},
-        {ROUTE_ITEM_DIRECTION, 0}, {ROUTE_ITEM_STATION, central},
-        {ROUTE_ITEM_WALK, -3},
+        {kRouteItemTitle, 0},     {kRouteItemSummary, 0},
+        {kRouteItemSummary, 0},   {kRouteItemStation, test::StationIndex(*net, "Walkers Rest")},
+        {kRouteItemWalk, west},   {kRouteItemLine, LineIndex(*net, "2")},
+        {kRouteItemDirection, 0}, {kRouteItemStation, central},
+        {kRouteItemWalk, -3},
     };
     ASSERT_EQ(items.size(), expected.size()) << answer.transcript.toStdString();
     for (size_t i = 0; i < items.size(); ++i) {

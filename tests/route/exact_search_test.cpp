@@ -85,7 +85,7 @@ RouteEnd End(const Network& net, int16_t kind, std::initializer_list<const char*
 }
 RouteEnd Station(const Network& net, const char* name)
 {
-    return End(net, ROUTE_END_STATION, {name});
+    return End(net, kRouteEndStation, {name});
 }
 
 PeriodSelection At(int day, int hour)
@@ -213,7 +213,7 @@ TEST(ExactSearch, FindsTheHandWorkedOptimumOfEachTrip)
         {"closed on another day", Station(n, "E"), Station(n, "F"), At(1, 9), 40, 0, {"Bus"}, 0, 0},
         // Both are on Fast: boarding at B costs 30 + 5, at A 30 + 10.
         {"list departure walks five minutes",
-         End(n, ROUTE_END_LIST, {"A", "B"}),
+         End(n, kRouteEndList, {"A", "B"}),
          Station(n, "C"),
          At(0, 9),
          35,
@@ -223,7 +223,7 @@ TEST(ExactSearch, FindsTheHandWorkedOptimumOfEachTrip)
          0},
         {"contact arrival walks five minutes",
          Station(n, "C"),
-         End(n, ROUTE_END_CONTACT_BASE, {"E", "F"}),
+         End(n, kRouteEndContactBase, {"E", "F"}),
          At(0, 9),
          59,
          0,
@@ -248,7 +248,7 @@ TEST(ExactSearch, LeavesExcludedLinesAloneAndWritesNoLineState)
     const auto net = LoadSource(kTown);
     ASSERT_TRUE(net);
     const int fast = LineIndex(*net, "Fast");
-    net->lineState[size_t(fast)] = LINE_EXCLUDED;
+    net->lineState[size_t(fast)] = kLineExcluded;
     const auto before = net->lineState;
     ExactRouteSearch exact(*net);
     const auto route = exact.Find(Station(*net, "A"), Station(*net, "C"), At(0, 9));
@@ -269,8 +269,8 @@ TEST(ExactSearch, TiesGoToFewerConnectionsThenToTheFirstLine)
     EXPECT_EQ(route->cost, 30);
     EXPECT_EQ(LinesOf(*net, *route), (std::vector<std::string>{"P"}));
 
-    net->lineState[size_t(LineIndex(*net, "P"))] = LINE_EXCLUDED;
-    net->lineState[size_t(LineIndex(*net, "Q"))] = LINE_EXCLUDED;
+    net->lineState[size_t(LineIndex(*net, "P"))] = kLineExcluded;
+    net->lineState[size_t(LineIndex(*net, "Q"))] = kLineExcluded;
     route = exact.Find(Station(*net, "X"), Station(*net, "Y"), At(0, 9));
     ASSERT_TRUE(route);
     // B1, B2 with a change cost 6 + 18 + 6 = 30 too, but count a connection.
@@ -337,7 +337,7 @@ TEST(ExactSearch, ClosedEndsAndAStopGiveNoRoute)
     ASSERT_TRUE(net);
     ExactRouteSearch exact(*net);
     // F is served by Day only on Monday at 9 and by Bus; with Bus excluded F is closed at 10.
-    net->lineState[size_t(LineIndex(*net, "Bus"))] = LINE_EXCLUDED;
+    net->lineState[size_t(LineIndex(*net, "Bus"))] = kLineExcluded;
     EXPECT_FALSE(exact.Find(Station(*net, "A"), Station(*net, "F"), At(0, 10)));
     EXPECT_FALSE(exact.stopped());
     EXPECT_TRUE(exact.Find(Station(*net, "A"), Station(*net, "F"), At(0, 9)));
@@ -356,7 +356,7 @@ struct Asked {
     std::vector<RouteRow> rows;
 };
 Asked AskQuicker(
-    Network& net, const char* from, const char* to, bool quicker, uint8_t options = OPT_STATISTICS,
+    Network& net, const char* from, const char* to, bool quicker, uint8_t options = kOptStatistics,
     std::function<void(std::atomic<bool>& stop, const std::function<void()>&)> run = {})
 {
     RouteSearch search(net);
@@ -421,11 +421,10 @@ TEST(QuickerRouteRequest, IsDescribedThirdWhenItBeatsTheShortest)
     EXPECT_EQ(with.quicker->cost, 94);
     EXPECT_EQ(with.transcript, without.transcript + kChainQuicker);
     // With the fewest connections first, the quicker route still comes last.
-    const Asked fewest = AskQuicker(*net, "A", "E", true, OPT_STATISTICS | OPT_FEWEST_CONNECTIONS);
-    EXPECT_EQ(
-        fewest.transcript,
-        AskQuicker(*net, "A", "E", false, OPT_STATISTICS | OPT_FEWEST_CONNECTIONS).transcript +
-            kChainQuicker);
+    const Asked fewest = AskQuicker(*net, "A", "E", true, kOptStatistics | kOptFewestConnections);
+    EXPECT_EQ(fewest.transcript,
+              AskQuicker(*net, "A", "E", false, kOptStatistics | kOptFewestConnections).transcript +
+                  kChainQuicker);
 
     // Its rows: the separator and heading as the second route's, its rides numbered past the
     // byte that numbers the two routes' rides (256 + step).
@@ -461,7 +460,7 @@ TEST(QuickerRouteRequest, AStopDuringItsSearchEndsTheRequestAsAStoppedSearch)
     const auto net = LoadSource(kChain);
     ASSERT_TRUE(net);
     int runs = 0;
-    const Asked asked = AskQuicker(*net, "A", "E", true, OPT_STATISTICS,
+    const Asked asked = AskQuicker(*net, "A", "E", true, kOptStatistics,
                                    [&](std::atomic<bool>& stop, const std::function<void()>& work) {
                                        // The first run is the search's; Escape comes during
                                        // the second.

@@ -92,20 +92,20 @@ struct Layout {
 TEST(RouteListLayout, IconsAndDataByKind)
 {
     Layout t([](const QString& text, bool) { return static_cast<int>(text.size()); });
-    t.layout.AddRouteItem(QStringLiteral("\u00a4 Shortest route \u00a4"), ROUTE_ITEM_TITLE, 0, 0);
-    t.layout.AddRouteItem(QStringLiteral("Time about 4 min"), ROUTE_ITEM_SUMMARY, 0, 0);
-    t.layout.AddRouteItem(QStringLiteral("At A"), ROUTE_ITEM_STATION, 0, 0);
-    t.layout.AddRouteItem(QStringLiteral("At B"), ROUTE_ITEM_STATION, 0, 1);
-    t.layout.AddRouteItem(QStringLiteral("At C"), ROUTE_ITEM_STATION, 0, 2);
-    t.layout.AddRouteItem(QStringLiteral("Walk to C"), ROUTE_ITEM_WALK, 0, -3);
-    t.layout.AddRouteItem(QStringLiteral("Take L"), ROUTE_ITEM_LINE, 0, 2);
-    t.layout.AddRouteItem(QStringLiteral("Direction C"), ROUTE_ITEM_DIRECTION, 0, 1);
-    t.layout.AddRouteItem(QString(), ROUTE_ITEM_TITLE, 1, 0);
-    t.layout.AddRouteItem(QStringLiteral("\u00a4 Fewest connections \u00a4"), ROUTE_ITEM_TITLE, 1,
+    t.layout.AddRouteItem(QStringLiteral("\u00a4 Shortest route \u00a4"), kRouteItemTitle, 0, 0);
+    t.layout.AddRouteItem(QStringLiteral("Time about 4 min"), kRouteItemSummary, 0, 0);
+    t.layout.AddRouteItem(QStringLiteral("At A"), kRouteItemStation, 0, 0);
+    t.layout.AddRouteItem(QStringLiteral("At B"), kRouteItemStation, 0, 1);
+    t.layout.AddRouteItem(QStringLiteral("At C"), kRouteItemStation, 0, 2);
+    t.layout.AddRouteItem(QStringLiteral("Walk to C"), kRouteItemWalk, 0, -3);
+    t.layout.AddRouteItem(QStringLiteral("Take L"), kRouteItemLine, 0, 2);
+    t.layout.AddRouteItem(QStringLiteral("Direction C"), kRouteItemDirection, 0, 1);
+    t.layout.AddRouteItem(QString(), kRouteItemTitle, 1, 0);
+    t.layout.AddRouteItem(QStringLiteral("\u00a4 Fewest connections \u00a4"), kRouteItemTitle, 1,
                           0);
-    t.layout.AddRouteItem(QStringLiteral("  Direction C"), ROUTE_ITEM_DIRECTION, 1, 2);
-    t.layout.AddRouteItem(QStringLiteral("At @Ann"), ROUTE_ITEM_CONTACT, 0, -12);
-    t.layout.AddRouteItem(QStringLiteral("At Home;Work"), ROUTE_ITEM_PLACE, 0, 0);
+    t.layout.AddRouteItem(QStringLiteral("  Direction C"), kRouteItemDirection, 1, 2);
+    t.layout.AddRouteItem(QStringLiteral("At @Ann"), kRouteItemContact, 0, -12);
+    t.layout.AddRouteItem(QStringLiteral("At Home;Work"), kRouteItemPlace, 0, 0);
 
     struct Expected {
         const char* text;
@@ -139,7 +139,7 @@ TEST(RouteListLayout, IconsAndDataByKind)
 TEST(RouteListLayout, LongItemsWrapIntoRowsSharingIconAndData)
 {
     Layout t;
-    t.layout.AddRouteItem(QStringLiteral("Get off at Gare du Nord Sud"), ROUTE_ITEM_STATION, 0, 2);
+    t.layout.AddRouteItem(QStringLiteral("Get off at Gare du Nord Sud"), kRouteItemStation, 0, 2);
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[0].text, QStringLiteral("Get off at"));
     EXPECT_EQ(t.rows[1].text, QStringLiteral("Gare du Nord"));

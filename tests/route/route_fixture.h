@@ -59,10 +59,10 @@ struct Outcome {
 struct Ask {
     explicit Ask(Network& n) : network(n) {}
     Network& network;
-    uint8_t options = OPT_STATISTICS;
+    uint8_t options = kOptStatistics;
     int day = 0;  // Monday
     int hour = 9;
-    int direction = ROUTE_FORWARD;
+    int direction = kRouteForward;
     ContactLookup contacts;
 
     Outcome operator()(const QString& from, const QString& to) const

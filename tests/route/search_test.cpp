@@ -87,8 +87,8 @@ TEST(RouteSearch, TypedListsWalkThirtyUnitsAtEitherEnd)
     const test::Outcome lists = Ask{*net}("North;South;", "East;Harbour*");
     ASSERT_EQ(single.result, 1);
     ASSERT_EQ(lists.result, 1);
-    EXPECT_EQ(lists.departure.kind, ROUTE_END_LIST);
-    EXPECT_EQ(lists.arrival.kind, ROUTE_END_LIST);
+    EXPECT_EQ(lists.departure.kind, kRouteEndList);
+    EXPECT_EQ(lists.arrival.kind, kRouteEndList);
     EXPECT_EQ(lists.routes[0].steps[0].transferTime, 30);
     EXPECT_EQ(lists.routes[0].egress, 30);
     EXPECT_EQ(lists.routes[0].cost, single.routes[0].cost + 60);
@@ -192,10 +192,10 @@ TEST(RouteSearch, ExcludedLinesAreNotUsedAndRunningLinesAreMarked)
     ASSERT_EQ(o.result, 1);
     EXPECT_EQ(o.routes[0].steps[0].line, direct);
     EXPECT_EQ(o.routes[0].lastStep, 0);
-    EXPECT_EQ(net->lineState[x], LINE_EXCLUDED);
-    EXPECT_EQ(net->lineState[direct], LINE_RUNNING);
+    EXPECT_EQ(net->lineState[x], kLineExcluded);
+    EXPECT_EQ(net->lineState[direct], kLineRunning);
     ToggleLineNumber(*net, x);
-    EXPECT_EQ(net->lineState[x], LINE_NOT_RUNNING);
+    EXPECT_EQ(net->lineState[x], kLineNotRunning);
     EXPECT_EQ(Ask{*net}("A", "B").routes[0].lastStep, 1);
 }
 
@@ -236,14 +236,14 @@ TEST(ToggleLineNumber, SwitchesEveryRecordOfTheUserVisibleLine)
 {
     const auto net = LoadFixture("branches");
     ASSERT_TRUE(net);
-    net->lineState[1] = LINE_RUNNING;
+    net->lineState[1] = kLineRunning;
     ToggleLineNumber(*net, 2);
-    EXPECT_EQ(net->lineState[0], LINE_EXCLUDED);
-    EXPECT_EQ(net->lineState[1], LINE_EXCLUDED);
-    EXPECT_EQ(net->lineState[2], LINE_EXCLUDED);
+    EXPECT_EQ(net->lineState[0], kLineExcluded);
+    EXPECT_EQ(net->lineState[1], kLineExcluded);
+    EXPECT_EQ(net->lineState[2], kLineExcluded);
     ToggleLineNumber(*net, 0);
     for (int l = 0; l < 3; ++l)
-        EXPECT_EQ(net->lineState[l], LINE_NOT_RUNNING);
+        EXPECT_EQ(net->lineState[l], kLineNotRunning);
     // Every record of the excluded line is avoided: P and R are served by line 7 only.
     ToggleLineNumber(*net, 1);
     const test::Outcome o = Ask{*net}("P", "R");

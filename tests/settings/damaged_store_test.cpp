@@ -26,7 +26,7 @@ Settings EverySettingSet()
     settings.languageName = QStringLiteral("German");
     settings.fontFaceName = QStringLiteral("Liberation Sans");
     settings.siteFilter = QStringLiteral("Free entry");
-    settings.options.optionFlags = OPT_AUTO_FILL;
+    settings.options.optionFlags = kOptAutoFill;
     settings.zoom = 2;
     return settings;
 }

@@ -106,7 +106,7 @@ protected:
         network->lineCount = uint16_t(lineCount);
         network->creationDate = version;
         for (int i = 0; i < lineCount; ++i) {
-            network->lineState[size_t(i)] = i % 2 ? LINE_EXCLUDED : LINE_RUNNING;
+            network->lineState[size_t(i)] = i % 2 ? kLineExcluded : kLineRunning;
         }
         network->groupState.fill(19);
         network->groupState[2] = 7;

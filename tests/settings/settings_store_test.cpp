@@ -27,7 +27,7 @@ TEST_F(SettingsStoreTest, FirstStartGivesEveryDefaultAndWritesNothing)
     EXPECT_EQ(read.languageName, QStringLiteral("English"));
     EXPECT_EQ(read.fontFaceName, QString());
     EXPECT_EQ(read.siteFilter, QStringLiteral("No entry fee"));
-    EXPECT_EQ(read.options.optionFlags, OPT_STATISTICS | OPT_CLEAR_RESETS_TIME);
+    EXPECT_EQ(read.options.optionFlags, kOptStatistics | kOptClearResetsTime);
     EXPECT_EQ(read.options.dayHour, 0x48);
     EXPECT_EQ(read.options.hour(), 9);
     EXPECT_EQ(read.options.day(), 0);
@@ -177,9 +177,9 @@ TEST_F(SettingsStoreTest, ThreeLinesGiveThreeBytesAndTheWholeVersion)
 {
     auto network = MakeNetwork(3, 0xA1B2C3D4);
     network->lineState = {};
-    network->lineState[0] = LINE_RUNNING;
-    network->lineState[1] = LINE_EXCLUDED;
-    network->lineState[2] = LINE_NOT_RUNNING;
+    network->lineState[0] = kLineRunning;
+    network->lineState[1] = kLineExcluded;
+    network->lineState[2] = kLineNotRunning;
     ASSERT_TRUE(Shown(WriteSettings(Settings{}, *network, {})));
 
     EXPECT_EQ(StoredValue("Current Database Lines").toByteArray(), Bytes({3, 0, 1}));
@@ -217,7 +217,7 @@ TEST_F(SettingsStoreTest, RoundTripOfEveryValue)
     written.fontFaceName = QStringLiteral("Noto Sans");
     written.siteFilter = QStringLiteral("Musée; \"free\" = yes");
     written.options.reserved = {0xFF, 0, 1, 2, 0x80, 0x7F, 0, 9};
-    written.options.optionFlags = OPT_AUTO_FILL | OPT_FEWEST_CONNECTIONS | 0x40;
+    written.options.optionFlags = kOptAutoFill | kOptFewestConnections | 0x40;
     written.options.setDayHour(6, 23);
     written.options.reservedTail = {0xAB, 0xCD};
     written.codePage = QStringLiteral("windows-1251");
@@ -305,38 +305,38 @@ TEST(SavedFilters, RestoredOnlyForTheSameVersion)
     settings.savedNetworkVersion = 77;
     settings.savedGroupFilter.fill(7);
     settings.savedLineCount = 2;  // saved for fewer lines than the network now has
-    settings.savedLineFilter[0] = LINE_EXCLUDED;
-    settings.savedLineFilter[1] = LINE_EXCLUDED;
+    settings.savedLineFilter[0] = kLineExcluded;
+    settings.savedLineFilter[1] = kLineExcluded;
 
     auto other = std::make_unique<Network>();
     other->creationDate = 78;
     other->lineCount = 3;
-    other->lineState.fill(LINE_NOT_RUNNING);
+    other->lineState.fill(kLineNotRunning);
     other->groupState.fill(19);
     EXPECT_FALSE(RestoreSavedFilters(settings, *other));
-    EXPECT_EQ(other->lineState[0], LINE_NOT_RUNNING);
+    EXPECT_EQ(other->lineState[0], kLineNotRunning);
     EXPECT_EQ(other->groupState[0], 19);
 
     auto same = std::make_unique<Network>();
     same->creationDate = 77;
     same->lineCount = 3;
-    same->lineState.fill(LINE_NOT_RUNNING);
+    same->lineState.fill(kLineNotRunning);
     EXPECT_TRUE(RestoreSavedFilters(settings, *same));
     EXPECT_EQ(same->groupState, settings.savedGroupFilter);
-    EXPECT_EQ(same->lineState[0], LINE_EXCLUDED);
-    EXPECT_EQ(same->lineState[1], LINE_EXCLUDED);
-    EXPECT_EQ(same->lineState[2], LINE_NOT_RUNNING);  // not covered: stays as loaded
+    EXPECT_EQ(same->lineState[0], kLineExcluded);
+    EXPECT_EQ(same->lineState[1], kLineExcluded);
+    EXPECT_EQ(same->lineState[2], kLineNotRunning);  // not covered: stays as loaded
 }
 
 TEST_F(SettingsStoreTest, CliReadsWithoutApplyingWritingOrReporting)
 {
     StoreValues({{"Language", QStringLiteral("French")},
-                 {"Option", Bytes({0, 0, 0, 0, 0, 0, 0, 0, OPT_FEWEST_CONNECTIONS, 0, 0, 0})}});
+                 {"Option", Bytes({0, 0, 0, 0, 0, 0, 0, 0, kOptFewestConnections, 0, 0, 0})}});
     const QByteArray before = RawFile();
     QString problem;
     const Settings read = LoadSettingsForCli(&problem);
     EXPECT_EQ(read.languageName, QStringLiteral("French"));
-    EXPECT_EQ(read.options.optionFlags, OPT_FEWEST_CONNECTIONS);
+    EXPECT_EQ(read.options.optionFlags, kOptFewestConnections);
     EXPECT_TRUE(problem.isEmpty());
     EXPECT_EQ(LanguageName(), QStringLiteral("English"));
     EXPECT_EQ(RawFile(), before);

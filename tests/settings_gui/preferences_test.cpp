@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         SetLanguageName(QStringLiteral("English"));
-        settings.options.optionFlags = OPT_STATISTICS | OPT_AUTO_FILL | 0x30;
+        settings.options.optionFlags = kOptStatistics | kOptAutoFill | 0x30;
         settings.fontFaceName = QStringLiteral("Serif Two");
         settings.languageName = QStringLiteral("French");
         settings.siteFilter = QStringLiteral("free entry");
@@ -63,7 +63,7 @@ TEST_F(PreferencesTest, ShowsTheSettingsInTheChosenLanguage)
     Run([&](Dialog& dialog) {
         EXPECT_EQ(dialog.ItemText(kStatisticsBox), LookupText(4));
         EXPECT_EQ(dialog.ItemText(kSiteFilterCaption), LookupText(32831));
-        EXPECT_EQ(dialog.Bar().ButtonLabel(kCommandPreferencesCancel), LookupText(32848));
+        EXPECT_EQ(dialog.Bar().ButtonLabel(kCmdPreferencesCancel), LookupText(32848));
         EXPECT_TRUE(dialog.IsChecked(kStatisticsBox));
         EXPECT_FALSE(dialog.IsChecked(kClearResetsTimeBox));
         EXPECT_TRUE(dialog.IsChecked(kAutoFillBox));
@@ -76,7 +76,7 @@ TEST_F(PreferencesTest, ShowsTheSettingsInTheChosenLanguage)
         EXPECT_EQ(languages.Count(), 29);
         EXPECT_EQ(languages.SelectedText(), "French");
         EXPECT_EQ(dialog.ItemText(kSiteFilterEdit), "free entry");
-        dialog.SendCommand(kCommandPreferencesCancel);
+        dialog.SendCommand(kCmdPreferencesCancel);
     });
 }
 
@@ -146,7 +146,7 @@ TEST_F(PreferencesTest, OptionLabelsShowWholeInEveryLanguageAndTheBoxesFollowThe
                         }
                     }
                 }
-                dialog.SendCommand(kCommandPreferencesCancel);
+                dialog.SendCommand(kCmdPreferencesCancel);
             });
         }
     }
@@ -158,11 +158,10 @@ TEST_F(PreferencesTest, OptionLabelsShowWholeInEveryLanguageAndTheBoxesFollowThe
 TEST_F(PreferencesTest, OkWithoutChangesClearsOnlyTheBitsThatCarryNoOption)
 {
     const Settings before = settings;
-    EXPECT_EQ(
-        Run([](Dialog& dialog) { DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk); }),
-        1);
+    EXPECT_EQ(Run([](Dialog& dialog) { DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk); }),
+              1);
     Settings expected = before;
-    expected.options.optionFlags = OPT_STATISTICS | OPT_AUTO_FILL;
+    expected.options.optionFlags = kOptStatistics | kOptAutoFill;
     EXPECT_EQ(settings, expected);
     EXPECT_EQ(applied, 1);
     EXPECT_EQ(LanguageName(), "French");
@@ -176,9 +175,9 @@ TEST_F(PreferencesTest, CancelChangesNothingWhatEverWasChosen)
                   dialog.Spin(kLanguageList).SelectPrefix("Hebrew");
                   dialog.Spin(kFontList).SelectPrefix("Sans");
                   DialogHarness::Type(dialog, kSiteFilterEdit, "x");
-                  DialogHarness::ClickBarButton(dialog, kCommandPreferencesCancel);
+                  DialogHarness::ClickBarButton(dialog, kCmdPreferencesCancel);
               }),
-              kCommandPreferencesCancel);
+              kCmdPreferencesCancel);
     EXPECT_EQ(settings, before);
     EXPECT_EQ(applied, 0);
     EXPECT_EQ(LanguageName(), "English");
@@ -196,7 +195,7 @@ TEST_F(PreferencesTest, TheKeysConfirmOrCancelFromTheFilter)
     for (const Case& c :
          {Case{Qt::Key_Return, Qt::NoModifier, 1}, Case{Qt::Key_Return, Qt::ControlModifier, 1},
           Case{Qt::Key_F1, Qt::NoModifier, 1},
-          Case{Qt::Key_F2, Qt::NoModifier, kCommandPreferencesCancel}}) {
+          Case{Qt::Key_F2, Qt::NoModifier, kCmdPreferencesCancel}}) {
         settings.siteFilter = QStringLiteral("free entry");
         applied = 0;
         PreferencesSetup setup;
@@ -233,10 +232,10 @@ TEST_F(PreferencesTest, OkTakesTheBoxesTheFontCutToItsFieldTheLanguageAndTheFilt
         EXPECT_GE(dialog.Spin(kFontList).SelectPrefix("A Font"), 0);
         EXPECT_GE(dialog.Spin(kLanguageList).SelectPrefix("Hebrew"), 0);
         dialog.SetItemText(kSiteFilterEdit, "museum");
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(settings.options.optionFlags,
-              OPT_CLEAR_RESETS_TIME | OPT_AUTO_FILL | OPT_FEWEST_CONNECTIONS);
+              kOptClearResetsTime | kOptAutoFill | kOptFewestConnections);
     EXPECT_EQ(settings.fontFaceName, kLongFace.left(31));
     EXPECT_EQ(settings.languageName, "Hebrew");
     EXPECT_EQ(LanguageName(), "Hebrew");
@@ -250,7 +249,7 @@ TEST_F(PreferencesTest, AFaceThatIsNotInstalledIsKept)
     settings.fontFaceName = QStringLiteral("Gone Face");
     Run([](Dialog& dialog) {
         EXPECT_EQ(dialog.Spin(kFontList).SelectedText(), "");
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(settings.fontFaceName, "Gone Face");
 }
@@ -263,7 +262,7 @@ TEST_F(PreferencesTest, TheFilterHoldsAtMost255Characters)
         dialog.SetItemText(kSiteFilterEdit, QString());
         DialogHarness::Type(dialog, kSiteFilterEdit, typed);
         EXPECT_EQ(dialog.ItemText(kSiteFilterEdit), typed.left(255));
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(settings.siteFilter, typed.left(255));
 }
@@ -280,7 +279,7 @@ TEST_F(PreferencesTest, AnEmptyFilterKeepsTheStoredOneAtQuit)
     settings = stored;
     Run([](Dialog& dialog) {
         dialog.SetItemText(kSiteFilterEdit, QString());
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(settings.siteFilter, "");
     testing::Shown(WriteSettings(settings, network, {}));
@@ -302,27 +301,27 @@ TEST_F(PreferencesTest, TheQuickerRouteBoxIsAValueOfItsOwnKeptThroughTheStore)
         EXPECT_EQ(dialog.ItemText(kQuickerRouteBox), LookupText(kShowQuickerRouteText));
         EXPECT_FALSE(dialog.IsChecked(kQuickerRouteBox));
         DialogHarness::Click(dialog, kQuickerRouteBox);
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(settings.quickerRoute, 1);
-    EXPECT_EQ(settings.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
+    EXPECT_EQ(settings.options.optionFlags, kOptStatistics | kOptAutoFill);
     testing::Shown(WriteSettings(settings, network, {}));
     Settings next;
     testing::Shown(ReadSettings(next, history));
     EXPECT_EQ(next.quickerRoute, 1);
-    EXPECT_EQ(next.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
+    EXPECT_EQ(next.options.optionFlags, kOptStatistics | kOptAutoFill);
 
     settings = next;
     Run([](Dialog& dialog) {
         EXPECT_TRUE(dialog.IsChecked(kQuickerRouteBox));
         DialogHarness::Click(dialog, kQuickerRouteBox);
-        DialogHarness::ClickBarButton(dialog, kCommandPreferencesOk);
+        DialogHarness::ClickBarButton(dialog, kCmdPreferencesOk);
     });
     EXPECT_EQ(settings.quickerRoute, 0);
     testing::Shown(WriteSettings(settings, network, {}));
     testing::Shown(ReadSettings(next, history));
     EXPECT_EQ(next.quickerRoute, 0);
-    EXPECT_EQ(next.options.optionFlags, OPT_STATISTICS | OPT_AUTO_FILL);
+    EXPECT_EQ(next.options.optionFlags, kOptStatistics | kOptAutoFill);
 }
 
 }  // namespace

@@ -245,13 +245,13 @@ TEST(ViewIcons, HoldsTheFixedPicturesThenTheDiscsThenTheTracks)
         const ViewIcons icons = MakeViewIcons(*network);
         ASSERT_EQ(icons.count(), 19 + 2 * n);
         EXPECT_EQ(icons.firstTrackIcon, 19 + n);
-        for (int i = 0; i < firstLineIcon; ++i) {
+        for (int i = 0; i < kFirstLineIcon; ++i) {
             EXPECT_EQ(icons.images[size_t(i)], LoadPicture(kViewIconResources[size_t(i)]))
                 << "icon " << i;
         }
         for (int line = 0; line < n; ++line) {
             const QRgb colour = qRgb(lines[line].red, lines[line].green, lines[line].blue);
-            ExpectPicture(icons.images[size_t(firstLineIcon + line)], kDiscArt, colour);
+            ExpectPicture(icons.images[size_t(kFirstLineIcon + line)], kDiscArt, colour);
             ExpectPicture(icons.images[size_t(icons.firstTrackIcon + line)], kTrackArt, colour);
         }
     }
@@ -307,8 +307,8 @@ TEST(ViewIcons, KeepsTheIndicesWhenAFixedPictureIsMissing)
     const ViewIcons icons =
         MakeViewIcons(*network, [](int id) { return id == 135 ? QImage() : LoadPicture(id); });
     ASSERT_EQ(icons.count(), 21);
-    EXPECT_TRUE(AllWhite(icons.images[ICON_SITE_STATION]));
-    EXPECT_EQ(icons.images[ICON_RAIL], LoadPicture(257));
+    EXPECT_TRUE(AllWhite(icons.images[kIconSiteStation]));
+    EXPECT_EQ(icons.images[kIconRail], LoadPicture(257));
     ExpectPicture(icons.images[20], kTrackArt, qRgb(0xE3, 0x00, 0x1B));
 }
 
@@ -394,7 +394,7 @@ TEST(LineStopIcons, HoldTheMarksTheEmptyPictureAndTheGroupPictures)
         SCOPED_TRACE(d);
         const QImage& stop = icons.images[size_t(kStopIconGroupFirst + d)];
         ASSERT_EQ(stop.size(), QSize(16, 17));
-        EXPECT_EQ(stop.copy(0, 0, 16, 16), view.images[size_t(ICON_GROUP_FIRST + d)]);
+        EXPECT_EQ(stop.copy(0, 0, 16, 16), view.images[size_t(kIconGroupFirst + d)]);
         EXPECT_TRUE(AllWhite(stop.copy(0, 16, 16, 1)));
     }
     // The interchange variant of each mark adds to it and takes nothing away.

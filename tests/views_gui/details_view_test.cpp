@@ -42,7 +42,7 @@ std::vector<Row> Rows(const Dialog& view, int list)
     std::vector<Row> result;
     for (int r = 0; r < rows.RowCount(); ++r) {
         const QString text = rows.RowText(r);
-        if (r > 0 && rows.RowIcon(r) == ICON_NONE && rows.RowIcon(r - 1) == ICON_NONE &&
+        if (r > 0 && rows.RowIcon(r) == kIconNone && rows.RowIcon(r - 1) == kIconNone &&
             rows.RowData(r) == rows.RowData(r - 1) && !text.isEmpty() &&
             !result.back().text.isEmpty()) {
             result.back().text += " " + text;
@@ -65,7 +65,7 @@ int RowOf(const Dialog& view, int list, const QString& text)
 
 int Disc(int lineNumber)
 {
-    return firstLineIcon + lineNumber;
+    return kFirstLineIcon + lineNumber;
 }
 
 class DetailsViewTest : public ::testing::Test {
@@ -105,9 +105,9 @@ TEST_F(DetailsViewTest, AStationShowsItsPlacesItselfAndItsLines)
     // The places text is split at ";" (read back joined) and wrapped; the station and its
     // lines follow.
     const std::vector<Row> expected = {
-        {"Grand Opéra de Valmont (1874) guided tours daily at 11:00 and 15:00", ICON_NONE},
-        {"", ICON_NONE},
-        {"Opéra", ICON_STATION},
+        {"Grand Opéra de Valmont (1874) guided tours daily at 11:00 and 15:00", kIconNone},
+        {"", kIconNone},
+        {"Opéra", kIconStation},
         {"M1", Disc(0)},
         {"M4", Disc(3)},
         {"T2", Disc(5)},
@@ -120,7 +120,7 @@ TEST_F(DetailsViewTest, AStationWithLimitedHoursStartsWithThatRow)
 {
     const std::vector<Row> rows = DetailsOf("Stade*");
     ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0], (Row{"(limited operating hours)", ICON_NONE}));
+    EXPECT_EQ(rows[0], (Row{"(limited operating hours)", kIconNone}));
     EXPECT_NE(DetailsOf("Opéra")[0].text, "(limited operating hours)");
 }
 
@@ -130,25 +130,25 @@ TEST_F(DetailsViewTest, AStationWithLimitedHoursStartsWithThatRow)
 TEST_F(DetailsViewTest, APlaceReachedOnFootShowsWhereOneWalksAndFromWhere)
 {
     const std::vector<Row> castle = {
-        {"The counts' castle above the city gardens and ramparts", ICON_NONE},
-        {"", ICON_NONE},
-        {"Musée des Beaux-Arts", ICON_STATION},
-        {"Belvédère", ICON_STATION},
+        {"The counts' castle above the city gardens and ramparts", kIconNone},
+        {"", kIconNone},
+        {"Musée des Beaux-Arts", kIconStation},
+        {"Belvédère", kIconStation},
         {"M4", Disc(3)},
         {"T1", Disc(4)},
-        {"Château de Valmont", ICON_SITE_STATION},
-        {"Stade*", ICON_SITE_STATION},
+        {"Château de Valmont", kIconSiteStation},
+        {"Stade*", kIconSiteStation},
     };
     EXPECT_EQ(DetailsOf("Château de Valmont"), castle);
     const std::vector<Row> belvedere = {
         {"T1", Disc(4)},
-        {"Château de Valmont", ICON_SITE_STATION},
-        {"Stade*", ICON_SITE_STATION},
+        {"Château de Valmont", kIconSiteStation},
+        {"Stade*", kIconSiteStation},
     };
     EXPECT_EQ(DetailsOf("Belvédère"), belvedere);
     // A filter the castle's text matches draws its star red.
     main->siteFilter = "RAMPARTS";
-    EXPECT_EQ(DetailsOf("Belvédère")[1], (Row{"Château de Valmont", ICON_SITE_STATION_MATCH}));
+    EXPECT_EQ(DetailsOf("Belvédère")[1], (Row{"Château de Valmont", kIconSiteStationMatch}));
 }
 
 // S is on both branches of line A and on two lines both named B.
@@ -265,37 +265,37 @@ TEST_F(DetailsViewTest, RowsLeadToTheLineTheStationOrTheField)
         const platform::ListView list = view.List(kDetailsList);
         // A text row qualifies for nothing.
         ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, 0));
-        ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions));
+        ASSERT_TRUE(DialogHarness::PeekMenu(view, kCmdViewOptions));
         for (const ShownMenuItem& item : DialogHarness::LastMenu())
             EXPECT_FALSE(item.enabled) << item.label.toStdString();
         // Close/Open on a line row excludes it here and now; again includes it.
         const int t1 = RowOf(view, kDetailsList, "T1");
         ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, t1));
-        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
-        EXPECT_EQ(list.RowIcon(t1), ICON_EXCLUDED);
-        EXPECT_EQ(network->lineState[6], LINE_EXCLUDED);
-        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCloseOpen));
+        EXPECT_EQ(list.RowIcon(t1), kIconExcluded);
+        EXPECT_EQ(network->lineState[6], kLineExcluded);
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCloseOpen));
         EXPECT_EQ(list.RowIcon(t1), Disc(4));
         // Details of a walk's destination opens that station.
         ASSERT_TRUE(
             DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Belvédère")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Belvédère");
         ASSERT_TRUE(DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "T1")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "T1");
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList,
                                             RowOf(view, kLineDetailsList, "Belvédère")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_TRUE(
             DialogHarness::ClickRow(view, kDetailsList, RowOf(view, kDetailsList, "Stade*")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationSelect));
     });
     RunViewChain(host, ViewKind::Details);
     EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kDetailsDialog, kDetailsDialog,
@@ -313,7 +313,7 @@ TEST_F(DetailsViewTest, TheStopsOfARideThroughAThroughConnectionIncludeThoseBefo
     int rideRow = -1;
     harness.AnswerNextDialog([&](Dialog& view) {
         const platform::ListView list = view.List(kRouteResultList);
-        const int tracks = firstLineIcon + network->lineNumberCount;
+        const int tracks = kFirstLineIcon + network->lineNumberCount;
         for (int r = 0; r < list.RowCount() && list.RowText(r) != ""; ++r)
             if (list.RowIcon(r) >= tracks)
                 rideRow = r;
@@ -321,29 +321,29 @@ TEST_F(DetailsViewTest, TheStopsOfARideThroughAThroughConnectionIncludeThoseBefo
         ASSERT_GT(LastRoutes()[0].lastStep, 0) << "the run is two steps";
         // Details of the first station row, the start, show that station.
         int start = 0;
-        while (start < list.RowCount() && list.RowIcon(start) != ICON_STATION)
+        while (start < list.RowCount() && list.RowIcon(start) != kIconStation)
             ++start;
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, start));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Nord-Village");
         view.End(1);
     });
-    RunRouteResultView(host, ROUTE_FORWARD);
+    RunRouteResultView(host, kRouteForward);
 
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, rideRow));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         const std::vector<Row> expected = {
-            {"Nord-Village", ICON_STATION},        {"Les Lilas", ICON_STATION},
-            {"Champ-Fleuri", ICON_STATION},        {"Université", ICON_STATION},
-            {"Cathédrale", ICON_STATION},          {"Hôtel de Ville", ICON_STATION},
-            {"Pont de Pierre", ICON_STATION},      {"Place du Marché", ICON_STATION},
-            {"Carrefour Saint-Luc", ICON_STATION}, {"Clinique Saint-Luc", ICON_STATION},
-            {"Zone d'Activités", ICON_STATION},    {"Aéroport", ICON_STATION},
+            {"Nord-Village", kIconStation},        {"Les Lilas", kIconStation},
+            {"Champ-Fleuri", kIconStation},        {"Université", kIconStation},
+            {"Cathédrale", kIconStation},          {"Hôtel de Ville", kIconStation},
+            {"Pont de Pierre", kIconStation},      {"Place du Marché", kIconStation},
+            {"Carrefour Saint-Luc", kIconStation}, {"Clinique Saint-Luc", kIconStation},
+            {"Zone d'Activités", kIconStation},    {"Aéroport", kIconStation},
         };
         EXPECT_EQ(Rows(view, kDetailsList), expected);
         EXPECT_FALSE(view.IsItemShown(kDetailStationTitleId));
@@ -352,7 +352,7 @@ TEST_F(DetailsViewTest, TheStopsOfARideThroughAThroughConnectionIncludeThoseBefo
         EXPECT_FALSE(TheViewHandOver().rideDetailsPending);
         view.End(1);
     });
-    RunRouteResultView(host, ROUTE_FORWARD);
+    RunRouteResultView(host, kRouteForward);
     EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kRouteResultDialog, kDetailsDialog,
                                                           kRouteResultDialog, kDetailsDialog}));
 }
@@ -364,21 +364,21 @@ TEST_F(DetailsViewTest, TheSitesViewListsEveryPlaceAndSelectsTheCurrentFieldsSta
     host = main->Host();
     harness.AnswerNextDialog([&](Dialog& view) {
         const std::vector<Row> expected = {
-            {"Gare Centrale", ICON_SITE_STATION},
-            {"Hôtel de Ville", ICON_SITE_STATION},
-            {"Opéra", ICON_SITE_STATION},
-            {"Jardin Botanique", ICON_SITE_STATION_MATCH},
-            {"Université", ICON_SITE_STATION},
-            {"Cathédrale", ICON_SITE_STATION},
-            {"Musée des Beaux-Arts", ICON_SITE_STATION},
-            {"Stade*", ICON_SITE_STATION},
-            {"Château de Valmont", ICON_SITE_STATION},
-            {"Plage des Sables", ICON_SITE_STATION},
+            {"Gare Centrale", kIconSiteStation},
+            {"Hôtel de Ville", kIconSiteStation},
+            {"Opéra", kIconSiteStation},
+            {"Jardin Botanique", kIconSiteStationMatch},
+            {"Université", kIconSiteStation},
+            {"Cathédrale", kIconSiteStation},
+            {"Musée des Beaux-Arts", kIconSiteStation},
+            {"Stade*", kIconSiteStation},
+            {"Château de Valmont", kIconSiteStation},
+            {"Plage des Sables", kIconSiteStation},
         };
         EXPECT_EQ(Rows(view, kSitesList), expected);
         EXPECT_EQ(view.List(kSitesList).SelectedRow(), RowOf(view, kSitesList, "Cathédrale"));
-        EXPECT_FALSE(view.Bar().ButtonMenu(kCommandOptions).IsItemEnabled(kCommandCloseOpen));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+        EXPECT_FALSE(view.Bar().ButtonMenu(kCmdViewOptions).IsItemEnabled(kCmdViewCloseOpen));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Cathédrale");
@@ -389,7 +389,7 @@ TEST_F(DetailsViewTest, TheSitesViewListsEveryPlaceAndSelectsTheCurrentFieldsSta
     // With no row selected, Select closes the view and leaves the field as it was.
     harness.AnswerNextDialog([&](Dialog& view) {
         view.List(kSitesList).SelectRow(-1);
-        view.SendCommand(kCommandStationSelect);
+        view.SendCommand(kCmdStationSelect);
         EXPECT_TRUE(view.IsEnded());
     });
     RunViewChain(host, ViewKind::Sites);
@@ -397,7 +397,7 @@ TEST_F(DetailsViewTest, TheSitesViewListsEveryPlaceAndSelectsTheCurrentFieldsSta
 
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kSitesList, RowOf(view, kSitesList, "Stade*")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationSelect));
     });
     RunViewChain(host, ViewKind::Sites);
     // The caret stood after the field's last ";": the name is added as a part of its own.

@@ -55,7 +55,7 @@ int RowOf(const Dialog& view, int list, const QString& text)
 
 int Disc(int lineNumber)
 {
-    return firstLineIcon + lineNumber;
+    return kFirstLineIcon + lineNumber;
 }
 
 class LinesViewTest : public ::testing::Test {
@@ -89,21 +89,21 @@ TEST_F(LinesViewTest, GroupsThenTheEmptyRowThenOneRowPerLine)
 {
     OpenLines([&](Dialog& view) {
         const std::vector<Row> expected = {
-            {"Métro", ICON_GROUP_FIRST + 0, -1},
-            {"Tramway", ICON_GROUP_FIRST + 1, -2},
-            {"Bus de nuit", ICON_GROUP_FIRST + 2, -3},
-            {"", ICON_NONE, -3},
+            {"Métro", kIconGroupFirst + 0, -1},
+            {"Tramway", kIconGroupFirst + 1, -2},
+            {"Bus de nuit", kIconGroupFirst + 2, -3},
+            {"", kIconNone, -3},
             {"M1", Disc(0), 0},
             {"M2", Disc(1), 1},
             {"M3", Disc(2), 4},
             {"M4", Disc(3), 5},
             {"T1", Disc(4), 6},
             {"T2", Disc(5), 7},
-            {"N1", ICON_NOT_RUNNING, 9},
+            {"N1", kIconNotRunning, 9},
         };
         EXPECT_EQ(Rows(view, kLinesList), expected);
-        EXPECT_EQ(view.Bar().ButtonLabel(kCommandOptions), "Options");
-        EXPECT_EQ(view.Bar().ButtonMenu(kCommandOptions).ItemLabel(kCommandLinesCloseOpen),
+        EXPECT_EQ(view.Bar().ButtonLabel(kCmdViewOptions), "Options");
+        EXPECT_EQ(view.Bar().ButtonMenu(kCmdViewOptions).ItemLabel(kCmdLinesCloseOpen),
                   "2 Close/Open");
         view.End(1);
     });
@@ -124,24 +124,22 @@ TEST_F(LinesViewTest, ExcludingAGroupMarksItAndItsRunningLinesIncludingItRestore
                 before.push_back(list.RowIcon(RowOf(view, kLinesList, line)));
 
             ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, row));
-            ASSERT_TRUE(
-                DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
-            EXPECT_EQ(list.RowIcon(row), ICON_EXCLUDED);
+            ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesCloseOpen));
+            EXPECT_EQ(list.RowIcon(row), kIconExcluded);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int icon = list.RowIcon(RowOf(view, kLinesList, lines[i]));
-                EXPECT_EQ(icon, before[i] == ICON_NOT_RUNNING ? ICON_NOT_RUNNING : ICON_EXCLUDED)
+                EXPECT_EQ(icon, before[i] == kIconNotRunning ? kIconNotRunning : kIconExcluded)
                     << lines[i].toStdString();
             }
-            ASSERT_TRUE(
-                DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+            ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesCloseOpen));
             EXPECT_EQ(list.RowIcon(row), picture);
             for (size_t i = 0; i < lines.size(); ++i)
                 EXPECT_EQ(list.RowIcon(RowOf(view, kLinesList, lines[i])), before[i]);
         }
         // T1 and both T2 records were excluded and are included again; the group bytes tell.
-        EXPECT_EQ(network->groupState[1], firstLineIcon);
+        EXPECT_EQ(network->groupState[1], kFirstLineIcon);
         for (const int record : {6, 7, 8})
-            EXPECT_NE(network->lineState[size_t(record)], LINE_EXCLUDED) << record;
+            EXPECT_NE(network->lineState[size_t(record)], kLineExcluded) << record;
         view.End(1);
     });
 }
@@ -151,19 +149,19 @@ TEST_F(LinesViewTest, ALineThatDoesNotRunNowShowsTheCrossAndCannotBeToggled)
     OpenLines([&](Dialog& view) {
         const int row = RowOf(view, kLinesList, "N1");
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, row));
-        ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions));
+        ASSERT_TRUE(DialogHarness::PeekMenu(view, kCmdViewOptions));
         for (const ShownMenuItem& item : DialogHarness::LastMenu())
             EXPECT_FALSE(item.enabled) << item.label.toStdString();
-        view.SendCommand(kCommandLinesCloseOpen);
-        EXPECT_EQ(network->lineState[9], LINE_NOT_RUNNING);
-        EXPECT_EQ(view.List(kLinesList).RowIcon(row), ICON_NOT_RUNNING);
-        view.SendCommand(kCommandLinesDetails);
+        view.SendCommand(kCmdLinesCloseOpen);
+        EXPECT_EQ(network->lineState[9], kLineNotRunning);
+        EXPECT_EQ(view.List(kLinesList).RowIcon(row), kIconNotRunning);
+        view.SendCommand(kCmdLinesDetails);
         EXPECT_FALSE(view.IsEnded());
         view.End(1);
     });
     // Excluded and not running: still the cross.
     ToggleLineNumber(*network, 9);
-    EXPECT_EQ(LineIconState(*network, 6, main->period), ICON_NOT_RUNNING);
+    EXPECT_EQ(LineIconState(*network, 6, main->period), kIconNotRunning);
 }
 
 // Port-Ouest to Valmont-Est is one ride on M1; with M1 closed the answer takes the tram.
@@ -173,15 +171,15 @@ TEST_F(LinesViewTest, AClosedLineIsSeenByTheDetailsViewAndTheNextRouteRequest)
     main->arrival = "Valmont-Est;";
     OpenLines([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, RowOf(view, kLinesList, "M1")));
-        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
-        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), ICON_EXCLUDED);
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesCloseOpen));
+        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), kIconExcluded);
         view.End(1);
     });
-    EXPECT_EQ(network->lineState[0], LINE_EXCLUDED);
+    EXPECT_EQ(network->lineState[0], kLineExcluded);
 
     TheViewHandOver().detailsStationName = "Port-Ouest";
     harness.AnswerNextDialog([&](Dialog& view) {
-        EXPECT_EQ(view.List(kDetailsList).RowIcon(RowOf(view, kDetailsList, "M1")), ICON_EXCLUDED);
+        EXPECT_EQ(view.List(kDetailsList).RowIcon(RowOf(view, kDetailsList, "M1")), kIconExcluded);
         EXPECT_EQ(view.List(kDetailsList).RowIcon(RowOf(view, kDetailsList, "T1")), Disc(4));
         view.End(1);
     });
@@ -194,7 +192,7 @@ TEST_F(LinesViewTest, AClosedLineIsSeenByTheDetailsViewAndTheNextRouteRequest)
         EXPECT_GE(RowOf(view, kRouteResultList, "Take T1"), 0);
         view.End(1);
     });
-    RunRouteResultView(host, ROUTE_FORWARD);
+    RunRouteResultView(host, kRouteForward);
     EXPECT_EQ(harness.StartedDialogs(),
               (std::vector<int>{kLinesDialog, kDetailsDialog, kRouteResultDialog}));
 }
@@ -207,19 +205,19 @@ TEST_F(LinesViewTest, CloseOpenInTheRouteResultIsSeenInTheLinesView)
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList,
                                             RowOf(view, kRouteResultList, "Take M1")));
-        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCloseOpen));
     });
     harness.AnswerNextDialog([&](Dialog& view) { view.End(1); });
-    RunRouteResultView(host, ROUTE_FORWARD);
+    RunRouteResultView(host, kRouteForward);
     OpenLines([&](Dialog& view) {
-        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), ICON_EXCLUDED);
+        EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), kIconExcluded);
         // Included again here, the next request may ride it.
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, RowOf(view, kLinesList, "M1")));
-        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesCloseOpen));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesCloseOpen));
         EXPECT_EQ(view.List(kLinesList).RowIcon(RowOf(view, kLinesList, "M1")), Disc(0));
         view.End(1);
     });
-    EXPECT_EQ(network->lineState[0], LINE_NOT_RUNNING);
+    EXPECT_EQ(network->lineState[0], kLineNotRunning);
 }
 
 TEST_F(LinesViewTest, AGroupPictureIsTheSameBitmapInBothViews)
@@ -228,7 +226,7 @@ TEST_F(LinesViewTest, AGroupPictureIsTheSameBitmapInBothViews)
     const platform::SharedImageList stopIcons = LineStopIconList();
     ASSERT_TRUE(viewIcons && stopIcons);
     for (int d = 0; d < kGroupPictureCount; ++d) {
-        const QImage shared = viewIcons->Image(ICON_GROUP_FIRST + d);
+        const QImage shared = viewIcons->Image(kIconGroupFirst + d);
         const QImage diagram = stopIcons->Image(kStopIconGroupFirst + d);
         ASSERT_EQ(diagram.height(), 17) << d;
         EXPECT_EQ(diagram.copy(0, 0, 16, 16), shared) << d;
@@ -247,7 +245,7 @@ TEST_F(LinesViewTest, DetailsOfALineOpenItsDiagramUnderABandInItsColour)
 {
     OpenLines([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, RowOf(view, kLinesList, "T2")));
-        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesDetails));
+        ASSERT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         // The one-way pair: the stops both directions serve with marks on both sides, in the
@@ -267,8 +265,8 @@ TEST_F(LinesViewTest, DetailsOfALineOpenItsDiagramUnderABandInItsColour)
         EXPECT_EQ(Rows(view, kLineDetailsList), expected);
         EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "T2");
         EXPECT_EQ(TheViewHandOver().viewSelection, 7);
-        const platform::Menu menu = view.Bar().ButtonMenu(kCommandOptions);
-        EXPECT_FALSE(menu.IsItemEnabled(kCommandCloseOpen));
+        const platform::Menu menu = view.Bar().ButtonMenu(kCmdViewOptions);
+        EXPECT_FALSE(menu.IsItemEnabled(kCmdViewCloseOpen));
 
         // The band: T2's purple with white text.
         const QImage shot = DialogHarness::Grab();
@@ -296,16 +294,16 @@ TEST_F(LinesViewTest, SelectPutsTheStopIntoTheCurrentFieldDetailsOpensIt)
         // Group and information rows qualify for nothing.
         for (const int row : {0, 1}) {
             ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList, row));
-            ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions));
+            ASSERT_TRUE(DialogHarness::PeekMenu(view, kCmdViewOptions));
             for (const ShownMenuItem& item : DialogHarness::LastMenu())
                 EXPECT_FALSE(item.enabled) << row << " " << item.label.toStdString();
-            view.SendCommand(kCommandStationSelect);
-            view.SendCommand(kCommandStationDetails);
+            view.SendCommand(kCmdStationSelect);
+            view.SendCommand(kCmdStationDetails);
             EXPECT_FALSE(view.IsEnded());
         }
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList,
                                             RowOf(view, kLineDetailsList, "Opéra")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(view.ItemText(kDetailStationTitleId), "Opéra");
@@ -315,7 +313,7 @@ TEST_F(LinesViewTest, SelectPutsTheStopIntoTheCurrentFieldDetailsOpensIt)
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kLineDetailsList,
                                             RowOf(view, kLineDetailsList, "Beaulieu")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandStationSelect));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdStationSelect));
     });
     RunViewChain(host, ViewKind::LineDetails);
     EXPECT_EQ(main->arrival, "Beaulieu;");
@@ -348,7 +346,7 @@ TEST(LinesWithoutGroups, LineRowsStartAtRowZeroTheJunctionIsListedOnceTheFirstRo
     harness.AnswerNextDialog([&](Dialog& view) {
         const std::vector<Row> expected = {{"A", Disc(0), 0}, {"B", Disc(1), 2}};
         EXPECT_EQ(Rows(view, kLinesList), expected);
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandLinesDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdLinesDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         const std::vector<Row> expected = {{"P", kStopIconFirst, 0},
@@ -358,7 +356,7 @@ TEST(LinesWithoutGroups, LineRowsStartAtRowZeroTheJunctionIsListedOnceTheFirstRo
         EXPECT_EQ(Rows(view, kLineDetailsList), expected);
         // The first row is a stop, and still Details does nothing on it.
         ASSERT_EQ(view.List(kLineDetailsList).SelectedRow(), 0);
-        view.SendCommand(kCommandStationDetails);
+        view.SendCommand(kCmdStationDetails);
         EXPECT_FALSE(view.IsEnded());
         view.End(1);
     });

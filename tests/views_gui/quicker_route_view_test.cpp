@@ -70,7 +70,7 @@ protected:
         });
         RouteViewHost host = main->Host();
         host.quickerRoute = quicker;
-        RunRouteResultView(host, ROUTE_FORWARD);
+        RunRouteResultView(host, kRouteForward);
         shown.transcript = main->hiddenEdit;
         return shown;
     }
@@ -117,7 +117,7 @@ TEST_F(QuickerRouteViewTest, NothingIsAddedWhereTheShortestIsAsQuick)
 
 TEST_F(QuickerRouteViewTest, DetailsOnOneOfItsRidesListItsStops)
 {
-    const int tracks = firstLineIcon + network->lineNumberCount;
+    const int tracks = kFirstLineIcon + network->lineNumberCount;
     harness.AnswerNextDialog([&](Dialog& view) {
         const platform::ListView list = view.List(kRouteResultList);
         // The third ride of the quicker route: L3 from C to D.
@@ -129,7 +129,7 @@ TEST_F(QuickerRouteViewTest, DetailsOnOneOfItsRidesListItsStops)
         }
         ASSERT_GE(row, 0);
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, row));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandDetails));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewDetails));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         const platform::ListView list = view.List(kDetailsList);
@@ -143,7 +143,7 @@ TEST_F(QuickerRouteViewTest, DetailsOnOneOfItsRidesListItsStops)
     });
     RouteViewHost host = main->Host();
     host.quickerRoute = true;
-    RunRouteResultView(host, ROUTE_FORWARD);
+    RunRouteResultView(host, kRouteForward);
     EXPECT_EQ(harness.StartedDialogs(), (std::vector<int>{kRouteResultDialog, kDetailsDialog}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(QuickerRouteViewTest, CloseOpenOnOneOfItsLinesComputesAgainWithoutIt)
         }
         ASSERT_GE(row, 0);
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, row));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCloseOpen));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         // Without L3 the quicker route rides the slow line from C to D instead (10 + 18 + 10 +
@@ -180,8 +180,8 @@ TEST_F(QuickerRouteViewTest, CloseOpenOnOneOfItsLinesComputesAgainWithoutIt)
     });
     RouteViewHost host = main->Host();
     host.quickerRoute = true;
-    RunRouteResultView(host, ROUTE_FORWARD);
-    EXPECT_EQ(network->lineState[3], LINE_EXCLUDED);
+    RunRouteResultView(host, kRouteForward);
+    EXPECT_EQ(network->lineState[3], kLineExcluded);
     EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
 }
 
@@ -216,7 +216,7 @@ TEST_F(QuickerRouteViewTest, EscapeWhileItIsSoughtStopsTheRequestWithoutAView)
     });
     RouteViewHost host = main->Host();
     host.quickerRoute = true;
-    const int result = RunRouteResultView(host, ROUTE_FORWARD);
+    const int result = RunRouteResultView(host, kRouteForward);
     SetWorkStartForTests({});
     EXPECT_EQ(works, 2);
     EXPECT_EQ(result, 1);

@@ -79,8 +79,8 @@ QString FirstRouteEnds(const Dialog& view)
     for (const Item& item : items) {
         if (item.icon == 2 && !start.isEmpty())
             break;
-        if (item.icon == ICON_WALK || item.icon == ICON_STATION || item.icon == ICON_SITE_STATION ||
-            item.icon == ICON_SITE_STATION_MATCH) {
+        if (item.icon == kIconWalk || item.icon == kIconStation || item.icon == kIconSiteStation ||
+            item.icon == kIconSiteStationMatch) {
             (start.isEmpty() ? start : end) = item.text;
         }
     }
@@ -98,7 +98,7 @@ protected:
         main->arrival = QStringLiteral("Musée des Beaux-Arts;");
     }
 
-    int Go(int direction = ROUTE_FORWARD)
+    int Go(int direction = kRouteForward)
     {
         main->direction = direction;
         return RunRouteResultView(main->Host(), direction);
@@ -112,7 +112,7 @@ protected:
 
 TEST_F(RouteResultViewTest, ListsBothRoutesWithTheLineDiscsAndTracks)
 {
-    const int tracks = firstLineIcon + network->lineNumberCount;  // 7 user-visible lines
+    const int tracks = kFirstLineIcon + network->lineNumberCount;  // 7 user-visible lines
     ASSERT_EQ(tracks, 26);
     // The headings are wrapped at 120 pixels as measured in DejaVu Sans, 14 pixels.
     ASSERT_EQ(QFontInfo(*main->Host().normalFont).family(), "DejaVu Sans");
@@ -122,18 +122,18 @@ TEST_F(RouteResultViewTest, ListsBothRoutesWithTheLineDiscsAndTracks)
         // and the museum (28) have places of interest. Ride rows carry route × 128 + step.
         const std::vector<Item> expected = {
             {2, 0, "Shortest route 7 station(s) - 1 connection(s) Time about 14 min"},
-            {ICON_STATION, 0, "At Port-Ouest"},
-            {firstLineIcon + 0, 0, "Take M1"},
+            {kIconStation, 0, "At Port-Ouest"},
+            {kFirstLineIcon + 0, 0, "Take M1"},
             {tracks + 0, 0, "Direction Valmont-Est (eastbound)"},
-            {ICON_SITE_STATION, 5, "Connect at Opéra"},
-            {firstLineIcon + 3, 5, "Take M4"},
+            {kIconSiteStation, 5, "Connect at Opéra"},
+            {kFirstLineIcon + 3, 5, "Take M4"},
             {tracks + 3, 1, "Direction Stade*"},
-            {ICON_SITE_STATION, 28, "Get off at Musée des Beaux-Arts"},
+            {kIconSiteStation, 28, "Get off at Musée des Beaux-Arts"},
             {2, 0, "Fewest connections 7 station(s) - 0 connection(s) Time about 17 min"},
-            {ICON_STATION, 0, "At Port-Ouest"},
-            {firstLineIcon + 4, 6, "Take T1"},
+            {kIconStation, 0, "At Port-Ouest"},
+            {kFirstLineIcon + 4, 6, "Take T1"},
             {tracks + 4, 128, "Direction Valmont-Est"},
-            {ICON_SITE_STATION, 28, "Get off at Musée des Beaux-Arts"},
+            {kIconSiteStation, 28, "Get off at Musée des Beaux-Arts"},
         };
         EXPECT_EQ(Items(view), expected);
 
@@ -149,16 +149,16 @@ TEST_F(RouteResultViewTest, ListsBothRoutesWithTheLineDiscsAndTracks)
         // The rows draw from the shared list: its discs and tracks have the lines' colours.
         const platform::SharedImageList images = list.GetImageList();
         ASSERT_TRUE(images);
-        EXPECT_EQ(images->Count(), firstLineIcon + 2 * network->lineNumberCount);
+        EXPECT_EQ(images->Count(), kFirstLineIcon + 2 * network->lineNumberCount);
         for (const int line : {0, 5, 6}) {
             const LineColour c = LineColours(*network, line);
             const QColor colour(c.red, c.green, c.blue);
             const int n = network->lines[static_cast<size_t>(line)].lineNumber;
-            EXPECT_EQ(images->Image(firstLineIcon + n).pixelColor(7, 7), colour) << line;
+            EXPECT_EQ(images->Image(kFirstLineIcon + n).pixelColor(7, 7), colour) << line;
             EXPECT_EQ(images->Image(tracks + n).pixelColor(2, 0), colour) << line;
         }
         shot = DialogHarness::Grab();
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
     EXPECT_EQ(Go(), 1);
     EXPECT_EQ(harness.StartedDialogs(), std::vector<int>{kRouteResultDialog});
@@ -192,15 +192,15 @@ TEST_F(RouteResultViewTest, BackTwiceComputesTheReturnTripThenTheForwardTripAgai
 {
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(FirstRouteEnds(view), "At Port-Ouest | Get off at Musée des Beaux-Arts");
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandBack));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewBack));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
-        EXPECT_EQ(main->direction, ROUTE_RETURN);
+        EXPECT_EQ(main->direction, kRouteReturn);
         EXPECT_EQ(FirstRouteEnds(view), "At Musée des Beaux-Arts | Get off at Port-Ouest");
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandBack));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewBack));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
-        EXPECT_EQ(main->direction, ROUTE_FORWARD);
+        EXPECT_EQ(main->direction, kRouteForward);
         EXPECT_EQ(FirstRouteEnds(view), "At Port-Ouest | Get off at Musée des Beaux-Arts");
         view.End(1);
     });
@@ -219,15 +219,15 @@ TEST_F(RouteResultViewTest, SelectOnTheReturnTripWritesTheArrivalFieldAndGoesFor
         EXPECT_EQ(FirstRouteEnds(view), "At Musée des Beaux-Arts | Get off at Port-Ouest");
         ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList,
                                             RowStartingWith(view, "Connect at Opéra")));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandSelect));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewSelect));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(main->arrival, "Opéra;");
-        EXPECT_EQ(main->direction, ROUTE_FORWARD);
+        EXPECT_EQ(main->direction, kRouteForward);
         EXPECT_EQ(FirstRouteEnds(view), "At Port-Ouest | Get off at Opéra");
         view.End(1);
     });
-    Go(ROUTE_RETURN);
+    Go(kRouteReturn);
     EXPECT_EQ(main->departure, "Port-Ouest;");
     EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
     EXPECT_EQ(main->history, (QStringList{"Port-Ouest;", "Opéra;", "Musée des Beaux-Arts;"}));
@@ -236,9 +236,9 @@ TEST_F(RouteResultViewTest, SelectOnTheReturnTripWritesTheArrivalFieldAndGoesFor
 TEST_F(RouteResultViewTest, SelectOnARowThatIsNoStationDoesNothing)
 {
     harness.AnswerNextDialog([&](Dialog& view) {
-        for (const int row : {0, FirstRowWithIcon(view, firstLineIcon)}) {
+        for (const int row : {0, FirstRowWithIcon(view, kFirstLineIcon)}) {
             ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList, row));
-            view.SendCommand(kCommandSelect);
+            view.SendCommand(kCmdViewSelect);
             EXPECT_FALSE(view.IsEnded()) << row;
         }
         view.End(1);
@@ -260,18 +260,18 @@ TEST_F(RouteResultViewTest, AFailedRequestShowsItsBoxAndTheViewNeverAppears)
         const char* box;
         bool remembered;
     } cases[] = {
-        {"", "Opéra;", ROUTE_FORWARD, 9, "Error\nYou did not enter\ndeparture station", false},
-        {"Opéra;", "", ROUTE_FORWARD, 9, "Error\nYou did not enter\narrival station", false},
+        {"", "Opéra;", kRouteForward, 9, "Error\nYou did not enter\ndeparture station", false},
+        {"Opéra;", "", kRouteForward, 9, "Error\nYou did not enter\narrival station", false},
         // The words name the ends of the trip: the way back starts at the arrival field.
-        {"Opéra;", "", ROUTE_RETURN, 9, "Error\nYou did not enter\ndeparture station", false},
-        {"", "Opéra;", ROUTE_RETURN, 9, "Error\nYou did not enter\narrival station", false},
-        {"", "", ROUTE_FORWARD, 9, "Error\nYou did not enter\ndeparture station", false},
-        {"Nowhere", "Opéra;", ROUTE_FORWARD, 9, "Error\nNowhere station\nis unknown", false},
-        {"Opéra;", "Nowhere", ROUTE_FORWARD, 9, "Error\nNowhere station\nis unknown", false},
-        {"Opéra;", "Nowhere", ROUTE_RETURN, 9, "Error\nNowhere station\nis unknown", false},
-        {"Nowhere", "Neither", ROUTE_FORWARD, 9, "Error\nNowhere station\nis unknown", false},
-        {"Nowhere", "", ROUTE_FORWARD, 9, "Error\nYou did not enter\narrival station", false},
-        {"Port-Ouest;", "Opéra;", ROUTE_FORWARD, 3,
+        {"Opéra;", "", kRouteReturn, 9, "Error\nYou did not enter\ndeparture station", false},
+        {"", "Opéra;", kRouteReturn, 9, "Error\nYou did not enter\narrival station", false},
+        {"", "", kRouteForward, 9, "Error\nYou did not enter\ndeparture station", false},
+        {"Nowhere", "Opéra;", kRouteForward, 9, "Error\nNowhere station\nis unknown", false},
+        {"Opéra;", "Nowhere", kRouteForward, 9, "Error\nNowhere station\nis unknown", false},
+        {"Opéra;", "Nowhere", kRouteReturn, 9, "Error\nNowhere station\nis unknown", false},
+        {"Nowhere", "Neither", kRouteForward, 9, "Error\nNowhere station\nis unknown", false},
+        {"Nowhere", "", kRouteForward, 9, "Error\nYou did not enter\narrival station", false},
+        {"Port-Ouest;", "Opéra;", kRouteForward, 3,
          "Error\nThe path could not be computed\nThe arrival station is closed on selected "
          "period",
          true},
@@ -329,7 +329,7 @@ TEST(RouteResultViewLists, AStationListOfMoreThanFiveUsesTheFirstFive)
             EXPECT_EQ(FirstRouteEnds(view), c.start) << c.departure;
             view.End(1);
         });
-        RunRouteResultView(main.Host(), ROUTE_FORWARD);
+        RunRouteResultView(main.Host(), kRouteForward);
     }
     EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
 }
@@ -352,7 +352,7 @@ TEST(RouteResultViewLines, CloseOpenOnABranchedLineAvoidsTheWholeLine)
     const auto network = test::LoadBuilt(kBranchedNetwork);
     ASSERT_TRUE(network);
     ASSERT_EQ(network->lines[0].lineNumber, network->lines[1].lineNumber);
-    const int lineB = firstLineIcon + network->lines[2].lineNumber;
+    const int lineB = kFirstLineIcon + network->lines[2].lineNumber;
     test::TestMainWindow main(*network);
     main.departure = "X;";
     main.arrival = "Z;";
@@ -360,7 +360,7 @@ TEST(RouteResultViewLines, CloseOpenOnABranchedLineAvoidsTheWholeLine)
     auto linesShown = [&](const Dialog& view) {
         std::vector<int32_t> lines;
         for (const Item& item : Items(view))
-            if (item.icon >= firstLineIcon && item.icon < firstLineIcon + 2)
+            if (item.icon >= kFirstLineIcon && item.icon < kFirstLineIcon + 2)
                 lines.push_back(item.data);
         return lines;
     };
@@ -369,13 +369,13 @@ TEST(RouteResultViewLines, CloseOpenOnABranchedLineAvoidsTheWholeLine)
         ASSERT_FALSE(lines.empty());
         for (const int32_t line : lines)
             EXPECT_LT(line, 2) << "the first answer rides line A";
-        ASSERT_TRUE(
-            DialogHarness::ClickRow(view, kRouteResultList, FirstRowWithIcon(view, firstLineIcon)));
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCloseOpen));
+        ASSERT_TRUE(DialogHarness::ClickRow(view, kRouteResultList,
+                                            FirstRowWithIcon(view, kFirstLineIcon)));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCloseOpen));
     });
     harness.AnswerNextDialog([&](Dialog& view) {
-        EXPECT_EQ(network->lineState[0], LINE_EXCLUDED);
-        EXPECT_EQ(network->lineState[1], LINE_EXCLUDED);
+        EXPECT_EQ(network->lineState[0], kLineExcluded);
+        EXPECT_EQ(network->lineState[1], kLineExcluded);
         const std::vector<int32_t> lines = linesShown(view);
         ASSERT_FALSE(lines.empty());
         for (const int32_t line : lines)
@@ -383,9 +383,9 @@ TEST(RouteResultViewLines, CloseOpenOnABranchedLineAvoidsTheWholeLine)
         EXPECT_EQ(view.List(kRouteResultList).RowIcon(RowStartingWith(view, "Take B")), lineB);
         view.End(1);
     });
-    RunRouteResultView(main.Host(), ROUTE_FORWARD);
+    RunRouteResultView(main.Host(), kRouteForward);
     EXPECT_EQ(harness.StartedDialogs(), std::vector<int>(2, kRouteResultDialog));
-    EXPECT_EQ(main.direction, ROUTE_FORWARD);
+    EXPECT_EQ(main.direction, kRouteForward);
 }
 
 // What of both routes is ever read: the totals and the steps up to the last.
@@ -422,12 +422,12 @@ TEST(RouteResultViewKeptSearch, EachRequestShowsWhatANewSearchWouldShow)
         int direction;
         int hour;
     } requests[] = {
-        {"Port-Ouest;", "Musée des Beaux-Arts;", ROUTE_FORWARD, 9},
-        {"Opéra;Gare Centrale;Université;", "Aéroport;", ROUTE_FORWARD, 9},
-        {"Port-Ouest;", "Musée des Beaux-Arts;", ROUTE_RETURN, 9},
-        {"Port-Ouest;", "Opéra;", ROUTE_FORWARD, 3},  // no line runs: the search fails
-        {"Les Docks;", "Aéroport;", ROUTE_FORWARD, 23},
-        {"Port-Ouest;", "Musée des Beaux-Arts;", ROUTE_FORWARD, 9},
+        {"Port-Ouest;", "Musée des Beaux-Arts;", kRouteForward, 9},
+        {"Opéra;Gare Centrale;Université;", "Aéroport;", kRouteForward, 9},
+        {"Port-Ouest;", "Musée des Beaux-Arts;", kRouteReturn, 9},
+        {"Port-Ouest;", "Opéra;", kRouteForward, 3},  // no line runs: the search fails
+        {"Les Docks;", "Aéroport;", kRouteForward, 23},
+        {"Port-Ouest;", "Musée des Beaux-Arts;", kRouteForward, 9},
     };
     const auto request = [](Network& network, const auto& r) {
         DialogHarness harness;
@@ -482,24 +482,24 @@ TEST(RouteResultViewKeptSearch, EachRequestShowsWhatANewSearchWouldShow)
 TEST_F(RouteResultViewTest, TheMenuFollowsTheSelectedRow)
 {
     harness.AnswerNextDialog([&](Dialog& view) {
-        EXPECT_EQ(view.Bar().ButtonLabel(kCommandViewOk), "Ok");
-        EXPECT_EQ(view.Bar().ButtonLabel(kCommandOptions), "Options");
-        const int tracks = firstLineIcon + network->lineNumberCount;
+        EXPECT_EQ(view.Bar().ButtonLabel(kCmdViewOk), "Ok");
+        EXPECT_EQ(view.Bar().ButtonLabel(kCmdViewOptions), "Options");
+        const int tracks = kFirstLineIcon + network->lineNumberCount;
         const struct {
             const char* row;
             int index;
             bool select, details, closeOpen;
         } cases[] = {
             {"ride", FirstRowWithIcon(view, tracks), false, true, false},
-            {"line", FirstRowWithIcon(view, firstLineIcon), false, true, true},
-            {"station", FirstRowWithIcon(view, ICON_STATION), true, true, false},
-            {"station with places", FirstRowWithIcon(view, ICON_SITE_STATION), true, true, false},
+            {"line", FirstRowWithIcon(view, kFirstLineIcon), false, true, true},
+            {"station", FirstRowWithIcon(view, kIconStation), true, true, false},
+            {"station with places", FirstRowWithIcon(view, kIconSiteStation), true, true, false},
             {"text", 0, false, false, false},
             {"none", -1, false, false, false},
         };
         for (const auto& c : cases) {
             view.List(kRouteResultList).SelectRow(c.index);
-            ASSERT_TRUE(DialogHarness::PeekMenu(view, kCommandOptions)) << c.row;
+            ASSERT_TRUE(DialogHarness::PeekMenu(view, kCmdViewOptions)) << c.row;
             std::vector<std::pair<QString, bool>> shown;
             for (const auto& item : DialogHarness::LastMenu())
                 shown.emplace_back(item.separator ? "-" : item.label,
@@ -523,7 +523,7 @@ TEST_F(RouteResultViewTest, CopyPutsTheWholeTranscriptOnTheClipboard)
     platform::CopyToClipboard("something else");
     harness.AnswerNextDialog([&](Dialog& view) {
         view.List(kRouteResultList).SelectRow(3);
-        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCommandOptions, kCommandCopy));
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(view, kCmdViewOptions, kCmdViewCopy));
         EXPECT_FALSE(view.IsEnded());
         EXPECT_EQ(platform::ClipboardText(), main->hiddenEdit);
         view.End(1);
@@ -539,9 +539,9 @@ TEST_F(RouteResultViewTest, OkAndCancelCloseTheView)
         std::function<void(Dialog&)> close;
         int result;
     } cases[] = {
-        {[](Dialog& v) { DialogHarness::ClickBarButton(v, kCommandViewOk); }, 1},
+        {[](Dialog& v) { DialogHarness::ClickBarButton(v, kCmdViewOk); }, 1},
         {[](Dialog& v) { DialogHarness::PressKey(v, Qt::Key_Escape); }, 2},
-        {[](Dialog& v) { v.SendCommand(kCommandViewCancel); }, kCommandViewCancel},
+        {[](Dialog& v) { v.SendCommand(kCmdViewCancel); }, kCmdViewCancel},
     };
     for (const auto& c : cases) {
         harness.AnswerNextDialog(c.close);

@@ -104,12 +104,12 @@ TEST_P(RouteSearchWaitTest, TheWindowLivesAndTheKeyStopsTheSearchWithoutAView)
         // Input is held back: a click reaches no widget, and a second Go opens nothing.
         QTest::mouseClick(&probe, Qt::LeftButton);
         EXPECT_EQ(probe.presses, 0);
-        EXPECT_EQ(RunRouteResultView(main->Host(), ROUTE_FORWARD), 0);
+        EXPECT_EQ(RunRouteResultView(main->Host(), kRouteForward), 0);
 
         QTest::keyClick(&probe, GetParam());
         held.Release();
     });
-    const int result = RunRouteResultView(main->Host(), ROUTE_FORWARD);
+    const int result = RunRouteResultView(main->Host(), kRouteForward);
 
     EXPECT_TRUE(looked);
     EXPECT_FALSE(WorkRunning());
@@ -142,7 +142,7 @@ TEST_F(RouteSearchWaitTest, AHeldSearchThatIsLetGoAnswersAsAlways)
         const platform::ListView list = view.List(kRouteResultList);
         EXPECT_TRUE(list.RowText(0).startsWith(QStringLiteral("Shortest route")));
     });
-    RunRouteResultView(main->Host(), ROUTE_FORWARD);
+    RunRouteResultView(main->Host(), kRouteForward);
     EXPECT_FALSE(main->hiddenEdit.isEmpty());
     EXPECT_TRUE(harness.Boxes().empty());
 }

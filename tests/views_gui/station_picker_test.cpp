@@ -70,8 +70,8 @@ TEST_F(StationPickerTest, ListsTheNamesOfTheModeTheMainWindowSet)
             EXPECT_EQ(Rows(view), c.rows) << c.mode;
             EXPECT_EQ(view.List(kStationPickerList).SelectedRow(), c.rows.isEmpty() ? -1 : 0);
             EXPECT_EQ(view.FocusedItem(), kStationPickerList);
-            EXPECT_EQ(view.Bar().ButtonLabel(kCommandViewOk), "Ok");
-            EXPECT_EQ(view.Bar().ButtonLabel(kCommandViewCancel), "Cancel");
+            EXPECT_EQ(view.Bar().ButtonLabel(kCmdViewOk), "Ok");
+            EXPECT_EQ(view.Bar().ButtonLabel(kCmdViewCancel), "Cancel");
             view.End(2);
         });
         RunStationPicker(main->Host());
@@ -102,7 +102,7 @@ TEST_F(StationPickerTest, OkPutsTheChosenNameInPlaceOfThePartUnderTheCaret)
     main->caret = 8;  // inside "Beta"
     harness.AnswerNextDialog([&](Dialog& view) {
         ASSERT_TRUE(DialogHarness::ClickRow(view, kStationPickerList, 2));
-        DialogHarness::ClickBarButton(view, kCommandViewOk);
+        DialogHarness::ClickBarButton(view, kCmdViewOk);
     });
     EXPECT_EQ(RunStationPicker(main->Host()), 1);
     EXPECT_EQ(main->arrival, "Alpha;Station 02;");
@@ -112,7 +112,7 @@ TEST_F(StationPickerTest, OkPutsTheChosenNameInPlaceOfThePartUnderTheCaret)
 TEST_F(StationPickerTest, EnterTakesTheFirstRowThatOpensSelected)
 {
     main->stationListMode = kStationListFiltered;
-    harness.AnswerNextDialog([](Dialog& view) { view.SendCommand(platform::kCommandOk); });
+    harness.AnswerNextDialog([](Dialog& view) { view.SendCommand(platform::kCmdDialogOk); });
     EXPECT_EQ(RunStationPicker(main->Host()), 1);
     EXPECT_EQ(main->departure, "Filtered 00;");
 }
@@ -122,14 +122,13 @@ TEST_F(StationPickerTest, CancelAndAnEmptyListLeaveTheFieldAsItWas)
     main->departure = "Opéra;";
     main->stationListMode = kStationListNearest;
     harness.AnswerNextDialog(
-        [](Dialog& view) { DialogHarness::ClickBarButton(view, kCommandViewCancel); });
-    EXPECT_EQ(RunStationPicker(main->Host()), kCommandViewCancel);
+        [](Dialog& view) { DialogHarness::ClickBarButton(view, kCmdViewCancel); });
+    EXPECT_EQ(RunStationPicker(main->Host()), kCmdViewCancel);
     EXPECT_EQ(main->departure, "Opéra;");
 
     main->stationListMode = kStationListHistory;
     main->history.clear();
-    harness.AnswerNextDialog(
-        [](Dialog& view) { DialogHarness::ClickBarButton(view, kCommandViewOk); });
+    harness.AnswerNextDialog([](Dialog& view) { DialogHarness::ClickBarButton(view, kCmdViewOk); });
     EXPECT_EQ(RunStationPicker(main->Host()), 1);
     EXPECT_EQ(main->departure, "Opéra;");
 }

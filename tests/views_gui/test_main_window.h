@@ -38,11 +38,11 @@ struct TestMainWindow {
 
     Network& network;
     PeriodSelection period;
-    OptionFlags options = OPT_STATISTICS;
+    OptionFlags options = kOptStatistics;
     QString departure;
     QString arrival;
     QStringList history;  // both fields' drop-down lists, top first
-    int direction = ROUTE_FORWARD;
+    int direction = kRouteForward;
     QString hiddenEdit;  // control 1023
     int currentField = kDepartureFieldId;
     int caret = -1;  // in the current field; -1 the end of its text

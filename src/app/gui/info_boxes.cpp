@@ -28,9 +28,9 @@ void InfoBoxFrame::OnCommand(int id, platform::Notify code)
     if (code != platform::Notify::Clicked) {
         return;
     }
-    if (id == kCmdBoxOk || id == platform::kCommandOk) {
+    if (id == kCmdBoxOk || id == platform::kCmdDialogOk) {
         End(1);
-    } else if (id == platform::kCommandCancel || id == kCmdBoxCancel) {
+    } else if (id == platform::kCmdDialogCancel || id == kCmdBoxCancel) {
         End(id);
     }
 }

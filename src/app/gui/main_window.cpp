@@ -45,7 +45,7 @@ MainDialog::MainDialog(QString commandLine, MainWindowHooks hooks)
     : platform::Dialog(kMainDialogId),
       commandLine_(std::move(commandLine)),
       hooks_(std::move(hooks)),
-      routeDirection_(ROUTE_FORWARD)
+      routeDirection_(kRouteForward)
 {
 }
 
@@ -69,7 +69,7 @@ void MainDialog::OnInit()
     platform::SetDeviceCloseHandler([this] {
         for (platform::Dialog* dialog : platform::RunningDialogs()) {
             if (dialog != this) {
-                dialog->End(platform::kCommandCancel);
+                dialog->End(platform::kCmdDialogCancel);
             }
         }
         Quit();
@@ -218,15 +218,15 @@ void MainDialog::OnCommand(int id, platform::Notify code)
         return;
     }
     switch (id) {
-    case platform::kCommandOk:
+    case platform::kCmdDialogOk:
         EnterCommand();
         break;
-    case platform::kCommandCancel:
+    case platform::kCmdDialogCancel:
         DeleteKey(*this, currentField_);
         break;
     case kCmdGo:
     case kCmdBack:
-        routeDirection_ = id == kCmdGo ? ROUTE_FORWARD : ROUTE_RETURN;
+        routeDirection_ = id == kCmdGo ? kRouteForward : kRouteReturn;
         if (hooks_.openRoute) {
             OpenOver([this] { hooks_.openRoute(*this, routeDirection_); });
         }
@@ -308,7 +308,7 @@ void MainDialog::EnterCommand()
     const EntryToken token = EntryTokenAtCaret(currentField_);
     if (token.text.isEmpty()) {
         stationListMode_ = kStationListHistory;
-    } else if (token.text.size() < 3 || settings_.options.has(OPT_AUTO_FILL)) {
+    } else if (token.text.size() < 3 || settings_.options.has(kOptAutoFill)) {
         stationListMode_ = kStationListNearest;
     } else {
         stationListMode_ = kStationListFiltered;
@@ -419,7 +419,7 @@ void MainDialog::EmptyFields()
 void MainDialog::ClearFields()
 {
     ResetWindow(true);
-    if (settings_.options.has(OPT_CLEAR_RESETS_TIME)) {
+    if (settings_.options.has(kOptClearResetsTime)) {
         SetDayHourNow(ThePeriod());
         ShowDayHourButtons();
     }

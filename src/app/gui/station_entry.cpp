@@ -61,7 +61,7 @@ void MainDialog::OnFieldEdit(int field)
     const EntryToken token = EntryTokenAtCaret(field);
     const QString& typed = token.text;
     const int n = int(typed.size());
-    const bool autoFill = settings_.options.has(OPT_AUTO_FILL);
+    const bool autoFill = settings_.options.has(kOptAutoFill);
 
     if (n >= 3 && !autoFill) {
         platform::TreeView filtered = Tree(kFilteredStationTreeId);

@@ -152,11 +152,11 @@ void FilesDialog::OnCommand(int id, Notify code)
     }
     switch (id) {
     case kCmdSelect:
-    case platform::kCommandOk:
+    case platform::kCmdDialogOk:
     case kCmdFilesOk:
         SelectChosen();
         break;
-    case platform::kCommandCancel:
+    case platform::kCmdDialogCancel:
     case kCmdCancel:
         End(id);
         break;

@@ -22,9 +22,9 @@ void ShowContactRows(platform::ListView list, const ContactList& contacts)
     for (size_t k = 0; k < contacts.rows.size(); ++k) {
         const ContactEntry& entry = *contacts.rows[k];
         const int row = list.AppendRow(ContactTypeLetter(entry.addressType), -1, int32_t(k));
-        list.SetRowText(row, CONTACT_COLUMN_LAST_NAME, entry.lastName);
-        list.SetRowText(row, CONTACT_COLUMN_FIRST_NAME, entry.firstName);
-        list.SetRowText(row, CONTACT_COLUMN_STATION, entry.stationText);
+        list.SetRowText(row, kContactColumnLastName, entry.lastName);
+        list.SetRowText(row, kContactColumnFirstName, entry.firstName);
+        list.SetRowText(row, kContactColumnStation, entry.stationText);
     }
     list.SetRedraw(true);
 }

@@ -62,7 +62,7 @@ void ContactsDialog::OnCommand(int id, platform::Notify code)
         return;
     }
     switch (id) {
-    case platform::kCommandOk:
+    case platform::kCmdDialogOk:
     case kCmdContactsOk: {
         const int row = List(kContactsList).SelectedRow();
         if (row >= 0 && size_t(row) < rows_.rows.size()) {
@@ -76,7 +76,7 @@ void ContactsDialog::OnCommand(int id, platform::Notify code)
         End(1);
         break;
     }
-    case platform::kCommandCancel:
+    case platform::kCmdDialogCancel:
     case kCmdContactsCancel:
         End(id);
         break;

@@ -22,10 +22,10 @@ struct OptionBox {
 };
 // In the order Ok reads them.
 constexpr std::array<OptionBox, 4> kOptionBoxes = {{
-    {kClearResetsTimeBox, OPT_CLEAR_RESETS_TIME, 5},      // "'Clear' resets time"
-    {kStatisticsBox, OPT_STATISTICS, 4},                  // "Routes with statistics"
-    {kAutoFillBox, OPT_AUTO_FILL, 8},                     // "Station name auto-fill"
-    {kFewestConnectionsBox, OPT_FEWEST_CONNECTIONS, 15},  // "Fewest connections"
+    {kClearResetsTimeBox, kOptClearResetsTime, 5},       // "'Clear' resets time"
+    {kStatisticsBox, kOptStatistics, 4},                 // "Routes with statistics"
+    {kAutoFillBox, kOptAutoFill, 8},                     // "Station name auto-fill"
+    {kFewestConnectionsBox, kOptFewestConnections, 15},  // "Fewest connections"
 }};
 constexpr TextId kPlacesOfInterestText = 32831;
 constexpr TextId kOkText = 32847;
@@ -42,8 +42,8 @@ platform::MenuBarTemplate OkCancelBar()
 {
     platform::MenuBarTemplate bar;
     bar.id = kPreferencesMenuBar;
-    bar.buttons = {{kCommandPreferencesOk, QStringLiteral("OK"), {}},
-                   {kCommandPreferencesCancel, QStringLiteral("Annuler"), {}}};
+    bar.buttons = {{kCmdPreferencesOk, QStringLiteral("OK"), {}},
+                   {kCmdPreferencesCancel, QStringLiteral("Annuler"), {}}};
     return bar;
 }
 
@@ -107,8 +107,8 @@ void PreferencesDialog::OnInit()
     }
     const Settings& settings = *setup_.settings;
     const platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCommandPreferencesCancel, LookupText(kCancelText));
-    bar.SetButtonLabel(kCommandPreferencesOk, LookupText(kOkText));
+    bar.SetButtonLabel(kCmdPreferencesCancel, LookupText(kCancelText));
+    bar.SetButtonLabel(kCmdPreferencesOk, LookupText(kOkText));
 
     platform::SpinList fonts = Spin(kFontList);
     fonts.DeleteAllItems();
@@ -189,16 +189,16 @@ void PreferencesDialog::OnCommand(int id, platform::Notify code)
         return;
     }
     switch (id) {
-    case platform::kCommandCancel:
+    case platform::kCmdDialogCancel:
         if (setup_.deleteKey) {
             setup_.deleteKey(*this, kSiteFilterEdit);
         }
         break;
-    case kCommandPreferencesCancel:
-        End(kCommandPreferencesCancel);
+    case kCmdPreferencesCancel:
+        End(kCmdPreferencesCancel);
         break;
-    case platform::kCommandOk:  // Enter confirms, as the dialog's default
-    case kCommandPreferencesOk:
+    case platform::kCmdDialogOk:  // Enter confirms, as the dialog's default
+    case kCmdPreferencesOk:
         Apply();
         End(1);
         break;

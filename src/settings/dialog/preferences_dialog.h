@@ -26,8 +26,8 @@ inline constexpr int kSiteFilterEdit = 1046;
 // Settings::quickerRoute.
 inline constexpr int kQuickerRouteBox = 1050;
 
-inline constexpr int kCommandPreferencesOk = 40011;
-inline constexpr int kCommandPreferencesCancel = 40008;
+inline constexpr int kCmdPreferencesOk = 40011;
+inline constexpr int kCmdPreferencesCancel = 40008;
 
 struct PreferencesSetup {
     Settings* settings = nullptr;  // edited when the dialog is confirmed

@@ -82,9 +82,9 @@ void AddWalksTo(DetailsTable& table, const Network& network, int station)
             continue;
         }
         if (!matched) {
-            table.Add(DETAILS_WALKS_TO, 0);
+            table.Add(kDetailsWalksTo, 0);
         }
-        table.Add(DETAILS_WALK_ORIGIN, network.connectionStations[size_t(link)].fromStation);
+        table.Add(kDetailsWalkOrigin, network.connectionStations[size_t(link)].fromStation);
         matched = true;
         lastTarget = connection.targetLine;
     }
@@ -97,7 +97,7 @@ void AddContactsOf(DetailsTable& table, const DetailsContacts& contacts, int sta
     }
     for (const int row : contacts.rowsNaming(station)) {
         if (row != contacts.shownRow) {
-            table.Add(DETAILS_CONTACT, row);
+            table.Add(kDetailsContact, row);
         }
     }
 }
@@ -117,12 +117,12 @@ DetailsTable::DetailsTable(const Network& network, int lineKind)
 QString DetailsTable::NameOf(int kind, int value) const
 {
     switch (kind) {
-    case DETAILS_STATION:
-    case DETAILS_WALK_ORIGIN:
+    case kDetailsStation:
+    case kDetailsWalkOrigin:
         return StationName(network_, value);
-    case DETAILS_SITE:
+    case kDetailsSite:
         return SiteStationName(network_, value);
-    case DETAILS_WALK_FROM:
+    case kDetailsWalkFrom:
         return StationName(network_, WalkDestination(network_, value));
     default:
         return {};
@@ -138,12 +138,12 @@ bool DetailsTable::Equivalent(const DetailsEntry& a, int kind, int value) const
         return LineName(network_, a.value) == LineName(network_, value);
     }
     switch (kind) {
-    case DETAILS_STATION:
-    case DETAILS_WALK_ORIGIN:
-    case DETAILS_SITE:
-    case DETAILS_WALK_FROM:
+    case kDetailsStation:
+    case kDetailsWalkOrigin:
+    case kDetailsSite:
+    case kDetailsWalkFrom:
         return NameOf(kind, a.value) == NameOf(kind, value);
-    case DETAILS_CONTACT:
+    case kDetailsContact:
         return a.value == value;
     default:
         return true;
@@ -152,7 +152,7 @@ bool DetailsTable::Equivalent(const DetailsEntry& a, int kind, int value) const
 
 void DetailsTable::Add(int kind, int value)
 {
-    if ((kind == DETAILS_STATION || kind == DETAILS_WALK_ORIGIN) && !network_.isStation(value)) {
+    if ((kind == kDetailsStation || kind == kDetailsWalkOrigin) && !network_.isStation(value)) {
         return;
     }
     if (count_ >= kMaxDetailsEntries) {
@@ -184,13 +184,13 @@ int FillRideEntries(DetailsTable& table, const Network& network, const Route& ro
         const int direction = ride.alightPosition >= ride.boardPosition ? 1 : -1;
         for (int p = ride.boardPosition;
              p != ride.alightPosition && p >= 0 && p < record.positionCount; p += direction) {
-            table.Add(DETAILS_STATION, record.positions[size_t(p)]);
+            table.Add(kDetailsStation, record.positions[size_t(p)]);
         }
     }
     const RouteStep& last = route.steps[size_t(step)];
     if (last.line < network.lineCount &&
         last.alightPosition < network.lines[last.line].positionCount) {
-        table.Add(DETAILS_STATION, network.lines[last.line].positions[last.alightPosition]);
+        table.Add(kDetailsStation, network.lines[last.line].positions[last.alightPosition]);
     }
     return line;
 }
@@ -209,17 +209,17 @@ void FillStationEntries(DetailsTable& table, const Network& network,
             network.stationSiteFlag[size_t(q)] != 0) {
             const int site = SiteEntryOf(network, q);
             if (site >= 0 && network.siteTexts && (*network.siteTexts)[size_t(site)]) {
-                table.Add(DETAILS_SITE, site);
+                table.Add(kDetailsSite, site);
             }
             if (IsOnAnyLine(network, q)) {
-                table.Add(DETAILS_STATION, q);
+                table.Add(kDetailsStation, q);
             }
             const int end =
                 std::min<int>(network.connectionCount, int(network.connectionStations.size()));
             for (int link = network.walkingLinksBegin(); link < end; ++link) {
                 if (network.connectionStations[size_t(link)].fromStation == q &&
                     IsListedWalk(network, link)) {
-                    table.Add(DETAILS_WALK_FROM, link);
+                    table.Add(kDetailsWalkFrom, link);
                 }
             }
         }
@@ -228,20 +228,20 @@ void FillStationEntries(DetailsTable& table, const Network& network,
         // What one reaches on foot from here, and the station itself, bring their own walks and
         // contacts; the places one walks to also their lines.
         for (int i = 0; i < table.Count(); ++i) {
-            if (table.At(i).kind == DETAILS_WALK_FROM) {
+            if (table.At(i).kind == kDetailsWalkFrom) {
                 const int to = WalkDestination(network, table.At(i).value);
                 AddWalksTo(table, network, to);
                 AddContactsOf(table, contacts, to);
             }
         }
         for (int i = 0; i < table.Count(); ++i) {
-            if (table.At(i).kind == DETAILS_STATION) {
+            if (table.At(i).kind == kDetailsStation) {
                 AddWalksTo(table, network, table.At(i).value);
                 AddContactsOf(table, contacts, table.At(i).value);
             }
         }
         for (int i = 0; i < table.Count(); ++i) {
-            if (table.At(i).kind == DETAILS_WALK_FROM) {
+            if (table.At(i).kind == kDetailsWalkFrom) {
                 AddLinesOf(table, network, WalkDestination(network, table.At(i).value));
             }
         }
@@ -264,42 +264,42 @@ void RenderDetailsEntries(const DetailsTable& table, const Network& network,
     };
     if (network.isStation(rendering.hoursStation) &&
         StationName(network, rendering.hoursStation).endsWith(QLatin1Char('*'))) {
-        row(LookupText(kLimitedHoursText), ICON_NONE, rendering.hoursStation, true);
+        row(LookupText(kLimitedHoursText), kIconNone, rendering.hoursStation, true);
     }
     if (!rendering.title.isEmpty()) {
-        row(rendering.title, ICON_NONE, 0, true);
+        row(rendering.title, kIconNone, 0, true);
     }
-    each(DETAILS_SITE, [&](int site) {
+    each(kDetailsSite, [&](int site) {
         const std::optional<QString>& text = (*network.siteTexts)[size_t(site)];
         for (const QString& piece : text->split(QLatin1Char(';'))) {
             qsizetype start = 0;
             while (start < piece.size() && piece.at(start) == QLatin1Char(' ')) {
                 ++start;
             }
-            row(piece.mid(start), ICON_NONE, site, true);
+            row(piece.mid(start), kIconNone, site, true);
         }
-        row(QString(), ICON_NONE, 0, false);
+        row(QString(), kIconNone, 0, false);
     });
-    each(DETAILS_WALK_FROM, [&](int link) {
+    each(kDetailsWalkFrom, [&](int link) {
         const int to = WalkDestination(network, link);
-        row(StationName(network, to), ICON_STATION, to, false);
+        row(StationName(network, to), kIconStation, to, false);
     });
-    each(DETAILS_STATION,
-         [&](int station) { row(StationName(network, station), ICON_STATION, station, false); });
+    each(kDetailsStation,
+         [&](int station) { row(StationName(network, station), kIconStation, station, false); });
     each(table.LineKind(), [&](int line) {
         row(LineNameText(network, line),
             LineIconState(network, network.lines[size_t(line)].lineNumber, rendering.period), line,
             false);
     });
-    each(DETAILS_WALK_ORIGIN, [&](int station) {
+    each(kDetailsWalkOrigin, [&](int station) {
         // Walk origins always show a star: red when their places match the filter.
         const bool match =
-            SiteStationIcon(network, station, rendering.siteFilter) == ICON_SITE_STATION_MATCH;
-        row(StationName(network, station), match ? ICON_SITE_STATION_MATCH : ICON_SITE_STATION,
+            SiteStationIcon(network, station, rendering.siteFilter) == kIconSiteStationMatch;
+        row(StationName(network, station), match ? kIconSiteStationMatch : kIconSiteStation,
             station, false);
     });
-    each(DETAILS_CONTACT, [&](int contact) {
-        row(contacts.label ? contacts.label(contact) : QString(), ICON_STATION, contact, false);
+    each(kDetailsContact, [&](int contact) {
+        row(contacts.label ? contacts.label(contact) : QString(), kIconStation, contact, false);
     });
 }
 

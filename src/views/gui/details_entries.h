@@ -18,12 +18,12 @@ namespace pavex {
 struct Network;
 
 // Entry kinds are the icons their rows are listed with, or mark what their value is.
-inline constexpr int DETAILS_STATION = 1;      // a station index
-inline constexpr int DETAILS_WALK_ORIGIN = 3;  // a station one walks from to the shown one
-inline constexpr int DETAILS_CONTACT = 6;      // a row of the contact list
-inline constexpr int DETAILS_WALK_FROM = 9;    // a walking link from the shown station
-inline constexpr int DETAILS_WALKS_TO = 10;    // marker: walks to the station follow
-inline constexpr int DETAILS_SITE = 11;        // a site entry with its text
+inline constexpr int kDetailsStation = 1;     // a station index
+inline constexpr int kDetailsWalkOrigin = 3;  // a station one walks from to the shown one
+inline constexpr int kDetailsContact = 6;     // a row of the contact list
+inline constexpr int kDetailsWalkFrom = 9;    // a walking link from the shown station
+inline constexpr int kDetailsWalksTo = 10;    // marker: walks to the station follow
+inline constexpr int kDetailsSite = 11;       // a site entry with its text
 inline constexpr int kMaxDetailsEntries = 256;
 inline constexpr int kMaxDetailsCandidates = 20;
 

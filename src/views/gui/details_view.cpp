@@ -27,7 +27,7 @@ int RegisteredDetailsTemplate()
 
 bool IsStationRowIcon(int icon)
 {
-    return icon == ICON_STATION || icon == ICON_SITE_STATION || icon == ICON_SITE_STATION_MATCH;
+    return icon == kIconStation || icon == kIconSiteStation || icon == kIconSiteStationMatch;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ DetailsView::DetailsView(const RouteViewHost& host)
 int DetailsView::FirstTrackIcon() const
 {
     const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
-    return icons ? icons->firstTrackIcon : firstLineIcon + HostNetwork(host_).lineNumberCount;
+    return icons ? icons->firstTrackIcon : kFirstLineIcon + HostNetwork(host_).lineNumberCount;
 }
 
 void DetailsView::SetTitle(int id, const QString& text)
@@ -176,24 +176,24 @@ bool DetailsView::FillStation(const QString& text)
 
 void DetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)
 {
-    if (buttonCommand != kCommandOptions) {
+    if (buttonCommand != kCmdViewOptions) {
         return;
     }
-    menu.EnableItem(kCommandStationSelect, false);
-    menu.EnableItem(kCommandStationDetails, false);
-    menu.EnableItem(kCommandCloseOpen, false);
+    menu.EnableItem(kCmdStationSelect, false);
+    menu.EnableItem(kCmdStationDetails, false);
+    menu.EnableItem(kCmdViewCloseOpen, false);
     const SelectedRow row = GetSelectedRow(*this, kDetailsList);
     if (row.index < 0) {
         return;
     }
-    if (row.icon >= firstLineIcon) {
-        menu.EnableItem(kCommandStationDetails, true);
-        menu.EnableItem(kCommandCloseOpen, true);
-    } else if (row.icon == ICON_EXCLUDED) {
-        menu.EnableItem(kCommandCloseOpen, true);
+    if (row.icon >= kFirstLineIcon) {
+        menu.EnableItem(kCmdStationDetails, true);
+        menu.EnableItem(kCmdViewCloseOpen, true);
+    } else if (row.icon == kIconExcluded) {
+        menu.EnableItem(kCmdViewCloseOpen, true);
     } else if (IsStationRowIcon(row.icon)) {
-        menu.EnableItem(kCommandStationDetails, true);
-        menu.EnableItem(kCommandStationSelect, true);
+        menu.EnableItem(kCmdStationDetails, true);
+        menu.EnableItem(kCmdStationSelect, true);
     }
 }
 
@@ -204,11 +204,12 @@ void DetailsView::OnCommand(int id, platform::Notify code)
     }
     Network& network = HostNetwork(host_);
     const SelectedRow row = GetSelectedRow(*this, kDetailsList);
-    const bool lineRow = row.index >= 0 && row.icon >= firstLineIcon && row.icon < FirstTrackIcon();
+    const bool lineRow =
+        row.index >= 0 && row.icon >= kFirstLineIcon && row.icon < FirstTrackIcon();
     const bool stationRow = row.index >= 0 && IsStationRowIcon(row.icon);
     switch (id) {
-    case platform::kCommandOk:
-    case kCommandStationSelect:
+    case platform::kCmdDialogOk:
+    case kCmdStationSelect:
         if (stationRow) {
             if (host_.insertChosenStation) {
                 host_.insertChosenStation(row.text);
@@ -216,31 +217,31 @@ void DetailsView::OnCommand(int id, platform::Notify code)
             End(1);
         }
         break;
-    case kCommandStationDetails:
+    case kCmdStationDetails:
         if (lineRow) {
             TheViewHandOver().viewSelection = int16_t(row.data);
-            EndAndOpen(ViewKind::LineDetails, kCommandStationDetails);
+            EndAndOpen(ViewKind::LineDetails, kCmdStationDetails);
         } else if (stationRow) {
             TheViewHandOver().detailsStationName = row.text;
             EndAndOpen(ViewKind::Details, 1);
         }
         break;
-    case kCommandCloseOpen:
+    case kCmdViewCloseOpen:
         if (row.data >= 0 && row.data < network.lineCount &&
-            (lineRow || (row.index >= 0 && row.icon == ICON_EXCLUDED))) {
+            (lineRow || (row.index >= 0 && row.icon == kIconExcluded))) {
             ToggleLineNumber(network, row.data);
             List(kDetailsList)
                 .SetRowIcon(row.index,
-                            row.icon == ICON_EXCLUDED
-                                ? firstLineIcon + network.lines[size_t(row.data)].lineNumber
-                                : ICON_EXCLUDED);
+                            row.icon == kIconExcluded
+                                ? kFirstLineIcon + network.lines[size_t(row.data)].lineNumber
+                                : kIconExcluded);
         }
         break;
-    case kCommandViewOk:
+    case kCmdViewOk:
         End(1);
         break;
-    case platform::kCommandCancel:
-    case kCommandViewCancel:
+    case platform::kCmdDialogCancel:
+    case kCmdViewCancel:
         End(id);
         break;
     default:

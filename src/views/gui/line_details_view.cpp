@@ -64,7 +64,7 @@ void LineDetailsView::OnInit()
     const int selection = TheViewHandOver().viewSelection;
     // A selection left from another network shows that network's first line.
     Fill(selection >= 0 && selection < network.lineCount ? selection : 0);
-    Bar().ButtonMenu(kCommandOptions).EnableItem(kCommandCloseOpen, false);
+    Bar().ButtonMenu(kCmdViewOptions).EnableItem(kCmdViewCloseOpen, false);
 }
 
 void LineDetailsView::Fill(int line)
@@ -104,14 +104,14 @@ void LineDetailsView::Fill(int line)
 
 void LineDetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)
 {
-    if (buttonCommand != kCommandOptions) {
+    if (buttonCommand != kCmdViewOptions) {
         return;
     }
     const SelectedRow row = GetSelectedRow(*this, kLineDetailsList);
     const bool stop = row.icon < kStopIconEmpty;
-    menu.EnableItem(kCommandStationSelect, stop);
-    menu.EnableItem(kCommandStationDetails, stop);
-    menu.EnableItem(kCommandCloseOpen, false);
+    menu.EnableItem(kCmdStationSelect, stop);
+    menu.EnableItem(kCmdStationDetails, stop);
+    menu.EnableItem(kCmdViewCloseOpen, false);
 }
 
 void LineDetailsView::OnCommand(int id, platform::Notify code)
@@ -122,8 +122,8 @@ void LineDetailsView::OnCommand(int id, platform::Notify code)
     const SelectedRow row = GetSelectedRow(*this, kLineDetailsList);
     const bool stop = row.index >= 0 && row.icon < kStopIconEmpty;
     switch (id) {
-    case platform::kCommandOk:
-    case kCommandStationSelect:
+    case platform::kCmdDialogOk:
+    case kCmdStationSelect:
         if (stop) {
             if (host_.insertChosenStation) {
                 host_.insertChosenStation(row.text);
@@ -131,18 +131,18 @@ void LineDetailsView::OnCommand(int id, platform::Notify code)
             End(1);
         }
         break;
-    case kCommandStationDetails:
+    case kCmdStationDetails:
         // The first row opens nothing, even when it is a stop.
         if (stop && row.index > 0) {
             TheViewHandOver().detailsStationName = row.text;
             EndAndOpen(ViewKind::Details, 1);
         }
         break;
-    case kCommandViewOk:
+    case kCmdViewOk:
         End(1);
         break;
-    case platform::kCommandCancel:
-    case kCommandViewCancel:
+    case platform::kCmdDialogCancel:
+    case kCmdViewCancel:
         End(id);
         break;
     default:

@@ -11,7 +11,7 @@ namespace pavex {
 namespace {
 
 // A group's state byte once the user excluded it; any other value means included.
-constexpr uint8_t kGroupExcluded = ICON_EXCLUDED;
+constexpr uint8_t kGroupExcluded = kIconExcluded;
 
 constexpr uint8_t kPairOut = '{';
 constexpr uint8_t kPairBack = '}';
@@ -75,20 +75,20 @@ void MergePair(const Network& network, const LineRecord& out, const LineRecord& 
             --k;
         }
         if (k < 0) {
-            writer.Add(station, STOP_THIS_WAY);
+            writer.Add(station, kStopThisWay);
             continue;
         }
         for (int q = m - 1; q > k; --q) {
             if (network.isStation(StationAt(back, q))) {
-                writer.Add(StationAt(back, q), STOP_OTHER_WAY);
+                writer.Add(StationAt(back, q), kStopOtherWay);
             }
         }
-        writer.Add(station, STOP_BOTH_WAYS);
+        writer.Add(station, kStopBothWays);
         m = k;
     }
     for (int q = m - 1; q >= 0; --q) {
         if (network.isStation(StationAt(back, q))) {
-            writer.Add(StationAt(back, q), STOP_OTHER_WAY);
+            writer.Add(StationAt(back, q), kStopOtherWay);
         }
     }
 }
@@ -121,19 +121,19 @@ int LineIconState(const Network& network, int lineNumber, const PeriodSelection&
             verdict = Verdict::Running;
             anyRuns = true;
         }
-        if (network.lineState[size_t(j)] == LINE_EXCLUDED) {
+        if (network.lineState[size_t(j)] == kLineExcluded) {
             verdict = Verdict::Excluded;
         }
     }
     switch (verdict) {
     case Verdict::Running:
-        return firstLineIcon + lineNumber;
+        return kFirstLineIcon + lineNumber;
     case Verdict::Excluded:
-        return anyRuns ? ICON_EXCLUDED : ICON_NOT_RUNNING;
+        return anyRuns ? kIconExcluded : kIconNotRunning;
     case Verdict::None:
         break;
     }
-    return ICON_NOT_RUNNING;
+    return kIconNotRunning;
 }
 
 std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelection& period)
@@ -141,12 +141,12 @@ std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelectio
     std::vector<LinesRow> rows;
     for (int g = 0; g < network.groupCount; ++g) {
         const int icon = network.groupState[size_t(g)] == kGroupExcluded
-                             ? ICON_EXCLUDED
-                             : ICON_GROUP_FIRST + (GroupIconDigit(network, g) - '0');
+                             ? kIconExcluded
+                             : kIconGroupFirst + (GroupIconDigit(network, g) - '0');
         rows.push_back({GroupName(network, g), icon, -(g + 1)});
     }
     if (network.groupCount > 0) {
-        rows.push_back({QString(), ICON_NONE, -network.groupCount});
+        rows.push_back({QString(), kIconNone, -network.groupCount});
     }
     for (int n = 0; n < network.lineNumberCount; ++n) {
         const int first = FirstRecordOf(network, n);
@@ -176,17 +176,17 @@ int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows, i
 int ToggleGroup(Network& network, int group)
 {
     if (group < 0 || group >= network.groupCount) {
-        return ICON_NONE;
+        return kIconNone;
     }
     const uint16_t offset = network.groupOffsets[size_t(group)];
     const bool include = network.groupState[size_t(group)] == kGroupExcluded;
-    network.groupState[size_t(group)] = include ? uint8_t(firstLineIcon) : kGroupExcluded;
+    network.groupState[size_t(group)] = include ? uint8_t(kFirstLineIcon) : kGroupExcluded;
     for (int j = 0; j < network.lineCount; ++j) {
         if (network.lines[size_t(j)].groupOffset == offset) {
-            network.lineState[size_t(j)] = include ? LINE_NOT_RUNNING : LINE_EXCLUDED;
+            network.lineState[size_t(j)] = include ? kLineNotRunning : kLineExcluded;
         }
     }
-    return include ? ICON_GROUP_FIRST + (GroupIconDigit(network, group) - '0') : ICON_EXCLUDED;
+    return include ? kIconGroupFirst + (GroupIconDigit(network, group) - '0') : kIconExcluded;
 }
 
 int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& period)
@@ -225,16 +225,16 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
             // where it came first, as a stop on the way rather than a terminus.
             if (!oneWayJoin && (p == 0 || p == last) &&
                 (station == previousEnds[0] || station == previousEnds[1])) {
-                writer.SetKind(writer.Find(station), STOP_BOTH_WAYS);
+                writer.SetKind(writer.Find(station), kStopBothWays);
                 continue;
             }
-            uint8_t kind = STOP_BOTH_WAYS;
+            uint8_t kind = kStopBothWays;
             if (line.type == kPairOut) {
-                kind = STOP_THIS_WAY;
+                kind = kStopThisWay;
             } else if (p == 0 && !IsOneWayType(previousType)) {
-                kind = STOP_FIRST;
+                kind = kStopFirst;
             } else if (p == last) {
-                kind = STOP_LAST;
+                kind = kStopLast;
             }
             writer.Add(station, kind);
         }
@@ -242,8 +242,8 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
         previousEnds = {StationAt(line, 0), StationAt(line, last)};
     }
     if (writer.count > 0) {
-        writer.SetKind(0, STOP_FIRST);
-        writer.SetKind(writer.count - 1, STOP_LAST);
+        writer.SetKind(0, kStopFirst);
+        writer.SetKind(writer.count - 1, kStopLast);
     }
     return writer.count;
 }
@@ -263,16 +263,16 @@ int LineStopIcon(const Network& network, const StopEntry& entry)
 {
     int icon = kStopIconBothWays;
     switch (entry.kind) {
-    case STOP_THIS_WAY:
+    case kStopThisWay:
         icon = kStopIconThisWay;
         break;
-    case STOP_OTHER_WAY:
+    case kStopOtherWay:
         icon = kStopIconOtherWay;
         break;
-    case STOP_FIRST:
+    case kStopFirst:
         icon = kStopIconFirst;
         break;
-    case STOP_LAST:
+    case kStopLast:
         icon = kStopIconLast;
         break;
     default:

@@ -38,11 +38,11 @@ int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows, i
 int ToggleGroup(Network& network, int group);
 
 // Stop entry kinds of the line diagram.
-inline constexpr uint8_t STOP_BOTH_WAYS = 3;
-inline constexpr uint8_t STOP_LAST = 4;
-inline constexpr uint8_t STOP_FIRST = 5;
-inline constexpr uint8_t STOP_THIS_WAY = 7;
-inline constexpr uint8_t STOP_OTHER_WAY = 8;
+inline constexpr uint8_t kStopBothWays = 3;
+inline constexpr uint8_t kStopLast = 4;
+inline constexpr uint8_t kStopFirst = 5;
+inline constexpr uint8_t kStopThisWay = 7;
+inline constexpr uint8_t kStopOtherWay = 8;
 
 // Fills the network's lines view buffers with the stops of user-visible line n that run in the
 // period, in diagram order, and returns their count.

@@ -20,7 +20,7 @@ int RegisteredLinesTemplate()
 int FirstTrackIconOf(const Network& network)
 {
     const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
-    return icons ? icons->firstTrackIcon : firstLineIcon + network.lineNumberCount;
+    return icons ? icons->firstTrackIcon : kFirstLineIcon + network.lineNumberCount;
 }
 
 }  // namespace
@@ -36,16 +36,16 @@ void LinesView::OnInit()
         return;
     }
     const platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCommandOptions, LookupText(32822));
-    bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdViewOptions, LookupText(32822));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
     List(kLinesList).InsertColumn(0, QString(), kRowColumnWidth);
     SetAccessibleTitle(LookupText(32821));
     SetItemAccessibleName(kLinesList, LookupText(32821));
     FillLinesView();
     List(kLinesList).SetImageList(ViewIconList());
-    const platform::Menu menu = bar.ButtonMenu(kCommandOptions);
-    RelabelMenuItem(menu, kCommandLinesDetails, 40022);
-    RelabelMenuItem(menu, kCommandLinesCloseOpen, 40020);
+    const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);
+    RelabelMenuItem(menu, kCmdLinesDetails, 40022);
+    RelabelMenuItem(menu, kCmdLinesCloseOpen, 40020);
 }
 
 void LinesView::FillLinesView()
@@ -62,12 +62,12 @@ void LinesView::FillLinesView()
             list.SetRowSpokenText(appended, {LookupText(32821)});
         }
         // The picture alone tells whether a line runs or was closed.
-        if (row.icon == ICON_EXCLUDED) {
+        if (row.icon == kIconExcluded) {
             list.SetRowDescription(appended, LookupText(kLineClosedText));
         } else if (row.data >= 0) {
             list.SetRowDescription(
                 appended,
-                LookupText(row.icon == ICON_NOT_RUNNING ? kLineNotRunningText : kLineRunsText));
+                LookupText(row.icon == kIconNotRunning ? kLineNotRunningText : kLineRunsText));
         }
     }
     list.SetRedraw(true);
@@ -79,24 +79,24 @@ void LinesView::FillLinesView()
 
 void LinesView::OnMenuOpen(int buttonCommand, platform::Menu menu)
 {
-    if (buttonCommand != kCommandOptions) {
+    if (buttonCommand != kCmdViewOptions) {
         return;
     }
-    menu.EnableItem(kCommandLinesDetails, false);
-    menu.EnableItem(kCommandLinesCloseOpen, false);
+    menu.EnableItem(kCmdLinesDetails, false);
+    menu.EnableItem(kCmdLinesCloseOpen, false);
     const SelectedRow row = GetSelectedRow(*this, kLinesList);
     if (row.index < 0) {
         return;
     }
-    if (row.data < 0 && row.icon != ICON_NONE) {
-        menu.EnableItem(kCommandLinesCloseOpen, true);
+    if (row.data < 0 && row.icon != kIconNone) {
+        menu.EnableItem(kCmdLinesCloseOpen, true);
     }
-    if (row.icon >= firstLineIcon) {
-        menu.EnableItem(kCommandLinesDetails, true);
-        menu.EnableItem(kCommandLinesCloseOpen, true);
+    if (row.icon >= kFirstLineIcon) {
+        menu.EnableItem(kCmdLinesDetails, true);
+        menu.EnableItem(kCmdLinesCloseOpen, true);
     }
-    if (row.icon == ICON_EXCLUDED) {
-        menu.EnableItem(kCommandLinesCloseOpen, true);
+    if (row.icon == kIconExcluded) {
+        menu.EnableItem(kCmdLinesCloseOpen, true);
     }
 }
 
@@ -108,13 +108,13 @@ void LinesView::CloseOpen()
         return;
     }
     platform::ListView list = List(kLinesList);
-    const bool lineIcon = row.icon >= firstLineIcon && row.icon < FirstTrackIconOf(network);
-    const bool group = row.data < 0 && row.data >= -network.groupCount && row.icon != ICON_NONE;
-    if (row.data >= 0 && row.data < network.lineCount && (lineIcon || row.icon == ICON_EXCLUDED)) {
+    const bool lineIcon = row.icon >= kFirstLineIcon && row.icon < FirstTrackIconOf(network);
+    const bool group = row.data < 0 && row.data >= -network.groupCount && row.icon != kIconNone;
+    if (row.data >= 0 && row.data < network.lineCount && (lineIcon || row.icon == kIconExcluded)) {
         ToggleLineNumber(network, row.data);
-        list.SetRowIcon(row.index, row.icon == ICON_EXCLUDED
-                                       ? firstLineIcon + network.lines[size_t(row.data)].lineNumber
-                                       : ICON_EXCLUDED);
+        list.SetRowIcon(row.index, row.icon == kIconExcluded
+                                       ? kFirstLineIcon + network.lines[size_t(row.data)].lineNumber
+                                       : kIconExcluded);
         return;
     }
     TheViewHandOver().viewSelection = int16_t(row.data);
@@ -125,7 +125,7 @@ void LinesView::CloseOpen()
     const PeriodSelection period = HostPeriod(host_);
     for (int r = 0; r < list.RowCount(); ++r) {
         const int32_t line = list.RowData(r);
-        if (line >= 0 && line < network.lineCount && list.RowIcon(r) != ICON_NOT_RUNNING) {
+        if (line >= 0 && line < network.lineCount && list.RowIcon(r) != kIconNotRunning) {
             list.SetRowIcon(r,
                             LineIconState(network, network.lines[size_t(line)].lineNumber, period));
         }
@@ -138,21 +138,21 @@ void LinesView::OnCommand(int id, platform::Notify code)
         return;
     }
     switch (id) {
-    case platform::kCommandOk:
-    case kCommandLinesDetails: {
+    case platform::kCmdDialogOk:
+    case kCmdLinesDetails: {
         const SelectedRow row = GetSelectedRow(*this, kLinesList);
-        if (row.index >= 0 && row.icon >= firstLineIcon) {
+        if (row.index >= 0 && row.icon >= kFirstLineIcon) {
             TheViewHandOver().viewSelection = int16_t(row.data);
             EndAndOpen(ViewKind::LineDetails, id);
         }
         break;
     }
-    case kCommandLinesCloseOpen:
+    case kCmdLinesCloseOpen:
         CloseOpen();
         break;
-    case platform::kCommandCancel:
-    case kCommandViewCancel:
-    case kCommandViewOk:
+    case platform::kCmdDialogCancel:
+    case kCmdViewCancel:
+    case kCmdViewOk:
         End(id);
         break;
     default:

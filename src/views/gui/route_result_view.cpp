@@ -32,8 +32,8 @@ int RegisteredRouteResultTemplate()
 
 bool IsStationIcon(int icon)
 {
-    return icon == ICON_WALK || icon == ICON_STATION || icon == ICON_SITE_STATION ||
-           icon == ICON_SITE_STATION_MATCH;
+    return icon == kIconWalk || icon == kIconStation || icon == kIconSiteStation ||
+           icon == kIconSiteStationMatch;
 }
 
 Network& NetworkOf(const RouteViewHost& host)
@@ -45,7 +45,7 @@ Network& NetworkOf(const RouteViewHost& host)
 int FirstTrackIconFor(const Network& network)
 {
     const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
-    return icons ? icons->firstTrackIcon : firstLineIcon + network.lineNumberCount;
+    return icons ? icons->firstTrackIcon : kFirstLineIcon + network.lineNumberCount;
 }
 
 }  // namespace
@@ -73,15 +73,15 @@ void RouteResultView::OnInit()
         return;
     }
     platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCommandOptions, LookupText(32822));
-    bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
-    const platform::Menu menu = bar.ButtonMenu(kCommandOptions);
-    RelabelMenuItem(menu, kCommandSelect, 40017);
-    RelabelMenuItem(menu, kCommandDetails, 40022);
-    RelabelMenuItem(menu, kCommandBack, 40029);
-    RelabelMenuItem(menu, kCommandCalendar, 40021);
-    RelabelMenuItem(menu, kCommandCopy, 40023);
-    RelabelMenuItem(menu, kCommandCloseOpen, 40020);
+    bar.SetButtonLabel(kCmdViewOptions, LookupText(32822));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
+    const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);
+    RelabelMenuItem(menu, kCmdViewSelect, 40017);
+    RelabelMenuItem(menu, kCmdViewDetails, 40022);
+    RelabelMenuItem(menu, kCmdViewBack, 40029);
+    RelabelMenuItem(menu, kCmdViewCalendar, 40021);
+    RelabelMenuItem(menu, kCmdViewCopy, 40023);
+    RelabelMenuItem(menu, kCmdViewCloseOpen, 40020);
 
     platform::ListView list = List(kRouteResultList);
     list.SetImageList(ViewIconList());
@@ -139,7 +139,7 @@ int RouteResultView::RunRouteRequest()
         list.AppendRow(row.text, row.icon, row.data,
                        static_cast<uint32_t>(row.state) & platform::kStateBold);
     };
-    RouteListLayout layout(network, sink, width, firstLineIcon, FirstTrackIconFor(network),
+    RouteListLayout layout(network, sink, width, kFirstLineIcon, FirstTrackIconFor(network),
                            host_.siteFilter);
     RouteAnswer answer;
     // A screen reader reads a row at a time, and the layout wraps an item over several rows:
@@ -162,14 +162,14 @@ int RouteResultView::RunRouteRequest()
         const QString item = pieces.join(QLatin1Char(' '));
         QStringList parts{item};
         int from = first;
-        if (kind == ROUTE_ITEM_DIRECTION && line.endRow == first && line.firstRow >= 0) {
+        if (kind == kRouteItemDirection && line.endRow == first && line.firstRow >= 0) {
             parts.prepend(line.text);
             from = line.firstRow;
         }
         for (int row = from; row < end; ++row) {
             list.SetRowSpokenText(row, parts);
         }
-        line = kind == ROUTE_ITEM_LINE ? SpokenStep{first, end, item} : SpokenStep{};
+        line = kind == kRouteItemLine ? SpokenStep{first, end, item} : SpokenStep{};
     };
     RouteRequest request{search, answer, host_.options, host_.contacts, false};
     request.quicker = host_.quickerRoute;
@@ -201,29 +201,29 @@ int RouteResultView::RunRouteRequest()
 
 void RouteResultView::OnMenuOpen(int buttonCommand, platform::Menu menu)
 {
-    if (buttonCommand != kCommandOptions) {
+    if (buttonCommand != kCmdViewOptions) {
         return;
     }
-    menu.EnableItem(kCommandSelect, false);
-    menu.EnableItem(kCommandDetails, false);
-    menu.EnableItem(kCommandCloseOpen, false);
-    menu.EnableItem(kCommandBack, true);
-    menu.EnableItem(kCommandCopy, true);
-    menu.EnableItem(kCommandCalendar, true);
+    menu.EnableItem(kCmdViewSelect, false);
+    menu.EnableItem(kCmdViewDetails, false);
+    menu.EnableItem(kCmdViewCloseOpen, false);
+    menu.EnableItem(kCmdViewBack, true);
+    menu.EnableItem(kCmdViewCopy, true);
+    menu.EnableItem(kCmdViewCalendar, true);
 
     const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
     if (row.index < 0) {
         return;
     }
     const int firstTrack = FirstTrackIconFor(NetworkOf(host_));
-    if (row.icon >= firstLineIcon && row.icon < firstTrack) {
-        menu.EnableItem(kCommandDetails, true);
-        menu.EnableItem(kCommandCloseOpen, true);
+    if (row.icon >= kFirstLineIcon && row.icon < firstTrack) {
+        menu.EnableItem(kCmdViewDetails, true);
+        menu.EnableItem(kCmdViewCloseOpen, true);
     } else if (row.icon >= firstTrack) {
-        menu.EnableItem(kCommandDetails, true);
-    } else if (IsStationIcon(row.icon) || row.icon == ICON_CONTACT) {
-        menu.EnableItem(kCommandDetails, true);
-        menu.EnableItem(kCommandSelect, true);
+        menu.EnableItem(kCmdViewDetails, true);
+    } else if (IsStationIcon(row.icon) || row.icon == kIconContact) {
+        menu.EnableItem(kCmdViewDetails, true);
+        menu.EnableItem(kCmdViewSelect, true);
     }
 }
 
@@ -233,9 +233,9 @@ void RouteResultView::HandToCalendar()
     const PeriodSelection& period = host_.period != nullptr ? *host_.period : ThePeriod();
     const QString departure = host_.fieldText ? host_.fieldText(kDepartureFieldId) : QString();
     const QString arrival = host_.fieldText ? host_.fieldText(kArrivalFieldId) : QString();
-    const bool forward = direction_ == ROUTE_FORWARD;
+    const bool forward = direction_ == kRouteForward;
     // The route listed first is the one the event lasts for.
-    const Route& first = LastRoutes()[(host_.options & OPT_FEWEST_CONNECTIONS) ? 1 : 0];
+    const Route& first = LastRoutes()[(host_.options & kOptFewestConnections) ? 1 : 0];
     CalendarEvent event;
     event.summary = RouteEventSummary(forward ? departure : arrival, forward ? arrival : departure);
     event.start =
@@ -261,7 +261,7 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
     }
     Network& network = NetworkOf(host_);
     switch (id) {
-    case kCommandCopy: {
+    case kCmdViewCopy: {
         const QString text = host_.transcript ? host_.transcript() : QString();
         // Copying an empty selection leaves the clipboard as it was.
         if (!text.isEmpty()) {
@@ -269,10 +269,10 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         }
         break;
     }
-    case kCommandBack:
-        Recompute(direction_ == ROUTE_RETURN ? ROUTE_FORWARD : ROUTE_RETURN);
+    case kCmdViewBack:
+        Recompute(direction_ == kRouteReturn ? kRouteForward : kRouteReturn);
         break;
-    case kCommandSelect: {
+    case kCmdViewSelect: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
         // Contact rows enable the item too, but only a station can be put into a field; a
         // position without a named stop has no name to put there.
@@ -280,16 +280,16 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
             break;
         }
         if (host_.setFieldText) {
-            host_.setFieldText(direction_ == ROUTE_FORWARD ? kDepartureFieldId : kArrivalFieldId,
+            host_.setFieldText(direction_ == kRouteForward ? kDepartureFieldId : kArrivalFieldId,
                                network.stationNames[static_cast<size_t>(row.data)]);
         }
-        Recompute(ROUTE_FORWARD);
+        Recompute(kRouteForward);
         break;
     }
-    case kCommandCloseOpen: {
+    case kCmdViewCloseOpen: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
         const int firstTrack = FirstTrackIconFor(network);
-        if (row.index < 0 || row.icon < firstLineIcon || row.icon >= firstTrack || row.data < 0 ||
+        if (row.index < 0 || row.icon < kFirstLineIcon || row.icon >= firstTrack || row.data < 0 ||
             row.data >= network.lineCount) {
             break;
         }
@@ -297,7 +297,7 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         Recompute(direction_);
         break;
     }
-    case kCommandDetails: {
+    case kCmdViewDetails: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
         const int firstTrack = FirstTrackIconFor(network);
         ViewHandOver& handOver = TheViewHandOver();
@@ -307,24 +307,24 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         if (row.icon >= firstTrack) {
             handOver.viewSelection = int16_t(row.data);
             handOver.rideDetailsPending = true;
-            EndAndOpen(ViewKind::Details, kCommandDetails);
-        } else if (row.icon >= firstLineIcon) {
+            EndAndOpen(ViewKind::Details, kCmdViewDetails);
+        } else if (row.icon >= kFirstLineIcon) {
             handOver.viewSelection = int16_t(row.data);
-            EndAndOpen(ViewKind::LineDetails, kCommandDetails);
+            EndAndOpen(ViewKind::LineDetails, kCmdViewDetails);
         } else if (IsStationIcon(row.icon) && network.isStation(row.data)) {
             handOver.detailsStationName = network.stationNames[size_t(row.data)];
             EndAndOpen(ViewKind::Details, 1);
         }
         break;
     }
-    case kCommandViewOk:
+    case kCmdViewOk:
         End(1);
         break;
-    case platform::kCommandCancel:
-    case kCommandViewCancel:
+    case platform::kCmdDialogCancel:
+    case kCmdViewCancel:
         End(id);
         break;
-    case kCommandCalendar:
+    case kCmdViewCalendar:
         HandToCalendar();
         break;
     default:

@@ -42,8 +42,8 @@ private:
     int direction_;
 };
 
-// Opens the route result view for the given direction (ROUTE_FORWARD from the departure field,
-// ROUTE_RETURN from the arrival field) and, each time it asks to compute again, closes it and
+// Opens the route result view for the given direction (kRouteForward from the departure field,
+// kRouteReturn from the arrival field) and, each time it asks to compute again, closes it and
 // opens a new one; the details it asks for open after it. Returns when the last view is closed,
 // with its result.
 int RunRouteResultView(const RouteViewHost& host, int direction);

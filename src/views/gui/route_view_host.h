@@ -48,7 +48,7 @@ struct RouteViewHost {
     std::function<QString(int fieldId)> fieldText;
     // SetItemText on a station field: a text without a final ";" gets one.
     std::function<void(int fieldId, const QString& text)> setFieldText;
-    // The main window's route direction (ROUTE_FORWARD or ROUTE_RETURN), changed by Back and
+    // The main window's route direction (kRouteForward or kRouteReturn), changed by Back and
     // Select so that the main window's next Go or Back starts from it.
     std::function<void(int direction)> setRouteDirection;
     // Both field texts to the top of the station history.

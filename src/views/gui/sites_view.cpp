@@ -62,7 +62,7 @@ void SitesView::OnInit()
     SetFocusTo(kSitesList);
     list.SelectRow(std::max(selected, 0));
     list.EnsureVisible(std::max(selected, 0));
-    Bar().ButtonMenu(kCommandOptions).EnableItem(kCommandCloseOpen, false);
+    Bar().ButtonMenu(kCmdViewOptions).EnableItem(kCmdViewCloseOpen, false);
 }
 
 void SitesView::OnCommand(int id, platform::Notify code)
@@ -74,24 +74,24 @@ void SitesView::OnCommand(int id, platform::Notify code)
     const platform::ListView list = List(kSitesList);
     const int row = list.SelectedRow();
     switch (id) {
-    case platform::kCommandOk:
-    case kCommandStationSelect:
+    case platform::kCmdDialogOk:
+    case kCmdStationSelect:
         if (row >= 0 && host_.insertChosenStation) {
             host_.insertChosenStation(SiteStationName(network, row));
         }
         End(1);
         break;
-    case kCommandStationDetails:
+    case kCmdStationDetails:
         if (row >= 0) {
             TheViewHandOver().detailsStationName = list.RowText(row).left(kRowTextLimit);
             EndAndOpen(ViewKind::Details, 1);
         }
         break;
-    case kCommandViewOk:
+    case kCmdViewOk:
         End(1);
         break;
-    case platform::kCommandCancel:
-    case kCommandViewCancel:
+    case platform::kCmdDialogCancel:
+    case kCmdViewCancel:
         End(id);
         break;
     default:

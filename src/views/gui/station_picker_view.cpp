@@ -57,8 +57,8 @@ void StationPickerView::OnInit()
         return;
     }
     platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCommandViewCancel, LookupText(32848));
-    bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdViewCancel, LookupText(32848));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
 
     platform::ListView list = List(kStationPickerList);
     list.InsertColumn(0, QString(), kNameColumnWidth);
@@ -79,8 +79,8 @@ void StationPickerView::OnCommand(int id, platform::Notify code)
         return;
     }
     switch (id) {
-    case platform::kCommandOk:
-    case kCommandViewOk: {
+    case platform::kCmdDialogOk:
+    case kCmdViewOk: {
         const platform::ListView list = List(kStationPickerList);
         const int row = list.SelectedRow();
         if (row >= 0 && host_.insertChosenStation) {
@@ -89,8 +89,8 @@ void StationPickerView::OnCommand(int id, platform::Notify code)
         End(1);
         break;
     }
-    case platform::kCommandCancel:
-    case kCommandViewCancel:
+    case platform::kCmdDialogCancel:
+    case kCmdViewCancel:
         End(id);
         break;
     default:

@@ -37,12 +37,12 @@ bool InitStationViewShell(platform::Dialog& view)
         return false;
     }
     const platform::MenuBar bar = view.Bar();
-    bar.SetButtonLabel(kCommandOptions, LookupText(32822));
-    bar.SetButtonLabel(kCommandViewOk, LookupText(32847));
-    const platform::Menu menu = bar.ButtonMenu(kCommandOptions);
-    RelabelMenuItem(menu, kCommandStationSelect, 40017);
-    RelabelMenuItem(menu, kCommandStationDetails, 40022);
-    RelabelMenuItem(menu, kCommandCloseOpen, 40020);
+    bar.SetButtonLabel(kCmdViewOptions, LookupText(32822));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
+    const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);
+    RelabelMenuItem(menu, kCmdStationSelect, 40017);
+    RelabelMenuItem(menu, kCmdStationDetails, 40022);
+    RelabelMenuItem(menu, kCmdViewCloseOpen, 40020);
     return true;
 }
 

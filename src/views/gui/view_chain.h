@@ -41,7 +41,7 @@ private:
 
 // Runs the view `first` and every view it opens after it. `direction` is the route direction
 // for a route result view. Returns the result of the last view.
-int RunViewChain(const RouteViewHost& host, ViewKind first, int direction = ROUTE_FORWARD);
+int RunViewChain(const RouteViewHost& host, ViewKind first, int direction = kRouteForward);
 
 // The shell of the line details, sites and details views: full screen, menu bar 1087 and its
 // labels. False when the shell could not be set up (the view then stops initialising).

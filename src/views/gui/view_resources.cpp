@@ -24,16 +24,16 @@ platform::MenuBarTemplate RouteResultMenuBar()
     platform::MenuBarTemplate bar;
     bar.id = kRouteResultMenuBar;
     bar.buttons = {
-        {kCommandViewOk, QStringLiteral("OK"), {}},
-        {kCommandOptions,
+        {kCmdViewOk, QStringLiteral("OK"), {}},
+        {kCmdViewOptions,
          QStringLiteral("Menu"),
-         {MenuItemTemplate::Item(kCommandCalendar, QStringLiteral("1 Agenda")),
-          MenuItemTemplate::Item(kCommandCopy, QStringLiteral("2 Copier")),
+         {MenuItemTemplate::Item(kCmdViewCalendar, QStringLiteral("1 Agenda")),
+          MenuItemTemplate::Item(kCmdViewCopy, QStringLiteral("2 Copier")),
           MenuItemTemplate::Separator(),
-          MenuItemTemplate::Item(kCommandBack, QStringLiteral("3 Retour")),
-          MenuItemTemplate::Item(kCommandSelect, QStringLiteral("4 Choisir")),
-          MenuItemTemplate::Item(kCommandDetails, QStringLiteral("5 D\u00e9tails")),
-          MenuItemTemplate::Item(kCommandCloseOpen, QStringLiteral("6 Fermer/Ouvrir"))}},
+          MenuItemTemplate::Item(kCmdViewBack, QStringLiteral("3 Retour")),
+          MenuItemTemplate::Item(kCmdViewSelect, QStringLiteral("4 Choisir")),
+          MenuItemTemplate::Item(kCmdViewDetails, QStringLiteral("5 D\u00e9tails")),
+          MenuItemTemplate::Item(kCmdViewCloseOpen, QStringLiteral("6 Fermer/Ouvrir"))}},
     };
     return bar;
 }
@@ -51,8 +51,8 @@ platform::MenuBarTemplate StationPickerMenuBar()
 {
     platform::MenuBarTemplate bar;
     bar.id = kStationPickerMenuBar;
-    bar.buttons = {{kCommandViewOk, QStringLiteral("OK"), {}},
-                   {kCommandViewCancel, QStringLiteral("Annuler"), {}}};
+    bar.buttons = {{kCmdViewOk, QStringLiteral("OK"), {}},
+                   {kCmdViewCancel, QStringLiteral("Annuler"), {}}};
     return bar;
 }
 
@@ -82,11 +82,11 @@ platform::MenuBarTemplate LinesMenuBar()
     platform::MenuBarTemplate bar;
     bar.id = kLinesMenuBar;
     bar.buttons = {
-        {kCommandViewOk, QStringLiteral("OK"), {}},
-        {kCommandOptions,
+        {kCmdViewOk, QStringLiteral("OK"), {}},
+        {kCmdViewOptions,
          QStringLiteral("Menu"),
-         {MenuItemTemplate::Item(kCommandLinesDetails, QStringLiteral("1 D\u00e9tails")),
-          MenuItemTemplate::Item(kCommandLinesCloseOpen, QStringLiteral("2 Fermer/Ouvrir"))}},
+         {MenuItemTemplate::Item(kCmdLinesDetails, QStringLiteral("1 D\u00e9tails")),
+          MenuItemTemplate::Item(kCmdLinesCloseOpen, QStringLiteral("2 Fermer/Ouvrir"))}},
     };
     return bar;
 }
@@ -129,12 +129,12 @@ platform::MenuBarTemplate StationViewsMenuBar()
     platform::MenuBarTemplate bar;
     bar.id = kStationViewsMenuBar;
     bar.buttons = {
-        {kCommandViewOk, QStringLiteral("OK"), {}},
-        {kCommandOptions,
+        {kCmdViewOk, QStringLiteral("OK"), {}},
+        {kCmdViewOptions,
          QStringLiteral("Menu"),
-         {MenuItemTemplate::Item(kCommandStationSelect, QStringLiteral("1 Choisir")),
-          MenuItemTemplate::Item(kCommandStationDetails, QStringLiteral("2 D\u00e9tails")),
-          MenuItemTemplate::Item(kCommandCloseOpen, QStringLiteral("3 Fermer/Ouvrir"))}},
+         {MenuItemTemplate::Item(kCmdStationSelect, QStringLiteral("1 Choisir")),
+          MenuItemTemplate::Item(kCmdStationDetails, QStringLiteral("2 D\u00e9tails")),
+          MenuItemTemplate::Item(kCmdViewCloseOpen, QStringLiteral("3 Fermer/Ouvrir"))}},
     };
     return bar;
 }

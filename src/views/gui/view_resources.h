@@ -31,19 +31,19 @@ inline constexpr int kStationViewsMenuBar = 1087;
 inline constexpr int kRowColumnWidth = 222;
 
 // Commands of the views.
-inline constexpr int kCommandOptions = 4;
-inline constexpr int kCommandViewOk = 40011;
-inline constexpr int kCommandViewCancel = 40008;
-inline constexpr int kCommandSelect = 40030;
-inline constexpr int kCommandDetails = 40022;
-inline constexpr int kCommandBack = 40019;
-inline constexpr int kCommandCalendar = 40021;
-inline constexpr int kCommandCopy = 40023;
-inline constexpr int kCommandCloseOpen = 40020;
-inline constexpr int kCommandLinesDetails = 40016;
-inline constexpr int kCommandLinesCloseOpen = 40015;
-inline constexpr int kCommandStationSelect = 40017;
-inline constexpr int kCommandStationDetails = 40018;
+inline constexpr int kCmdViewOptions = 4;
+inline constexpr int kCmdViewOk = 40011;
+inline constexpr int kCmdViewCancel = 40008;
+inline constexpr int kCmdViewSelect = 40030;
+inline constexpr int kCmdViewDetails = 40022;
+inline constexpr int kCmdViewBack = 40019;
+inline constexpr int kCmdViewCalendar = 40021;
+inline constexpr int kCmdViewCopy = 40023;
+inline constexpr int kCmdViewCloseOpen = 40020;
+inline constexpr int kCmdLinesDetails = 40016;
+inline constexpr int kCmdLinesCloseOpen = 40015;
+inline constexpr int kCmdStationSelect = 40017;
+inline constexpr int kCmdStationDetails = 40018;
 
 platform::DialogTemplate RouteResultTemplate();
 platform::MenuBarTemplate RouteResultMenuBar();

@@ -69,8 +69,8 @@ ViewIcons MakeViewIcons(const Network& network, const PictureSource& pictures)
 {
     ViewIcons icons;
     const int lines = network.lineNumberCount;
-    icons.firstTrackIcon = firstLineIcon + lines;
-    icons.images.reserve(size_t(firstLineIcon + 2 * lines));
+    icons.firstTrackIcon = kFirstLineIcon + lines;
+    icons.images.reserve(size_t(kFirstLineIcon + 2 * lines));
     for (int resource : kViewIconResources) {
         icons.Add(pictures(resource));
     }
@@ -95,7 +95,7 @@ std::shared_ptr<const ViewIcons> CurrentViewIcons()
 
 int FirstLineIcon()
 {
-    return firstLineIcon;
+    return kFirstLineIcon;
 }
 
 int FirstTrackIcon()

@@ -15,23 +15,23 @@ namespace pavex {
 struct Network;
 
 // Indices of the fixed pictures in ViewIcons.
-inline constexpr int ICON_WALK = 0;
-inline constexpr int ICON_STATION = 1;
-inline constexpr int ICON_NONE = 2;
-inline constexpr int ICON_SITE_STATION = 3;
-inline constexpr int ICON_RAIL = 4;
-inline constexpr int ICON_SITE_STATION_MATCH = 5;
-inline constexpr int ICON_CONTACT = 6;
-inline constexpr int ICON_EXCLUDED = 7;
-inline constexpr int ICON_NOT_RUNNING = 8;
-inline constexpr int ICON_GROUP_FIRST = 12;  // + the group's digit
+inline constexpr int kIconWalk = 0;
+inline constexpr int kIconStation = 1;
+inline constexpr int kIconNone = 2;
+inline constexpr int kIconSiteStation = 3;
+inline constexpr int kIconRail = 4;
+inline constexpr int kIconSiteStationMatch = 5;
+inline constexpr int kIconContact = 6;
+inline constexpr int kIconExcluded = 7;
+inline constexpr int kIconNotRunning = 8;
+inline constexpr int kIconGroupFirst = 12;  // + the group's digit
 inline constexpr int kGroupPictureCount = 7;
 
 // The line discs follow the fixed pictures; this never changes.
-inline constexpr int firstLineIcon = 19;
+inline constexpr int kFirstLineIcon = 19;
 
 // Bitmap resources of the fixed pictures, in list order.
-inline constexpr std::array<int, firstLineIcon> kViewIconResources = {
+inline constexpr std::array<int, kFirstLineIcon> kViewIconResources = {
     238, 240, 241, 135, 257, 258, 203, 197, 199, 241, 241, 241, 302, 303, 304, 305, 306, 307, 308};
 
 // Indices of LineStopIcons: a track mark (+1 for an interchange), the empty picture, and the
@@ -65,8 +65,8 @@ struct IconList {
 QImage MaskWhite(const QImage& image);
 
 struct ViewIcons : IconList {
-    // firstLineIcon + the number of user-visible lines of the network it was built for.
-    int firstTrackIcon = firstLineIcon;
+    // kFirstLineIcon + the number of user-visible lines of the network it was built for.
+    int firstTrackIcon = kFirstLineIcon;
 };
 
 // The list for a network: the fixed pictures, one disc per user-visible line, one track per
