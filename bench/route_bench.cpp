@@ -107,8 +107,9 @@ void ShippedPerRequest(benchmark::State& state, const std::string& name)
 void WindowsPerRequest(benchmark::State& state, const std::string& name)
 {
     BenchNetwork& b = Networks(name);
+    KeptRouteSearch kept;
     RunQueries(state, b, [&](int from, int to) {
-        RouteSearch& search = KeptRouteSearch(*b.network);
+        RouteSearch& search = kept.For(*b.network);
         search.period = Monday10();
         std::vector<StationMark> marks(size_t(b.network->stationCount));
         search.marks = marks;

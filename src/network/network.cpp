@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace pavex {
@@ -212,6 +213,8 @@ LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const Q
     FinishNetworkLoad(n);
 
     ReleaseNetwork(network);
+    static std::atomic<uint64_t> loads{0};
+    n.loadNumber = ++loads;
     network = std::move(n);
     if (labels) {
         labels(NetworkLabels{QString::number(network.shownLineCount()),
@@ -224,24 +227,6 @@ LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const Q
 void FinishNetworkLoad(Network& n)
 {
     n.lineNumberCount = n.lineCount ? uint16_t(n.lines[n.lineCount - 1u].lineNumber + 1) : 0;
-
-    // Room for the longest stop list the lines view may show: a line with its branches, or
-    // the site list.
-    int capacity = n.siteCount;
-    int total = 0;
-    for (int i = 0; i < n.lineCount; ++i) {
-        const LineRecord& line = n.lines[size_t(i)];
-        const bool sameAsBefore = i > 0 && n.lines[size_t(i) - 1].lineNumber == line.lineNumber;
-        if (sameAsBefore && line.positionCount > 1) {
-            total += line.positionCount + 1;
-        } else if (line.positionCount > 1) {
-            total = line.positionCount;
-        }
-        capacity = std::max(capacity, total);
-    }
-    n.listCapacity = capacity;
-    n.listEntries.assign(size_t(capacity), {});
-    n.listStations.assign(size_t(capacity), {});
 
     n.description.clear();
     const uint8_t* text = n.properties.data() + kDescriptionOffset;

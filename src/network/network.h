@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -83,49 +82,6 @@ struct NetworkLabels {
     QString dateText;      // control 1032
 };
 
-// What a layer above keeps for one load of a network, made from its tables (the windows keep
-// their route search here, with what it packed of the lines and connections). It belongs to the
-// object it sits in and to that object's current load: a network made as a copy of another, or
-// from one moved, starts without it, and every assignment (each load and each release is one)
-// drops it, so nothing kept for one load can meet the tables of another, wherever their memory
-// lands.
-class LoadKeep {
-public:
-    LoadKeep() = default;
-    LoadKeep(const LoadKeep&) noexcept {}
-    LoadKeep(LoadKeep&& other) noexcept { other.kept_.reset(); }
-    LoadKeep& operator=(const LoadKeep&) noexcept
-    {
-        kept_.reset();
-        return *this;
-    }
-    LoadKeep& operator=(LoadKeep&& other) noexcept
-    {
-        kept_.reset();
-        other.kept_.reset();
-        return *this;
-    }
-    ~LoadKeep() = default;
-
-    // The kept T; null when nothing is kept, or something else (one thing is kept at a time).
-    template <typename T>
-    T* Find() const
-    {
-        const auto* kept = std::any_cast<std::shared_ptr<T>>(&kept_);
-        return kept != nullptr ? kept->get() : nullptr;
-    }
-    template <typename T>
-    T& Keep(std::shared_ptr<T> value)
-    {
-        T& kept = *value;
-        kept_ = std::move(value);
-        return kept;
-    }
-
-private:
-    std::any kept_;  // a std::shared_ptr<T>
-};
-
 struct Network {
     // Identity and texts
     QString path;
@@ -172,13 +128,9 @@ struct Network {
     std::optional<std::vector<uint16_t>> siteTextOffsets;
     std::optional<std::vector<std::optional<QString>>> siteTexts;
 
-    // Lines view buffers
-    int32_t listCapacity = 0;
-    std::vector<std::array<uint8_t, 5>> listEntries;
-    std::vector<std::array<uint8_t, 4>> listStations;
-
-    // Kept by the layers above for this load only.
-    LoadKeep kept;
+    // Which load the tables come from: a number no other load has had, 0 for none. What a
+    // layer above makes from the tables (the windows' route search) is kept for one load only.
+    uint64_t loadNumber = 0;
 
     // Convenience readers of the properties block.
     uint8_t networkTypeIndex() const { return properties[1]; }
@@ -207,7 +159,7 @@ LoadStatus LoadNetwork(Network& network, const QString& path, const LabelSink& l
 // The same for a file image already in memory; `path` is recorded and named in messages.
 LoadStatus LoadNetworkImage(Network& network, const NetworkImage& image, const QString& path,
                             const LabelSink& labels = {});
-// Completes a load: description, info text, line states, site flags, lines view buffers. The
+// Completes a load: description, info text, line states, site flags. The
 // selected hour lives with the period selection: the caller derives it again (SyncHour).
 void FinishNetworkLoad(Network& network);
 void ReleaseNetwork(Network& network);

@@ -2,20 +2,26 @@
 
 #include "network/network.h"
 
-#include <memory>
-
 namespace pavex {
 
-RouteSearch& KeptRouteSearch(Network& network)
+bool KeptRouteSearch::Holds(const Network& network) const
 {
-    RouteSearch* search = network.kept.Find<RouteSearch>();
-    if (search == nullptr) {
-        search = &network.kept.Keep(std::make_shared<RouteSearch>(network));
+    return search_ != nullptr && network_ == &network && network.loadNumber != 0 &&
+           loadNumber_ == network.loadNumber;
+}
+
+RouteSearch& KeptRouteSearch::For(Network& network)
+{
+    if (!Holds(network)) {
+        search_.reset();
+        search_ = std::make_unique<RouteSearch>(network);
+        network_ = &network;
+        loadNumber_ = network.loadNumber;
     }
-    search->routes = {};
-    search->departure = RouteEnd{};
-    search->arrival = RouteEnd{};
-    return *search;
+    search_->routes = {};
+    search_->departure = RouteEnd{};
+    search_->arrival = RouteEnd{};
+    return *search_;
 }
 
 }  // namespace pavex

@@ -129,7 +129,7 @@ TEST_F(MainWindowTest, AfterEachLoadGoAnswersOnTheNetworkNowLoaded)
             pavex::SetItemText(main, kArrivalFieldId, QString::fromUtf8(to));
             harness_.AnswerNextDialog([](Dialog& view) { view.End(1); });
             DialogHarness::ClickBarButton(main, kCmdGo);
-            EXPECT_NE(TheNetwork().kept.Find<RouteSearch>(), nullptr);
+            EXPECT_TRUE(window.KeptSearch().Holds(TheNetwork()));
             // The first route only, from its heading to its last station.
             const QString transcript = main.ItemText(kTranscriptEditId);
             return transcript.left(transcript.indexOf(QLatin1String("\r\n\r\n")))
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, AfterEachLoadGoAnswersOnTheNetworkNowLoaded)
         };
         const auto load = [&](const QString& path) {
             ASSERT_TRUE(window.LoadNetworkAndRefresh(path, false));
-            EXPECT_EQ(TheNetwork().kept.Find<RouteSearch>(), nullptr) << path.toStdString();
+            EXPECT_FALSE(window.KeptSearch().Holds(TheNetwork())) << path.toStdString();
         };
         const std::string town =
             "¤ Shortest route ¤|7 station(s) - 1 connection(s)|Time about 15 min|At Alpha|"

@@ -292,36 +292,6 @@ TEST(LoadNetworkTest, GroupsByOffset)
     EXPECT_TRUE(later->summaryText.contains(QStringLiteral("\r\nGroups: No\r\n")));
 }
 
-TEST(LoadNetworkTest, LinesViewCapacity)
-{
-    // Forty sites, one line number with two branches.
-    struct Case {
-        int first, second, expected;
-    };
-    for (const Case c : {Case{10, 12, 40}, Case{30, 12, 43}}) {
-        SmallNetwork small;
-        small.contents.lines[0].positions.assign(size_t(c.first), 0);
-        small.contents.lines[1].positions.assign(size_t(c.second), 1);
-        small.contents.lines[1].lineNumber = 0;
-        small.contents.connections.clear();
-        small.contents.connectionStations.clear();
-        for (ImageLine& line : small.contents.lines) {
-            line.firstConnection = line.endConnection = 0;
-        }
-        small.contents.siteStations.clear();
-        for (int k = 0; k < 40; ++k) {
-            small.contents.siteStations.push_back(k % 3);
-        }
-        std::sort(small.contents.siteStations.begin(), small.contents.siteStations.end());
-        ErrorCollector errors;
-        const auto n = Load(small.Bytes(), errors);
-        ASSERT_TRUE(n);
-        EXPECT_EQ(n->listCapacity, c.expected);
-        EXPECT_EQ(n->listEntries.size(), size_t(c.expected));
-        EXPECT_EQ(n->lineNumberCount, 1);
-    }
-}
-
 TEST(LoadNetworkTest, LineNumberCountComesFromTheLastRecord)
 {
     SmallNetwork small;

@@ -333,6 +333,23 @@ const char* const kPlainLines = R"({
   ]
 })";
 
+// Room for the longest diagram: a line with its branches (each branch a row more), or the site
+// list when that is longer.
+TEST(LineStopsCapacity, TheLongestLineWithItsBranchesOrTheSites)
+{
+    struct Case {
+        int first, second, expected;
+    };
+    for (const Case c : {Case{10, 12, 40}, Case{30, 12, 43}}) {
+        auto network = std::make_unique<Network>();
+        network->siteCount = 40;
+        network->lineCount = 2;
+        network->lines[0].positionCount = uint8_t(c.first);
+        network->lines[1].positionCount = uint8_t(c.second);
+        EXPECT_EQ(LineStopsCapacity(*network), c.expected) << c.first;
+    }
+}
+
 // The one-way branch starts where the trunk ends: R is listed once, as the branch's first stop.
 TEST(LinesWithoutGroups, LineRowsStartAtRowZeroTheJunctionIsListedOnceTheFirstRowOpensNothing)
 {

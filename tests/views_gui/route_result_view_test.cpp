@@ -429,7 +429,7 @@ TEST(RouteResultViewKeptSearch, EachRequestShowsWhatANewSearchWouldShow)
         {"Les Docks;", "Aéroport;", kRouteForward, 23},
         {"Port-Ouest;", "Musée des Beaux-Arts;", kRouteForward, 9},
     };
-    const auto request = [](Network& network, const auto& r) {
+    const auto request = [](Network& network, KeptRouteSearch& kept, const auto& r) {
         DialogHarness harness;
         test::TestMainWindow main(network);
         main.period.dayHour = static_cast<uint8_t>(r.hour << 3);
@@ -442,7 +442,9 @@ TEST(RouteResultViewKeptSearch, EachRequestShowsWhatANewSearchWouldShow)
             shown.items = Items(view);
             view.End(1);
         });
-        RunRouteResultView(main.Host(), r.direction);
+        RouteViewHost host = main.Host();
+        host.keptSearch = &kept;
+        RunRouteResultView(host, r.direction);
         shown.transcript = test::Plain(main.hiddenEdit);
         for (const auto& box : harness.Boxes())
             shown.boxes.append(test::Plain(box.text));
@@ -452,23 +454,25 @@ TEST(RouteResultViewKeptSearch, EachRequestShowsWhatANewSearchWouldShow)
 
     const auto network = test::LoadValmont();
     ASSERT_TRUE(network);
+    KeptRouteSearch keptSearch;
     const RouteSearch* kept = nullptr;
     int found = 0;
     for (const auto& r : requests) {
         SCOPED_TRACE(std::string(r.departure) + " / " + r.arrival + " at " +
                      std::to_string(r.hour));
-        const Shown shown = request(*network, r);
+        const Shown shown = request(*network, keptSearch, r);
         // A network of its own, loaded for this request only, gets a new search.
         const auto alone = test::LoadValmont();
-        const Shown expected = request(*alone, r);
+        KeptRouteSearch aloneSearch;
+        const Shown expected = request(*alone, aloneSearch, r);
         EXPECT_EQ(shown.items, expected.items);
         EXPECT_EQ(shown.transcript, expected.transcript);
         EXPECT_EQ(shown.boxes, expected.boxes);
         EXPECT_EQ(shown.routes, expected.routes);
         found += shown.items.empty() ? 0 : 1;
 
-        const RouteSearch* search = network->kept.Find<RouteSearch>();
-        ASSERT_NE(search, nullptr);
+        ASSERT_TRUE(keptSearch.Holds(*network));
+        const RouteSearch* search = &keptSearch.For(*network);
         EXPECT_EQ(search, kept != nullptr ? kept : search) << "one search for every request";
         kept = search;
         EXPECT_EQ(search->stop, nullptr);

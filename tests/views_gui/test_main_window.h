@@ -4,6 +4,7 @@
 // lists. It follows the main window's own rules for writing a field, keeping the history and
 // putting a chosen station under the caret, so the views can be driven without the main window.
 #include "common/built_network.h"
+#include "request/kept_search.h"
 #include "request/route_request.h"
 #include "i18n/error_box.h"
 #include "netbuild/network_builder.h"
@@ -37,6 +38,7 @@ struct TestMainWindow {
     }
 
     Network& network;
+    KeptRouteSearch keptSearch;
     PeriodSelection period;
     OptionFlags options = kOptStatistics;
     QString departure;
@@ -94,6 +96,7 @@ struct TestMainWindow {
     {
         RouteViewHost host;
         host.network = &network;
+        host.keptSearch = &keptSearch;
         host.period = &period;
         host.options = options;
         host.siteFilter = siteFilter;

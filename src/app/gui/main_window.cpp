@@ -510,6 +510,7 @@ RouteViewHost MainDialog::MakeRouteViewHost()
 {
     RouteViewHost host;
     host.network = &TheNetwork();
+    host.keptSearch = &keptSearch_;
     host.period = &ThePeriod();
     host.options = settings_.options.optionFlags;
     host.quickerRoute = settings_.quickerRoute != 0;

@@ -7,6 +7,7 @@
 #include "network/limits.h"
 #include "network/network_file.h"
 #include "pim/contact_book.h"
+#include "request/kept_search.h"
 #include "platform/dialog.h"
 #include "resources/main_window_ids.h"
 #include "settings/settings.h"
@@ -63,6 +64,7 @@ public:
 
     // The tagged contacts; the contact list is the one "@" texts and contact route ends name.
     ContactBook& Contacts() { return contactBook_; }
+    const KeptRouteSearch& KeptSearch() const { return keptSearch_; }
     // Where the address book is and which city's tags count, as they are now.
     ContactSource CurrentContactSource() const;
     // Draws the contact list again in the hidden list 1002 after it was rebuilt.
@@ -137,6 +139,8 @@ private:
     MainWindowHooks hooks_;
     Settings settings_;
     ContactBook contactBook_;
+    // The route search of the loaded network, kept from one request to the next.
+    KeptRouteSearch keptSearch_;
     bool quiet_ = false;
     bool zoomGiven_ = false;
     bool closesWithDevice_ = false;  // the device window's close handler is this window's

@@ -89,9 +89,9 @@ void LineDetailsView::Fill(int line)
         list.AppendRow(*network.lineInfo[size_t(line)], kStopIconEmpty);
     }
     const int count =
-        BuildLineStops(network, network.lines[size_t(line)].lineNumber, HostPeriod(host_));
+        BuildLineStops(stops_, network, network.lines[size_t(line)].lineNumber, HostPeriod(host_));
     for (int i = 0; i < count; ++i) {
-        const StopEntry entry = LineStopEntry(network, i);
+        const StopEntry entry = LineStopEntry(stops_, i);
         list.AppendRow(network.stationNames[size_t(entry.station)], LineStopIcon(network, entry));
     }
     list.SetRedraw(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The stops of one user-visible line (dialog 123) drawn as a line diagram under the line's name
 // on a band in its colour, with its group and its information text.
+#include "views/gui/lines_model.h"
 #include "views/gui/route_view_host.h"
 #include "views/gui/view_chain.h"
 
@@ -19,6 +20,7 @@ private:
     void Fill(int line);
 
     const RouteViewHost& host_;
+    LineStops stops_;  // of the line shown
 };
 
 // The line diagram's pictures as an image list.

@@ -16,37 +16,30 @@ constexpr uint8_t kGroupExcluded = kIconExcluded;
 constexpr uint8_t kPairOut = '{';
 constexpr uint8_t kPairBack = '}';
 
-// Appends to the lines view buffers; entries past their capacity are dropped.
+// Appends to a diagram's stops; entries past their capacity are dropped.
 struct StopWriter {
-    Network& network;
+    std::vector<StopEntry>& entries;
     int count = 0;
 
     void Add(int station, uint8_t kind)
     {
-        if (count < 0 || count >= network.listCapacity) {
+        if (count < 0 || size_t(count) >= entries.size()) {
             return;
         }
-        const auto at = size_t(count);
-        const auto value = uint32_t(station);
-        network.listStations[at] = {uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-                                    uint8_t(value >> 24)};
-        network.listEntries[at] = {uint8_t(value), uint8_t(value >> 8), 0, 0, kind};
+        entries[size_t(count)] = {station, kind};
         ++count;
     }
     void SetKind(int i, uint8_t kind)
     {
         if (i >= 0 && i < count) {
-            network.listEntries[size_t(i)][4] = kind;
+            entries[size_t(i)].kind = kind;
         }
     }
     // The last entry of the station, or -1.
     int Find(int station) const
     {
-        const auto value = uint32_t(station);
-        const std::array<uint8_t, 4> bytes = {uint8_t(value), uint8_t(value >> 8),
-                                              uint8_t(value >> 16), uint8_t(value >> 24)};
-        for (int i = std::min(count, network.listCapacity) - 1; i >= 0; --i) {
-            if (network.listStations[size_t(i)] == bytes) {
+        for (int i = std::min(count, int(entries.size())) - 1; i >= 0; --i) {
+            if (entries[size_t(i)].station == station) {
                 return i;
             }
         }
@@ -189,9 +182,29 @@ int ToggleGroup(Network& network, int group)
     return include ? kIconGroupFirst + (GroupIconDigit(network, group) - '0') : kIconExcluded;
 }
 
-int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& period)
+int LineStopsCapacity(const Network& network)
 {
-    StopWriter writer{network};
+    int capacity = network.siteCount;
+    int total = 0;
+    for (int i = 0; i < network.lineCount; ++i) {
+        const LineRecord& line = network.lines[size_t(i)];
+        const bool sameAsBefore =
+            i > 0 && network.lines[size_t(i) - 1].lineNumber == line.lineNumber;
+        if (sameAsBefore && line.positionCount > 1) {
+            total += line.positionCount + 1;
+        } else if (line.positionCount > 1) {
+            total = line.positionCount;
+        }
+        capacity = std::max(capacity, total);
+    }
+    return capacity;
+}
+
+int BuildLineStops(LineStops& stops, const Network& network, int lineNumber,
+                   const PeriodSelection& period)
+{
+    stops.entries.assign(size_t(LineStopsCapacity(network)), StopEntry{});
+    StopWriter writer{stops.entries};
     uint8_t previousType = 0;
     std::array<int, 2> previousEnds = {-1, -1};  // the first and last stop of the record before
     for (int j = std::max(lineNumber, 0);
@@ -248,15 +261,12 @@ int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& peri
     return writer.count;
 }
 
-StopEntry LineStopEntry(const Network& network, int i)
+StopEntry LineStopEntry(const LineStops& stops, int i)
 {
-    if (i < 0 || i >= network.listCapacity) {
+    if (i < 0 || size_t(i) >= stops.entries.size()) {
         return {};
     }
-    const auto& station = network.listStations[size_t(i)];
-    return {int(uint32_t(station[0]) | uint32_t(station[1]) << 8 | uint32_t(station[2]) << 16 |
-                uint32_t(station[3]) << 24),
-            network.listEntries[size_t(i)][4]};
+    return stops.entries[size_t(i)];
 }
 
 int LineStopIcon(const Network& network, const StopEntry& entry)

@@ -44,16 +44,25 @@ inline constexpr uint8_t kStopFirst = 5;
 inline constexpr uint8_t kStopThisWay = 7;
 inline constexpr uint8_t kStopOtherWay = 8;
 
-// Fills the network's lines view buffers with the stops of user-visible line n that run in the
-// period, in diagram order, and returns their count.
-int BuildLineStops(Network& network, int lineNumber, const PeriodSelection& period);
-
 struct StopEntry {
     int station = 0;
     uint8_t kind = 0;
 };
+// The stops of one line diagram; the line details view keeps them.
+struct LineStops {
+    std::vector<StopEntry> entries;  // LineStopsCapacity of the network
+};
+
+// Room for the longest stop list of a diagram: a line with its branches, or the site list.
+int LineStopsCapacity(const Network& network);
+
+// Fills `stops` with the stops of user-visible line n that run in the period, in diagram order,
+// and returns their count; stops past LineStopsCapacity are dropped.
+int BuildLineStops(LineStops& stops, const Network& network, int lineNumber,
+                   const PeriodSelection& period);
+
 // Entry i of the last BuildLineStops.
-StopEntry LineStopEntry(const Network& network, int i);
+StopEntry LineStopEntry(const LineStops& stops, int i);
 
 // The LineStopIcons picture of a stop entry: its mark, + 1 at an interchange (a station served
 // by more than one user-visible line).

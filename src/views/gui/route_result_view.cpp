@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace pavex {
 
@@ -100,7 +101,9 @@ int RouteResultView::RunRouteRequest()
     // The search kept for the loaded network has its lines and connections packed from the
     // requests before; its routes and ends start afresh, and what points into this call is taken
     // back when it returns.
-    RouteSearch& search = KeptRouteSearch(network);
+    std::optional<RouteSearch> ownSearch;
+    RouteSearch& search =
+        host_.keptSearch != nullptr ? host_.keptSearch->For(network) : ownSearch.emplace(network);
     search.period = host_.period != nullptr ? *host_.period : ThePeriod();
     search.showWaitCursor = platform::PushWaitCursor;
     search.restoreCursor = platform::PopWaitCursor;

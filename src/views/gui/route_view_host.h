@@ -17,6 +17,7 @@
 namespace pavex {
 
 struct Network;
+class KeptRouteSearch;
 namespace platform {
 class Dialog;
 }
@@ -41,6 +42,9 @@ struct RouteViewHost {
     // unset, the 11-point display font of the system face.
     std::optional<QFont> normalFont;
     ContactLookup contacts;  // resolves "@" labels; none until contacts exist
+    // The route search the main window keeps for its network; when null, each request makes
+    // its own.
+    KeptRouteSearch* keptSearch = nullptr;
 
     // ---- the route request
 
