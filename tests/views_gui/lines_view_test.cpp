@@ -232,7 +232,7 @@ TEST_F(LinesViewTest, AGroupPictureIsTheSameBitmapInBothViews)
         EXPECT_EQ(diagram.copy(0, 0, 16, 16), shared) << d;
     }
     // M1's details start with its group, the metro (digit 0), as picture 11.
-    TheViewHandOver().viewSelection = 0;
+    TheViewHandOver().viewSelection = ViewItem::Line(0);
     host = main->Host();
     harness.AnswerNextDialog([&](Dialog& view) {
         EXPECT_EQ(Rows(view, kLineDetailsList)[0], (Row{"Métro", kStopIconGroupFirst + 0, 0}));
@@ -264,7 +264,7 @@ TEST_F(LinesViewTest, DetailsOfALineOpenItsDiagramUnderABandInItsColour)
         };
         EXPECT_EQ(Rows(view, kLineDetailsList), expected);
         EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "T2");
-        EXPECT_EQ(TheViewHandOver().viewSelection, 7);
+        EXPECT_EQ(TheViewHandOver().viewSelection, ViewItem::Line(7));
         const platform::Menu menu = view.Bar().ButtonMenu(kCmdViewOptions);
         EXPECT_FALSE(menu.IsItemEnabled(kCmdViewCloseOpen));
 
@@ -287,7 +287,7 @@ TEST_F(LinesViewTest, DetailsOfALineOpenItsDiagramUnderABandInItsColour)
 
 TEST_F(LinesViewTest, SelectPutsTheStopIntoTheCurrentFieldDetailsOpensIt)
 {
-    TheViewHandOver().viewSelection = 0;  // M1
+    TheViewHandOver().viewSelection = ViewItem::Line(0);  // M1
     main->currentField = kArrivalFieldId;
     host = main->Host();
     harness.AnswerNextDialog([&](Dialog& view) {
@@ -332,6 +332,33 @@ const char* const kPlainLines = R"({
     {"name": "B", "stopTime": 10, "stops": ["T", "U"]}
   ]
 })";
+
+// The lines view opens on the row of what was handed over: a group's row, a line's row (by its
+// user-visible line), and the first row for anything else.
+TEST(LinesViewRowFor, TheRowOfTheHandedOverGroupOrLine)
+{
+    const auto network = test::LoadValmont();
+    ASSERT_TRUE(network);
+    ASSERT_GE(network->groupCount, 2);
+    const std::vector<LinesRow> rows = LinesViewRows(*network, PeriodSelection{});
+    const int lineRows = network->groupCount + 1;
+    const int last = network->lineCount - 1;
+    const int lastRow = lineRows + network->lines[size_t(last)].lineNumber;
+    struct Case {
+        ViewItem item;
+        int row;
+    };
+    for (const Case& c :
+         {Case{ViewItem::Group(1), 1}, Case{ViewItem::Line(0), lineRows},
+          Case{ViewItem::Line(last), lastRow}, Case{ViewItem::Line(last + 1), 0},
+          Case{ViewItem::Group(network->groupCount), 0}, Case{ViewItem::RideOfRow(130), 0}}) {
+        EXPECT_EQ(LinesViewRowFor(*network, rows, c.item), c.row)
+            << int(c.item.kind) << " " << c.item.index;
+    }
+    // A row's data hands over what the row stands for.
+    EXPECT_EQ(ViewItem::OfLinesRow(rows[1].data), ViewItem::Group(1));
+    EXPECT_EQ(ViewItem::OfLinesRow(rows[size_t(lineRows)].data), ViewItem::Line(0));
+}
 
 // Room for the longest diagram: a line with its branches (each branch a row more), or the site
 // list when that is longer.

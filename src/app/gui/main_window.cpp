@@ -379,7 +379,7 @@ LoadStatus MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFiel
         return loaded;
     }
     // The item the views showed last (a line, a group row, a ride) belongs to the old network.
-    TheViewHandOver().viewSelection = 0;
+    TheViewHandOver().viewSelection = ViewItem{};
     Tree(kFullStationTreeId).DeleteAll();
     Tree(kFilteredStationTreeId).DeleteAll();
     stationTreeFilled_ = false;

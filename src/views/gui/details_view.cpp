@@ -120,9 +120,10 @@ void DetailsView::FillRide()
 {
     const Network& network = HostNetwork(host_);
     ViewHandOver& handOver = TheViewHandOver();
-    const int code = handOver.viewSelection;
-    // The quicker route's rides are numbered past the byte of the two routes' (256 + step).
-    const int routeIndex = code / 128;
+    // Only a ride row of the route list opens the details of a ride; the quicker route's rides
+    // are numbered past the two routes' (256 + step).
+    const ViewItem ride = handOver.viewSelection;
+    const int routeIndex = ride.kind == ViewItem::Kind::Ride ? ride.index : 0;
     const std::optional<Route>& quicker = LastQuickerRoute();
     if (routeIndex == kQuickerRouteIndex && !quicker) {
         return;
@@ -130,8 +131,8 @@ void DetailsView::FillRide()
     const Route& route =
         routeIndex == kQuickerRouteIndex ? *quicker : LastRoutes()[routeIndex >= 1 ? 1 : 0];
     DetailsTable table(network, FirstTrackIcon());
-    const int line = FillRideEntries(table, network, route, code % 128);
-    handOver.viewSelection = int16_t(line);
+    const int line = FillRideEntries(table, network, route, ride.step);
+    handOver.viewSelection = ViewItem::Line(line);
     Render(table, QString(), -1);
     PaintLineTitle(*this, kDetailTitleId, network, line);
     SetTitle(kDetailTitleId, LineNameText(network, line));
@@ -219,7 +220,7 @@ void DetailsView::OnCommand(int id, platform::Notify code)
         break;
     case kCmdStationDetails:
         if (lineRow) {
-            TheViewHandOver().viewSelection = int16_t(row.data);
+            TheViewHandOver().viewSelection = ViewItem::Line(row.data);
             EndAndOpen(ViewKind::LineDetails, kCmdStationDetails);
         } else if (stationRow) {
             TheViewHandOver().detailsStationName = row.text;

@@ -61,9 +61,9 @@ void LineDetailsView::OnInit()
     // join them into one line.
     platform::SetListRowHeight(*this, kLineDetailsList, LineStopIcons().size.height());
     const Network& network = HostNetwork(host_);
-    const int selection = TheViewHandOver().viewSelection;
-    // A selection left from another network shows that network's first line.
-    Fill(selection >= 0 && selection < network.lineCount ? selection : 0);
+    const int selection = TheViewHandOver().viewSelection.LineIn(network.lineCount);
+    // A selection left from another network, or of a group, shows the network's first line.
+    Fill(selection >= 0 ? selection : 0);
     Bar().ButtonMenu(kCmdViewOptions).EnableItem(kCmdViewCloseOpen, false);
 }
 
@@ -99,7 +99,7 @@ void LineDetailsView::Fill(int line)
     ShowItem(kDetailTitleId, true);
     SetFocusTo(kLineDetailsList);
     list.SelectRow(0);
-    TheViewHandOver().viewSelection = int16_t(line);
+    TheViewHandOver().viewSelection = ViewItem::Line(line);
 }
 
 void LineDetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)

@@ -149,14 +149,17 @@ std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelectio
     return rows;
 }
 
-int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows, int selection)
+int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows,
+                    const ViewItem& selection)
 {
-    const bool line = selection >= 0 && selection < network.lineCount;
-    const int lineNumber = line ? network.lines[size_t(selection)].lineNumber : -1;
+    const int selectedLine = selection.LineIn(network.lineCount);
+    const bool line = selectedLine >= 0;
+    const int lineNumber = line ? network.lines[size_t(selectedLine)].lineNumber : -1;
+    const bool group = selection.kind == ViewItem::Kind::Group;
     const int lineRowsStart = network.groupCount > 0 ? network.groupCount + 1 : 0;
     for (int r = 1; r < int(rows.size()); ++r) {
         const bool isGroupRow = r < network.groupCount;
-        if (isGroupRow && !line && rows[size_t(r)].data == selection) {
+        if (isGroupRow && group && rows[size_t(r)].data == -(selection.index + 1)) {
             return r;
         }
         if (line && r >= lineRowsStart && r - lineRowsStart == lineNumber) {

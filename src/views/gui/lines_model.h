@@ -3,6 +3,7 @@
 // user-visible line, the rows of the lines view, a group's Close/Open, and the stop entries of
 // the line diagram.
 #include "route/period.h"
+#include "views/gui/view_item.h"
 
 #include <QString>
 #include <cstdint>
@@ -31,7 +32,8 @@ std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelectio
 
 // The row the lines view selects when it opens for the remembered selection: the row that
 // matches it (a group row by its data, a line row by the line's number), else row 0.
-int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows, int selection);
+int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows,
+                    const ViewItem& selection);
 
 // Close/Open of group g: excludes its line records and marks the group, or includes them again.
 // Returns the group row's new icon.

@@ -117,7 +117,7 @@ void LinesView::CloseOpen()
                                        : kIconExcluded);
         return;
     }
-    TheViewHandOver().viewSelection = int16_t(row.data);
+    TheViewHandOver().viewSelection = ViewItem::OfLinesRow(row.data);
     if (!group) {
         return;
     }
@@ -142,7 +142,7 @@ void LinesView::OnCommand(int id, platform::Notify code)
     case kCmdLinesDetails: {
         const SelectedRow row = GetSelectedRow(*this, kLinesList);
         if (row.index >= 0 && row.icon >= kFirstLineIcon) {
-            TheViewHandOver().viewSelection = int16_t(row.data);
+            TheViewHandOver().viewSelection = ViewItem::Line(row.data);
             EndAndOpen(ViewKind::LineDetails, id);
         }
         break;

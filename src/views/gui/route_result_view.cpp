@@ -308,11 +308,11 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
             break;
         }
         if (row.icon >= firstTrack) {
-            handOver.viewSelection = int16_t(row.data);
+            handOver.viewSelection = ViewItem::RideOfRow(row.data);
             handOver.rideDetailsPending = true;
             EndAndOpen(ViewKind::Details, kCmdViewDetails);
         } else if (row.icon >= kFirstLineIcon) {
-            handOver.viewSelection = int16_t(row.data);
+            handOver.viewSelection = ViewItem::Line(row.data);
             EndAndOpen(ViewKind::LineDetails, kCmdViewDetails);
         } else if (IsStationIcon(row.icon) && network.isStation(row.data)) {
             handOver.detailsStationName = network.stationNames[size_t(row.data)];

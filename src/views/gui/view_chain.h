@@ -5,6 +5,7 @@
 #include "request/route_request.h"
 #include "platform/dialog.h"
 #include "views/gui/route_view_host.h"
+#include "views/gui/view_item.h"
 
 #include <QString>
 #include <cstdint>
@@ -15,9 +16,8 @@ enum class ViewKind { None, RouteResult, Lines, LineDetails, Details, Sites };
 
 // What one view hands to the next.
 struct ViewHandOver {
-    // The item of the row to show: a line index, a group row's -(g + 1), or a ride code
-    // (route × 128 + step).
-    int16_t viewSelection = 0;
+    // The item of the row to show.
+    ViewItem viewSelection;
     QString detailsStationName;       // the station text the details view shows
     bool rideDetailsPending = false;  // the details view lists the stops of a ride instead
 };
