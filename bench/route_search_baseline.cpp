@@ -66,11 +66,12 @@ int RouteSearch::FindRoutes()
     const EndsReached reached = FindRouteEnds(net, departure, arrival, period, net.lineState,
                                               net.departureStops, net.arrivalStops, marks);
     if (!reached.departure) {
-        ReportError(10, LookupText(9), LookupText(12));
+        ReportError(kNoPathTitleText, LookupText(kStationClosedText),
+                    LookupText(kDepartureWordText));
         return 0;
     }
     if (!reached.arrival) {
-        ReportError(10, LookupText(9), LookupText(13));
+        ReportError(kNoPathTitleText, LookupText(kStationClosedText), LookupText(kArrivalWordText));
         return 0;
     }
 
@@ -103,7 +104,7 @@ int RouteSearch::FindRoutes()
     }
 
     if (routes[0].cost == kNoRouteCost) {
-        ReportError(10, QString(), QString());
+        ReportError(kNoPathTitleText, QString(), QString());
         return 0;
     }
     if (describe) {

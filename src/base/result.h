@@ -43,22 +43,22 @@
 namespace pavex {
 
 // What the error box of a failure shows below the "Error" line that every box begins with: the
-// title text (none when 0), then the format with its first "%s" replaced by the argument. The
+// title text (none when kNoText), then the format with its first "%s" replaced by the argument. The
 // format is a text id, or for the few English-only messages the text itself; so is the argument.
 struct ErrorBox {
-    TextId titleId = 0;
-    TextId formatId = 0;
-    QString format;  // when formatId is 0
-    TextId argumentId = 0;
-    QString argument;  // when argumentId is 0
+    TextId titleId = kNoText;
+    TextId formatId = kNoText;
+    QString format;  // when formatId is kNoText
+    TextId argumentId = kNoText;
+    QString argument;  // when argumentId is kNoText
 
     static ErrorBox Text(TextId formatId, QString argument = QString())
     {
-        return {0, formatId, QString(), 0, std::move(argument)};
+        return {kNoText, formatId, QString(), kNoText, std::move(argument)};
     }
     static ErrorBox Format(QString format, QString argument = QString())
     {
-        return {0, 0, std::move(format), 0, std::move(argument)};
+        return {kNoText, kNoText, std::move(format), kNoText, std::move(argument)};
     }
     friend bool operator==(const ErrorBox&, const ErrorBox&) = default;
 };

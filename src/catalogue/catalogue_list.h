@@ -32,18 +32,17 @@ struct CatalogueColumn {
     int width;  // dialog pixels
 };
 
-// Network, Date, Kb, Type, File, Lines, Station, Places of interest, Colour, Groups.
 inline constexpr std::array<CatalogueColumn, kCatalogueColumnCount> kCatalogueColumns{{
-    {32819, 120},
-    {32843, 70},
-    {32844, 40},
-    {32841, 70},
-    {32842, 120},
-    {32821, 50},
-    {32815, 50},
-    {32831, 50},
-    {32840, 30},
-    {32845, 30},
+    {kNetworkFilesText, 120},
+    {kDateText, 70},
+    {kKilobytesText, 40},
+    {kTypeText, 70},
+    {kFileText, 120},
+    {kLinesText, 50},
+    {kStationColumnText, 50},
+    {kPlacesOfInterestText, 50},
+    {kColourText, 30},
+    {kGroupsText, 30},
 }};
 
 struct CatalogueRow {

@@ -22,11 +22,6 @@ inline constexpr const char* kNotFoundPagePattern = "<title>404 Not Found</title
 inline constexpr const char* kServletRunnerPagePattern =
     "<html><body bgcolor='white'><h1>Can't contact servlet runner at";
 
-inline constexpr TextId kCouldNotSaveText = 42;       // "Could not save the network"
-inline constexpr TextId kConnectionProblemText = 43;  // "Connection Problem"
-inline constexpr TextId kFileNotFoundText = 50;       // "[%s]\r\nis not found !"
-inline constexpr TextId kServerBusyText = 51;  // "Can't contact server. Wait a moment PLEASE !"
-
 // At most this much of an unexpected answer is shown in the error box (and on a terminal).
 inline constexpr int kMaxShownAnswerBytes = 300;
 

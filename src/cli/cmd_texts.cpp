@@ -33,7 +33,7 @@ int RunTexts(const QStringList& args, Streams& io)
         // Reversed Hebrew texts hold "\n\r"; a line per id must survive them too.
         text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
         text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-        io.out << id << '\t' << text << '\n';
+        io.out << pavex::TextNumber(id) << '\t' << text << '\n';
     }
     SetLanguageName(previous);
     if (io.format == OutputFormat::Json) {

@@ -14,7 +14,4 @@ std::span<const TextEntry> EnglishStringTable();
 // menu item reads "Contacts").
 std::span<const TextEntry> BuiltInCommandLabels();
 
-inline constexpr TextId kFirstAuthorAddressId = 46;
-inline constexpr TextId kSecondAuthorAddressId = 48;
-
 }  // namespace pavex

@@ -44,8 +44,8 @@ QString FillFormat(const QString& format, const QString& argument)
 QString ErrorBoxText(TextId titleId, const QString& format, const QString& argument)
 {
     const QString message = FillFormat(format, argument);
-    QString box = LookupText(38);
-    if (titleId != 0) {
+    QString box = LookupText(kErrorText);
+    if (titleId != kNoText) {
         box += QLatin1String("\r\n") + LookupText(titleId);
     }
     box += QLatin1String("\r\n") + message;
@@ -56,11 +56,11 @@ namespace {
 
 QString FormatOf(const ErrorBox& box)
 {
-    return box.formatId != 0 ? LookupText(box.formatId) : box.format;
+    return box.formatId != kNoText ? LookupText(box.formatId) : box.format;
 }
 QString ArgumentOf(const ErrorBox& box)
 {
-    return box.argumentId != 0 ? LookupText(box.argumentId) : box.argument;
+    return box.argumentId != kNoText ? LookupText(box.argumentId) : box.argument;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace pavex {
 
-// Shows "Error", then the title text (when titleId is not 0), then the format with its "%s"
+// Shows "Error", then the title text (when titleId is not kNoText), then the format with its "%s"
 // replaced by the argument, one per line. Nothing is shown in quiet mode.
 void ReportError(TextId titleId, const QString& format, const QString& argument);
 // The same for a box a failure carries, its texts looked up now.

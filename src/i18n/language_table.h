@@ -9,7 +9,7 @@
 namespace pavex {
 
 struct TextEntry {
-    TextId id;
+    uint32_t number;   // the TextNumber of the text's id
     const char* text;  // UTF-8
 };
 

@@ -49,7 +49,11 @@ const std::array<Language, 29> kLanguages{{
 }};
 
 // Names, version and credits stay in the order they were written even in Hebrew.
-constexpr std::array<TextId, 9> kNotReversedInHebrew{17, 18, 45, 46, 47, 48, 32811, 32823, 32832};
+constexpr std::array<TextId, 9> kNotReversedInHebrew{kTakeText,         kCreditsText,
+                                                     kFirstAuthorText,  kFirstAuthorAddressText,
+                                                     kSecondAuthorText, kSecondAuthorAddressText,
+                                                     kProgramNameText,  kVersionText,
+                                                     kAtSuffixText};
 
 struct State {
     QString languageName = QStringLiteral("English");
@@ -66,8 +70,9 @@ State& Current()
 
 const TextEntry* FindEntry(std::span<const TextEntry> entries, TextId id)
 {
-    const auto it = std::find_if(entries.begin(), entries.end(),
-                                 [id](const TextEntry& entry) { return entry.id == id; });
+    const auto it = std::find_if(entries.begin(), entries.end(), [id](const TextEntry& entry) {
+        return entry.number == TextNumber(id);
+    });
     return it == entries.end() ? nullptr : &*it;
 }
 
@@ -84,7 +89,7 @@ QList<TextId> SortedIds(std::span<const TextEntry> entries)
 {
     QList<TextId> ids;
     for (const TextEntry& entry : entries) {
-        ids.append(entry.id);
+        ids.append(TextId(entry.number));
     }
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
@@ -134,7 +139,7 @@ QString EnglishText(TextId id)
     if (const TextEntry* label = FindEntry(BuiltInCommandLabels(), id)) {
         return EntryText(*label);
     }
-    if (id == kFirstAuthorAddressId || id == kSecondAuthorAddressId) {
+    if (id == kFirstAuthorAddressText || id == kSecondAuthorAddressText) {
         return Current().projectAddress;
     }
     if (const TextEntry* entry = FindEntry(EnglishStringTable(), id)) {

@@ -11,7 +11,6 @@ namespace {
 
 // "add a note to your contacts in the form <pavex>station</pavex> where "station" is the nearest
 // stop from the contact's address"
-constexpr TextId kNoTaggedContactsText = 41;
 
 }  // namespace
 

@@ -10,8 +10,6 @@ namespace pavex {
 
 namespace {
 
-constexpr TextId kUnknownStationText = 11;  // "%s station\r\nis unknown"
-
 }  // namespace
 
 void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidates)
@@ -43,12 +41,14 @@ RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureFie
     const QString to = toField.left(kRequestTextLimit);
 
     if (from.isEmpty()) {
-        return Fail(RequestError::NoStationEntered, QStringLiteral("no departure entered"),
-                    ErrorBox{0, kNoStationEnteredText, QString(), kDepartureWordText, QString()});
+        return Fail(
+            RequestError::NoStationEntered, QStringLiteral("no departure entered"),
+            ErrorBox{kNoText, kNoStationEnteredText, QString(), kDepartureWordText, QString()});
     }
     if (to.isEmpty()) {
-        return Fail(RequestError::NoStationEntered, QStringLiteral("no arrival entered"),
-                    ErrorBox{0, kNoStationEnteredText, QString(), kArrivalWordText, QString()});
+        return Fail(
+            RequestError::NoStationEntered, QStringLiteral("no arrival entered"),
+            ErrorBox{kNoText, kNoStationEnteredText, QString(), kArrivalWordText, QString()});
     }
 
     const Network& network = search.network();

@@ -225,7 +225,9 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
     auto name = [&](int station) { return StationNameOf(net, station); };
 
     const QChar mark(0x00A4);
-    const TextId heading = r == kQuickerRouteIndex ? kQuickerRouteText : r == 1 ? 15 : 14;
+    const TextId heading = r == kQuickerRouteIndex ? kQuickerRouteText
+                           : r == 1                ? kFewestConnectionsText
+                                                   : kShortestRouteText;
     add(QString(mark) + QLatin1Char(' ') + LookupText(heading) + QLatin1Char(' ') + mark,
         kRouteItemTitle, 0);
 
@@ -234,35 +236,41 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
         const QString stations = QString::number(totals.stations);
         const QString connections = QString::number(route.connections);
         if (LanguageName() == QLatin1String("Hebrew")) {
-            add(LookupText(32812) + connections + LookupText(27) + stations + LookupText(26),
+            add(LookupText(kStatisticsLeadText) + connections + LookupText(kConnectionsCountText) +
+                    stations + LookupText(kStationsCountText),
                 kRouteItemSummary, 0);
         } else {
-            add(LookupText(32812) + stations + LookupText(26) + connections + LookupText(27),
+            add(LookupText(kStatisticsLeadText) + stations + LookupText(kStationsCountText) +
+                    connections + LookupText(kConnectionsCountText),
                 kRouteItemSummary, 0);
         }
     }
-    add(LookupText(24) + QString::number(MinutesOf(totals.time)) + LookupText(28),
+    add(LookupText(kTimeAboutText) + QString::number(MinutesOf(totals.time)) +
+            LookupText(kMinutesText),
         kRouteItemSummary, 0);
 
     const RouteEnd& departure = input.departure;
     const RouteEnd& arrival = input.arrival;
     if (departure.kind == kRouteEndStation) {
         const int station = departure.candidates[0];
-        add(LookupText(16) + name(station) + LookupText(32832), kRouteItemStation, station);
+        add(LookupText(kAtText) + name(station) + LookupText(kAtSuffixText), kRouteItemStation,
+            station);
     } else if (input.departureText.startsWith(QLatin1Char('@'))) {
-        add(LookupText(16) + input.departureText, kRouteItemContact, TypedEndData(departure, -4));
+        add(LookupText(kAtText) + input.departureText, kRouteItemContact,
+            TypedEndData(departure, -4));
     } else {
-        add(LookupText(16) + input.departureText, kRouteItemPlace, -departure.kind);
+        add(LookupText(kAtText) + input.departureText, kRouteItemPlace, -departure.kind);
     }
 
     const bool noRide = StartsAndEndsAtOnePosition(route);
     if (!noRide) {
         const int first = StationAt(net, route.steps[0].line, route.steps[0].boardPosition);
         if (departure.kind != kRouteEndStation || first != departure.candidates[0]) {
-            add(LookupText(23) + name(first) + LookupText(32833), kRouteItemWalk, first);
+            add(LookupText(kWalkToText) + name(first) + LookupText(kWalkToSuffixText),
+                kRouteItemWalk, first);
         }
         if (EndsWithStar(name(first))) {
-            add(LookupText(25), kRouteItemStation, first);
+            add(LookupText(kLimitedHoursText), kRouteItemStation, first);
         }
 
         for (int i = 0; i <= route.lastStep; ++i) {
@@ -271,25 +279,29 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
             if (i < route.lastStep && route.steps[i + 1].transferTime == 0) {
                 continue;
             }
-            QString take = LookupText(17);
+            QString take = LookupText(kTakeText);
             AppendPoolString(take, net, LineName(net, step.line));
-            add(take + LookupText(36), kRouteItemLine, step.line);
-            add(LookupText(19) + DirectionText(net, route, i, input.period) + LookupText(32834),
+            add(take + LookupText(kTakeSuffixText), kRouteItemLine, step.line);
+            add(LookupText(kDirectionText) + DirectionText(net, route, i, input.period) +
+                    LookupText(kDirectionSuffixText),
                 kRouteItemDirection, i);
             const int alight = StationAt(net, step.line, step.alightPosition);
             if (i == route.lastStep) {
-                add(LookupText(21) + name(alight) + LookupText(32836), kRouteItemStation, alight);
+                add(LookupText(kGetOffAtText) + name(alight) + LookupText(kGetOffAtSuffixText),
+                    kRouteItemStation, alight);
             } else {
-                add(LookupText(22) + name(alight) + LookupText(32835), kRouteItemStation, alight);
+                add(LookupText(kConnectAtText) + name(alight) + LookupText(kConnectAtSuffixText),
+                    kRouteItemStation, alight);
             }
             if (EndsWithStar(name(alight))) {
-                add(LookupText(25), kRouteItemStation, alight);
+                add(LookupText(kLimitedHoursText), kRouteItemStation, alight);
             }
             if (i < route.lastStep) {
                 const RouteStep& next = route.steps[i + 1];
                 const int board = StationAt(net, next.line, next.boardPosition);
                 if (alight != board) {
-                    add(LookupText(23) + name(board) + LookupText(32833), kRouteItemWalk, board);
+                    add(LookupText(kWalkToText) + name(board) + LookupText(kWalkToSuffixText),
+                        kRouteItemWalk, board);
                 }
             }
         }
@@ -301,10 +313,11 @@ void DescribeRoute(const RouteDescriptionInput& input, int index, RouteAnswer& a
         if (station == StationAt(net, last.line, last.alightPosition) && !noRide) {
             return;
         }
-        add(LookupText(23) + name(station) + LookupText(32833), kRouteItemWalk, station);
+        add(LookupText(kWalkToText) + name(station) + LookupText(kWalkToSuffixText), kRouteItemWalk,
+            station);
     } else {
-        add(LookupText(23) + input.arrivalText + LookupText(32833), kRouteItemWalk,
-            TypedEndData(arrival, -3));
+        add(LookupText(kWalkToText) + input.arrivalText + LookupText(kWalkToSuffixText),
+            kRouteItemWalk, TypedEndData(arrival, -3));
     }
 }
 

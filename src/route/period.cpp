@@ -69,7 +69,7 @@ QString HourButtonText(const PeriodSelection& period)
 
 QString DayButtonText(const PeriodSelection& period)
 {
-    return LookupText(32828).mid(4 * DayOf(period.dayHour), 3);
+    return LookupText(kDayNamesText).mid(4 * DayOf(period.dayHour), 3);
 }
 
 }  // namespace pavex

@@ -13,12 +13,9 @@ namespace pavex {
 
 namespace {
 
-constexpr TextId kNoPathTitle = 10;       // "The path could not be computed"
-constexpr TextId kStationClosedText = 9;  // "The %s station is closed on selected period"
-
 ErrorBox ClosedStationBox(TextId endWord)
 {
-    return ErrorBox{kNoPathTitle, kStationClosedText, QString(), endWord, QString()};
+    return ErrorBox{kNoPathTitleText, kStationClosedText, QString(), endWord, QString()};
 }
 
 // Costs live in signed 16 bits and wrap there, as the stored routes always have.
@@ -108,7 +105,7 @@ SearchStatus RouteSearch::FindRoutes()
 
     if (routes[0].cost == kNoRouteCost) {
         return Fail(SearchError::NoRoute, QStringLiteral("no route joins the two ends"),
-                    ErrorBox{kNoPathTitle, 0, QString(), 0, QString()});
+                    ErrorBox{kNoPathTitleText, kNoText, QString(), kNoText, QString()});
     }
     if (describe) {
         describe(0);

@@ -171,7 +171,7 @@ TEST_F(ItemTextTest, EveryLanguageShowsInTheDisplayFontsWithoutEmptyBoxes)
             const QString text = LookupText(id);
             for (const QFont& font : {normal, bold}) {
                 if (test::MissingGlyphs(text, font) > 0) {
-                    unshown += QStringLiteral(" %1").arg(id);
+                    unshown += QStringLiteral(" %1").arg(TextNumber(id));
                     break;
                 }
             }

@@ -316,7 +316,7 @@ TEST_F(MainWindowOnTown, MenuLabelsFollowTheLanguageAndKeepTheirDigit)
 
         SetLanguageName(QStringLiteral("French"));
         window.RelabelMainWindow();
-        EXPECT_EQ(menu.ItemLabel(kCmdDetails), QStringLiteral("2 ") + LookupText(40022));
+        EXPECT_EQ(menu.ItemLabel(kCmdDetails), QStringLiteral("2 ") + LookupText(kDetailsText));
         EXPECT_NE(menu.ItemLabel(kCmdDetails), QStringLiteral("2 Details"));
         SetLanguageName(QStringLiteral("English"));
         window.RelabelMainWindow();
@@ -328,7 +328,7 @@ TEST_F(MainWindowOnTown, MenuLabelsFollowTheLanguageAndKeepTheirDigit)
         EXPECT_EQ(menu.ItemLabel(kCmdDetails),
                   QStringLiteral("2 ") + ReversedForLeftToRightDisplay(QStringLiteral("Details")));
         SetLanguageName(QStringLiteral("Hebrew"));
-        const QString preferences = LookupText(2);
+        const QString preferences = LookupText(kPreferencesText);
         SetLanguageName(QStringLiteral("English"));
         EXPECT_EQ(menu.ItemLabel(kCmdPreferences), QStringLiteral("3 ") + preferences);
         EXPECT_TRUE(menu.ItemLabel(kCmdPreferences).startsWith(QStringLiteral("3 ")));
@@ -463,9 +463,9 @@ TEST_F(MainWindowOnTown, HomePaneCaptionsFollowTheLanguage)
         for (const QString& language : LanguageNames()) {
             SetLanguageName(language);
             window.RelabelMainWindow();
-            EXPECT_EQ(window.ItemText(kLinesCaptionId), LookupText(32821));
-            EXPECT_EQ(window.ItemText(kSitesCaptionId), LookupText(32831));
-            EXPECT_EQ(window.ItemText(kDateCaptionId), LookupText(32843));
+            EXPECT_EQ(window.ItemText(kLinesCaptionId), LookupText(kLinesText));
+            EXPECT_EQ(window.ItemText(kSitesCaptionId), LookupText(kPlacesOfInterestText));
+            EXPECT_EQ(window.ItemText(kDateCaptionId), LookupText(kDateText));
             EXPECT_EQ(window.ItemText(kStationsCaptionId), LookupText(kStationsCaptionText));
             EXPECT_EQ(window.ItemText(kSitesHintId), LookupText(kSitesHintText));
             for (int id : {kLinesCaptionId, kStationsCaptionId, kSitesCaptionId, kDateCaptionId,

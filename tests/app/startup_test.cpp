@@ -172,7 +172,7 @@ TEST_F(StartUpTest, QuietModeLoadsAtOnceShowsNoErrorAndKeepsTheFilters)
     ObservedMainDialog* main = Run(QStringLiteral("-Message "), [](MainDialog& window) {
         EXPECT_TRUE(window.QuietMode());
         EXPECT_TRUE(QuietMode());
-        ReportError(0, QStringLiteral("%s"), QStringLiteral("not shown"));
+        ReportError(kNoText, QStringLiteral("%s"), QStringLiteral("not shown"));
     });
     EXPECT_TRUE(main->loadedAtInit);
     EXPECT_FALSE(main->deferredLoadPending);

@@ -340,7 +340,7 @@ TEST(CatalogueScan, AnUnreadableFileIsReportedOnceAndTheScanGoesOn)
     ASSERT_EQ(Names(list), QStringList({"Open"}));
     ASSERT_EQ(errors.boxes.size(), 1u);
     EXPECT_EQ(errors.boxes[0],
-              ErrorBoxText(0, QStringLiteral("Could not open the file [%s]"), locked));
+              ErrorBoxText(kNoText, QStringLiteral("Could not open the file [%s]"), locked));
 }
 
 TEST(CatalogueScan, LinksBackUpTheTreeAndPipesEndTheScan)

@@ -31,7 +31,7 @@ using testing::NetworkFile;
 // The hint on an empty device root, naming the root.
 QString Hint(const QString& root)
 {
-    return ErrorBoxText(0,
+    return ErrorBoxText(kNoText,
                         QStringLiteral("Copy the files you need with the pdb extension from "
                                        "your computer to your pda!\r\n%s"),
                         QDir::toNativeSeparators(root));
@@ -429,8 +429,8 @@ TEST_F(FilesDialogTest, UpdateRebuildsTheChosenRowFromTheNewCopyAndKeepsItSelect
     QFile file(paris);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll() == newer);
-    EXPECT_EQ(errors.boxes,
-              std::vector<QString>{ErrorBoxText(0, LookupText(50), "all/zagreb.pdb")});
+    EXPECT_EQ(errors.boxes, std::vector<QString>{ErrorBoxText(
+                                kNoText, LookupText(kFileNotFoundText), "all/zagreb.pdb")});
 }
 
 TEST_F(FilesDialogTest, CancelClosesWithItsCommand)

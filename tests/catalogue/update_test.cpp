@@ -39,7 +39,7 @@ QByteArray Contents(const QString& path)
 
 QString Box(TextId id, const QString& argument = QString())
 {
-    return ErrorBoxText(0, LookupText(id), argument);
+    return ErrorBoxText(kNoText, LookupText(id), argument);
 }
 
 // What the files dialog and pavex-cli make of a result: the exchange's 1 or 0, and a failure's
@@ -166,8 +166,8 @@ TEST_F(ServedUpdateTest, TheServersCopyReplacesTheFileOnlyWhenNewerAndTheRowIsRe
          {},
          janDate},
         {"older", "paris.pdb", newer, local, 1, false, {}, QByteArray::number(DateOf(newer))},
-        {"not served", "paris.pdb", local, std::nullopt, 0, false, Box(50, "all/paris.pdb"),
-         janDate},
+        {"not served", "paris.pdb", local, std::nullopt, 0, false,
+         Box(kFileNotFoundText, "all/paris.pdb"), janDate},
         {"outdated local file", "paris.pdb", outdated, local, 1, true, {}, "0"},
         {"blanks and signs", "my city & #2 100%.pdb", local, newer, 1, true, {}, janDate},
     };
@@ -253,32 +253,37 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
     };
     const auto reply = [&](const QByteArray& bytes) { return always(Act::Reply, bytes); };
     // Our own refusals say why in the box.
-    const auto refused = [](const QString& why) { return Box(44, why).chopped(1); };
+    const auto refused = [](const QString& why) {
+        return Box(kNotANetworkFileText, why).chopped(1);
+    };
     using enum UpdateError;
     const Case cases[] = {
-        {"no server", nullptr, ConnectionFailed, Box(43)},
-        {"accepts and never answers", always(Act::Silent, {}), ConnectionFailed, Box(43), false,
-         kMaxNetworkFileSize, 300},
-        {"closes without answering", always(Act::Close, {}), ConnectionFailed, Box(43)},
-        {"garbage in place of HTTP", reply("garbage\r\n\r\n"), ConnectionFailed, Box(43)},
-        {"headers, then nothing", reply(HttpAnswer(200, "", 5000)), ConnectionFailed, Box(43)},
+        {"no server", nullptr, ConnectionFailed, Box(kConnectionProblemText)},
+        {"accepts and never answers", always(Act::Silent, {}), ConnectionFailed,
+         Box(kConnectionProblemText), false, kMaxNetworkFileSize, 300},
+        {"closes without answering", always(Act::Close, {}), ConnectionFailed,
+         Box(kConnectionProblemText)},
+        {"garbage in place of HTTP", reply("garbage\r\n\r\n"), ConnectionFailed,
+         Box(kConnectionProblemText)},
+        {"headers, then nothing", reply(HttpAnswer(200, "", 5000)), ConnectionFailed,
+         Box(kConnectionProblemText)},
         {"empty body", reply(HttpAnswer(200, "")), None, {}},
         {"404 page in capitals", reply(HttpAnswer(404, "<TITLE>404 NOT FOUND</TITLE>\n<h1>x</h1>")),
-         NotFound, Box(50, param)},
+         NotFound, Box(kFileNotFoundText, param)},
         {"404 page with status 200", reply(HttpAnswer(200, "<title>404 Not Found</title>")),
-         NotFound, Box(50, param)},
+         NotFound, Box(kFileNotFoundText, param)},
         {"404 pattern not at the start", reply(HttpAnswer(404, " <title>404 Not Found</title>")),
-         NotANetworkFile, Box(44, " <title>404 Not Found</title>")},
+         NotANetworkFile, Box(kNotANetworkFileText, " <title>404 Not Found</title>")},
         {"servlet runner page",
          reply(HttpAnswer(503,
                           "<HTML><BODY BGCOLOR='WHITE'><H1>Can't contact servlet runner at "
                           "localhost:8007</H1>")),
-         ServerBusy, Box(51)},
+         ServerBusy, Box(kServerBusyText)},
         {"other body up to its zero byte",
          reply(HttpAnswer(200, QByteArray("Service moved\0secret", 20))), NotANetworkFile,
-         Box(44, "Service moved")},
+         Box(kNotANetworkFileText, "Service moved")},
         {"error status with a body", reply(HttpAnswer(500, "Internal trouble")), NotANetworkFile,
-         Box(44, "Internal trouble")},
+         Box(kNotANetworkFileText, "Internal trouble")},
         {"same date", reply(HttpAnswer(200, local)), None, {}},
         {"newer", reply(HttpAnswer(200, newer)), None, {}, true},
         {"newer, cut in the middle",
@@ -287,9 +292,9 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
         {"newer, damaged", reply(HttpAnswer(200, damaged)), CopyRefused,
          refused("the server's copy is damaged: ")},
         {"newer, of an older format", reply(HttpAnswer(200, WriteNetworkImage(oldFormat))),
-         CopyRefused, Box(44, "the server's copy is of an older format version")},
+         CopyRefused, Box(kNotANetworkFileText, "the server's copy is of an older format version")},
         {"too short for a date", reply(HttpAnswer(200, "PVex")), CopyRefused,
-         Box(44, "the server's copy is too short to hold a date")},
+         Box(kNotANetworkFileText, "the server's copy is too short to hold a date")},
         {"newer, over the size limit", reply(HttpAnswer(200, newer)), CopyRefused,
          refused("the answer is larger than"), false, newer.size() - 1},
         {"newer, at the size limit", reply(HttpAnswer(200, newer)), None, {}, true, newer.size()},
@@ -302,7 +307,7 @@ TEST_F(UpdateTest, EveryKindOfAnswerGivesItsResultAndMessageAndLeavesTheFileWhol
          None,
          {},
          true},
-        {"redirected for ever", reply(redirect), ConnectionFailed, Box(43)},
+        {"redirected for ever", reply(redirect), ConnectionFailed, Box(kConnectionProblemText)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -416,7 +421,7 @@ TEST_F(UpdateTest, ALocalFileThatCannotBeReplacedGivesText42AndStaysAsItWas)
         EXPECT_EQ(result->code(), UpdateError::NotSaved);
         EXPECT_TRUE(result->message().contains(c.path)) << result->message().toStdString();
         EXPECT_EQ(Reported(*result), 0);
-        EXPECT_EQ(errors.boxes, std::vector<QString>{Box(42)});
+        EXPECT_EQ(errors.boxes, std::vector<QString>{Box(kCouldNotSaveText)});
         EXPECT_EQ(date, DateOf(local));
         EXPECT_TRUE(c.local ? Contents(c.path) == *c.local : !QFileInfo::exists(c.path));
         EXPECT_EQ(Entries(), before);
@@ -453,9 +458,10 @@ TEST_F(UpdateTest, ALocalFileThatCannotBeReadFailsWithTheReadersMessage)
         EXPECT_EQ(result.code(), UpdateError::LocalUnreadable);
         EXPECT_EQ(Reported(result), 0);
         EXPECT_EQ(errors.boxes,
-                  c.readersMessage ? std::vector<QString>{ErrorBoxText(
-                                         0, QStringLiteral("Could not open the file [%s]"), c.path)}
-                                   : std::vector<QString>{});
+                  c.readersMessage
+                      ? std::vector<QString>{ErrorBoxText(
+                            kNoText, QStringLiteral("Could not open the file [%s]"), c.path)}
+                      : std::vector<QString>{});
         ASSERT_EQ(list.rows.size(), 1u);
         EXPECT_EQ(list.rows[0].entry.path, c.path);
         EXPECT_EQ(list.selectedRow(), 0);

@@ -131,7 +131,7 @@ TEST(HebrewDisplay, TextsAreDrawnInTheirOwnOrderAndReadBackUnchanged)
         for (const auto& item : DialogHarness::LastMenu()) {
             if (!item.separator && item.command == kCmdExit) {
                 EXPECT_EQ(item.label,
-                          QStringLiteral("%1 %2").arg(item.label.at(0)).arg(LookupText(32839)));
+                          QStringLiteral("%1 %2").arg(item.label.at(0)).arg(LookupText(kExitText)));
             }
         }
         if (!shots.isEmpty()) {
@@ -139,7 +139,7 @@ TEST(HebrewDisplay, TextsAreDrawnInTheirOwnOrderAndReadBackUnchanged)
         }
 
         // Monday at 9 o'clock, when every line of the city runs.
-        const QString monday = LookupText(32828).left(3);
+        const QString monday = LookupText(kDayNamesText).left(3);
         for (int i = 0; i < 7 && main.ItemText(kDayButtonId) != monday; ++i) {
             DialogHarness::Click(main, kDayButtonId);
         }
@@ -182,7 +182,7 @@ TEST(HebrewDisplay, TextsAreDrawnInTheirOwnOrderAndReadBackUnchanged)
 TEST(HebrewDisplay, TheCheckSeesAMirroredText)
 {
     SetLanguageName(QStringLiteral("Hebrew"));
-    const QString text = LookupText(32822);
+    const QString text = LookupText(kOptionsText);
     SetLanguageName(QStringLiteral("English"));
     ASSERT_TRUE(HasHebrew(text));
     EXPECT_FALSE(DrawnInMemoryOrder(text));

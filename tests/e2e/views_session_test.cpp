@@ -68,8 +68,8 @@ TEST(ViewsSession, CloseALineRouteWithoutItSeeItsStopsAndChangeTheLanguage)
         // In Hebrew at once, reversed for the left-to-right display, the digit kept first.
         const platform::Menu menu = main.Bar().GetMenu();
         SetLanguageName(QStringLiteral("Hebrew"));
-        const QString details = LookupText(40022);
-        const QString lines = LookupText(32821);
+        const QString details = LookupText(kDetailsText);
+        const QString lines = LookupText(kLinesText);
         SetLanguageName(QStringLiteral("English"));
         EXPECT_NE(details, QStringLiteral("Details"));
         EXPECT_EQ(menu.ItemLabel(kCmdDetails), QStringLiteral("2 ") + details);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <type_traits>
 
 using namespace pavex;
 
@@ -18,19 +19,23 @@ QString StoredText(const QString& language, TextId id)
         return {};
     }
     for (const TextEntry& entry : table->entries) {
-        if (entry.id == id) {
+        if (entry.number == TextNumber(id)) {
             return QString::fromUtf8(entry.text);
         }
     }
-    ADD_FAILURE() << language.toStdString() << " holds no text " << id;
+    ADD_FAILURE() << language.toStdString() << " holds no text " << TextNumber(id);
     return {};
 }
 
 using Lookup = LanguageTest;
 
+// A text id is a type of its own: one cannot be passed where a command or control id is taken,
+// nor a number where a text id is.
+static_assert(!std::is_convertible_v<int, TextId> && !std::is_convertible_v<TextId, int>);
+
 TEST_F(Lookup, EnglishHoldsExactlyTheStringTableAndTheCommandLabels)
 {
-    const std::set<TextId> expected{
+    const std::set<uint32_t> expected{
         1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
         26, 27, 28, 29, 30, 36, 37, 38, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 32779, 32780,
         32811, 32812, 32813, 32814, 32815, 32818, 32819, 32821, 32822, 32823, 32824, 32825, 32826,
@@ -42,49 +47,54 @@ TEST_F(Lookup, EnglishHoldsExactlyTheStringTableAndTheCommandLabels)
         // Names for screen readers.
         32960, 32961, 32962, 32963, 32964, 32965, 32966, 32967, 32968, 32969, 32970};
     const QList<TextId> ids = EnglishTextIds();
-    EXPECT_EQ(std::set<TextId>(ids.begin(), ids.end()), expected);
+    std::set<uint32_t> numbers;
+    for (const TextId id : ids) {
+        numbers.insert(TextNumber(id));
+    }
+    EXPECT_EQ(numbers, expected);
     EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
 }
 
 TEST_F(Lookup, EnglishEmptyMarkersAndCommandLabels)
 {
-    for (const TextId id : {36u, 32812u, 32832u, 32833u, 32834u, 32835u, 32836u}) {
-        EXPECT_EQ(LookupText(id), QString()) << id;
+    for (const TextId id : {kTakeSuffixText, kStatisticsLeadText, kAtSuffixText, kWalkToSuffixText,
+                            kDirectionSuffixText, kConnectAtSuffixText, kGetOffAtSuffixText}) {
+        EXPECT_EQ(LookupText(id), QString()) << TextNumber(id);
     }
     // The built-in label wins over the resource string "Cancel".
-    EXPECT_EQ(LookupText(40008), QStringLiteral("Contacts"));
-    EXPECT_EQ(LookupText(32848), QStringLiteral("Cancel"));
-    EXPECT_EQ(LookupText(40020), QStringLiteral("Close/Open"));
-    EXPECT_EQ(LookupText(40012), QStringLiteral("Open/Close"));
-    EXPECT_EQ(LookupText(11), QStringLiteral("%s station\r\nis unknown"));
-    EXPECT_EQ(LookupText(32828), QStringLiteral("Mon Tue Wed Thu Fri Sat Sun *** "));
-    EXPECT_EQ(LookupText(49), QStringLiteral("Do you want to delete\r\n\"%s\" ?"));
-    EXPECT_EQ(LookupText(39), QString()) << "an id no table holds is empty";
-    EXPECT_EQ(LookupText(0), QString());
+    EXPECT_EQ(LookupText(kContactsText), QStringLiteral("Contacts"));
+    EXPECT_EQ(LookupText(kCancelText), QStringLiteral("Cancel"));
+    EXPECT_EQ(LookupText(kCloseOpenText), QStringLiteral("Close/Open"));
+    EXPECT_EQ(LookupText(kOpenCloseText), QStringLiteral("Open/Close"));
+    EXPECT_EQ(LookupText(kUnknownStationText), QStringLiteral("%s station\r\nis unknown"));
+    EXPECT_EQ(LookupText(kDayNamesText), QStringLiteral("Mon Tue Wed Thu Fri Sat Sun *** "));
+    EXPECT_EQ(LookupText(kDeleteQuestionText), QStringLiteral("Do you want to delete\r\n\"%s\" ?"));
+    EXPECT_EQ(LookupText(TextId{39}), QString()) << "an id no table holds is empty";
+    EXPECT_EQ(LookupText(TextId{0}), QString());
 }
 
 TEST_F(Lookup, EnglishRouteTextsKeepTheirBlanks)
 {
     // The route description glues these to names and numbers as they are.
     const std::pair<TextId, const char*> texts[] = {
-        {16, "At "},
-        {17, "Take "},
-        {19, "Direction"},
-        {21, "Get off at "},
-        {22, "Connect at "},
-        {23, "Walk to "},
-        {24, "Time about "},
-        {26, " station(s) - "},
-        {27, " connection(s)"},
-        {28, " min"},
-        {14, "Shortest route"},
-        {15, "Fewest connections"},
-        {25, "(limited operating hours)"},
-        {32823, "Pavex 4.3.4"},
-        {38, "Error"},
+        {kAtText, "At "},
+        {kTakeText, "Take "},
+        {kDirectionText, "Direction"},
+        {kGetOffAtText, "Get off at "},
+        {kConnectAtText, "Connect at "},
+        {kWalkToText, "Walk to "},
+        {kTimeAboutText, "Time about "},
+        {kStationsCountText, " station(s) - "},
+        {kConnectionsCountText, " connection(s)"},
+        {kMinutesText, " min"},
+        {kShortestRouteText, "Shortest route"},
+        {kFewestConnectionsText, "Fewest connections"},
+        {kLimitedHoursText, "(limited operating hours)"},
+        {kVersionText, "Pavex 4.3.4"},
+        {kErrorText, "Error"},
     };
     for (const auto& [id, text] : texts) {
-        EXPECT_EQ(LookupText(id), QString::fromUtf8(text)) << id;
+        EXPECT_EQ(LookupText(id), QString::fromUtf8(text)) << TextNumber(id);
     }
 }
 
@@ -92,8 +102,9 @@ TEST_F(Lookup, LanguageNameMustMatchExactly)
 {
     for (const char* name : {"french", "FRENCH", "French ", "hebrew", "Chinese (gb)", ""}) {
         SetLanguageName(QString::fromUtf8(name));
-        EXPECT_EQ(LookupText(41), EnglishText(41)) << name;
-        EXPECT_EQ(LookupText(2), QStringLiteral("Preferences")) << name << ": never reversed";
+        EXPECT_EQ(LookupText(kNoTaggedContactsText), EnglishText(kNoTaggedContactsText)) << name;
+        EXPECT_EQ(LookupText(kPreferencesText), QStringLiteral("Preferences"))
+            << name << ": never reversed";
         EXPECT_EQ(LanguageName(), QString::fromUtf8(name)) << "the name is kept as given";
     }
 }
@@ -101,31 +112,34 @@ TEST_F(Lookup, LanguageNameMustMatchExactly)
 TEST_F(Lookup, FrenchTranslatesWhatItsTableHoldsAndFallsBackOtherwise)
 {
     SetLanguageName(QStringLiteral("French"));
-    EXPECT_EQ(LookupText(41), StoredText(QStringLiteral("French"), 41));
-    EXPECT_NE(LookupText(41), EnglishText(41));
-    EXPECT_EQ(LookupText(42), QStringLiteral("Could not save the network"));
-    EXPECT_EQ(LookupText(17), QStringLiteral("Prendre la "));
-    EXPECT_EQ(LookupText(36), QString()) << "French keeps the English word order";
-    EXPECT_EQ(LookupText(40008), StoredText(QStringLiteral("French"), 40008));
-    EXPECT_EQ(LookupText(40012), QStringLiteral("Open/Close")) << "not in the French table";
+    EXPECT_EQ(LookupText(kNoTaggedContactsText),
+              StoredText(QStringLiteral("French"), kNoTaggedContactsText));
+    EXPECT_NE(LookupText(kNoTaggedContactsText), EnglishText(kNoTaggedContactsText));
+    EXPECT_EQ(LookupText(kCouldNotSaveText), QStringLiteral("Could not save the network"));
+    EXPECT_EQ(LookupText(kTakeText), QStringLiteral("Prendre la "));
+    EXPECT_EQ(LookupText(kTakeSuffixText), QString()) << "French keeps the English word order";
+    EXPECT_EQ(LookupText(kContactsText), StoredText(QStringLiteral("French"), kContactsText));
+    EXPECT_EQ(LookupText(kOpenCloseText), QStringLiteral("Open/Close"))
+        << "not in the French table";
 }
 
 TEST_F(Lookup, HebrewIsReversedExceptNamesVersionCreditsAndTwoRouteTexts)
 {
     SetLanguageName(QStringLiteral("Hebrew"));
-    const QString stored2 = StoredText(QStringLiteral("Hebrew"), 2);
+    const QString stored2 = StoredText(QStringLiteral("Hebrew"), kPreferencesText);
     ASSERT_GT(stored2.size(), 1);
-    EXPECT_EQ(LookupText(2), ReversedForLeftToRightDisplay(stored2));
-    EXPECT_EQ(LookupText(2).front(), stored2.back());
-    EXPECT_EQ(LookupText(17), StoredText(QStringLiteral("Hebrew"), 17));
-    EXPECT_EQ(LookupText(42), QStringLiteral("krowten eht evas ton dluoC"));
-    EXPECT_EQ(LookupText(32823), QStringLiteral("Pavex 4.3.4"));
-    EXPECT_EQ(LookupText(32811), QStringLiteral("Pavex"));
-    EXPECT_EQ(LookupText(18), StoredText(QStringLiteral("Hebrew"), 18));
-    EXPECT_EQ(LookupText(45), EnglishText(45));
-    EXPECT_EQ(LookupText(46), ProjectAddress());
-    EXPECT_EQ(LookupText(32832), StoredText(QStringLiteral("Hebrew"), 32832));
-    EXPECT_EQ(LookupText(40008), QStringLiteral("stcatnoC")) << "an English fallback is reversed";
+    EXPECT_EQ(LookupText(kPreferencesText), ReversedForLeftToRightDisplay(stored2));
+    EXPECT_EQ(LookupText(kPreferencesText).front(), stored2.back());
+    EXPECT_EQ(LookupText(kTakeText), StoredText(QStringLiteral("Hebrew"), kTakeText));
+    EXPECT_EQ(LookupText(kCouldNotSaveText), QStringLiteral("krowten eht evas ton dluoC"));
+    EXPECT_EQ(LookupText(kVersionText), QStringLiteral("Pavex 4.3.4"));
+    EXPECT_EQ(LookupText(kProgramNameText), QStringLiteral("Pavex"));
+    EXPECT_EQ(LookupText(kCreditsText), StoredText(QStringLiteral("Hebrew"), kCreditsText));
+    EXPECT_EQ(LookupText(kFirstAuthorText), EnglishText(kFirstAuthorText));
+    EXPECT_EQ(LookupText(kFirstAuthorAddressText), ProjectAddress());
+    EXPECT_EQ(LookupText(kAtSuffixText), StoredText(QStringLiteral("Hebrew"), kAtSuffixText));
+    EXPECT_EQ(LookupText(kContactsText), QStringLiteral("stcatnoC"))
+        << "an English fallback is reversed";
 }
 
 TEST_F(Lookup, ReversalKeepsCharactersOutsideTheBasicPlaneWhole)
@@ -144,12 +158,14 @@ TEST_F(Lookup, ReversalKeepsCharactersOutsideTheBasicPlaneWhole)
 
 TEST_F(Lookup, CreditsNameTheTeamAndTheProjectAddressSetting)
 {
-    EXPECT_EQ(LookupText(18).count(QLatin1String("%s")), 4);
-    EXPECT_EQ(LookupText(46), QString::fromLatin1(kDefaultProjectAddress));
+    EXPECT_EQ(LookupText(kCreditsText).count(QLatin1String("%s")), 4);
+    EXPECT_EQ(LookupText(kFirstAuthorAddressText), QString::fromLatin1(kDefaultProjectAddress));
     SetProjectAddress(QStringLiteral("https://transit.example.net/pavex"));
-    EXPECT_EQ(LookupText(46), QStringLiteral("https://transit.example.net/pavex"));
-    EXPECT_EQ(LookupText(48), QStringLiteral("https://transit.example.net/pavex"));
-    EXPECT_TRUE(LookupText(45).contains(QLatin1String("paveX team")));
+    EXPECT_EQ(LookupText(kFirstAuthorAddressText),
+              QStringLiteral("https://transit.example.net/pavex"));
+    EXPECT_EQ(LookupText(kSecondAuthorAddressText),
+              QStringLiteral("https://transit.example.net/pavex"));
+    EXPECT_TRUE(LookupText(kFirstAuthorText).contains(QLatin1String("paveX team")));
 }
 
 TEST_F(Lookup, LanguageListInPreferencesOrder)

@@ -96,15 +96,15 @@ void PrintTo(const Coverage& row, std::ostream* out)
     *out << row.language;
 }
 
-std::set<TextId> ParseIds(const char* list)
+std::set<uint32_t> ParseIds(const char* list)
 {
-    std::set<TextId> ids;
+    std::set<uint32_t> ids;
     for (const QString& part :
          QString::fromLatin1(list).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList bounds = part.trimmed().split(QLatin1Char('-'));
-        const TextId first = bounds.first().toUInt();
-        const TextId last = bounds.last().toUInt();
-        for (TextId id = first; id <= last; ++id) {
+        const uint32_t first = bounds.first().toUInt();
+        const uint32_t last = bounds.last().toUInt();
+        for (uint32_t id = first; id <= last; ++id) {
             ids.insert(id);
         }
     }
@@ -116,19 +116,19 @@ std::set<TextId> ParseIds(const char* list)
 // their own.
 const char* const kAddedIds = "32860-32863, 32870, 32871, 32960-32970";
 
-std::set<TextId> ExpectedIds(const Coverage& row)
+std::set<uint32_t> ExpectedIds(const Coverage& row)
 {
-    std::set<TextId> ids = ParseIds(kCommonIds);
-    const std::set<TextId> added = ParseIds(kAddedIds);
+    std::set<uint32_t> ids = ParseIds(kCommonIds);
+    const std::set<uint32_t> added = ParseIds(kAddedIds);
     ids.insert(added.begin(), added.end());
-    const std::set<TextId> own = ParseIds(row.ids);
+    const std::set<uint32_t> own = ParseIds(row.ids);
     ids.insert(own.begin(), own.end());
     return ids;
 }
 
 // A prefix may be left empty only where its paired suffix carries the words instead.
-const std::map<TextId, TextId> kSuffixOfPrefix{{16, 32832}, {17, 36},    {19, 32834},
-                                               {21, 32836}, {22, 32835}, {23, 32833}};
+const std::map<uint32_t, uint32_t> kSuffixOfPrefix{{16, 32832}, {17, 36},    {19, 32834},
+                                                   {21, 32836}, {22, 32835}, {23, 32833}};
 
 bool IsEmptyText(const char* text)
 {
@@ -154,14 +154,14 @@ TEST_P(LanguageTables, HoldsExactlyItsIds)
     ASSERT_NE(table, nullptr) << "the table of " << row.language
                               << " is not in the build (src/i18n/tables/ lacks its file)";
     EXPECT_STREQ(table->name, row.language);
-    std::multiset<TextId> held;
+    std::multiset<uint32_t> held;
     for (const TextEntry& entry : table->entries) {
-        held.insert(entry.id);
+        held.insert(entry.number);
     }
-    for (const TextId id : held) {
+    for (const uint32_t id : held) {
         EXPECT_EQ(held.count(id), 1u) << row.language << ": id " << id << " appears twice";
     }
-    EXPECT_EQ(std::set<TextId>(held.begin(), held.end()), ExpectedIds(row)) << row.language;
+    EXPECT_EQ(std::set<uint32_t>(held.begin(), held.end()), ExpectedIds(row)) << row.language;
     EXPECT_EQ(table->entries.size(), size_t(row.count) + ParseIds(kAddedIds).size())
         << row.language;
 }
@@ -171,9 +171,9 @@ TEST_P(LanguageTables, TextsDecodeAndKeepWhatTheProgramNeeds)
     const Coverage& row = GetParam();
     const LanguageTable* table = FindLanguageTable(QString::fromUtf8(row.language));
     ASSERT_NE(table, nullptr) << "the table of " << row.language << " is not in the build";
-    std::map<TextId, const char*> texts;
+    std::map<uint32_t, const char*> texts;
     for (const TextEntry& entry : table->entries) {
-        texts[entry.id] = entry.text;
+        texts[entry.number] = entry.text;
     }
     for (const auto& [id, text] : texts) {
         ASSERT_NE(text, nullptr) << row.language << " " << id;
@@ -183,7 +183,7 @@ TEST_P(LanguageTables, TextsDecodeAndKeepWhatTheProgramNeeds)
         EXPECT_FALSE(decoder.hasError()) << row.language << " " << id << ": not UTF-8";
         EXPECT_EQ(decoded.toUtf8(), bytes) << row.language << " " << id;
 
-        const QString english = EnglishText(id);
+        const QString english = EnglishText(TextId{id});
         if (IsEmptyText(text) && !english.isEmpty()) {
             const auto pair = kSuffixOfPrefix.find(id);
             ASSERT_NE(pair, kSuffixOfPrefix.end())
@@ -207,17 +207,17 @@ TEST_P(LanguageTables, TextsDecodeAndKeepWhatTheProgramNeeds)
     // A route line is prefix + name (+ suffix): the prefix, as looked up, needs its blank before
     // the name. The direction text brings its own leading blank, so "Direction" must not end
     // with one.
-    for (const TextId prefix : {16u, 17u, 21u, 22u, 23u, 24u}) {
-        const QString text = LookupText(prefix);
+    for (const uint32_t prefix : {16u, 17u, 21u, 22u, 23u, 24u}) {
+        const QString text = LookupText(TextId{prefix});
         EXPECT_TRUE(text.isEmpty() || text.back().isSpace())
             << row.language << " " << prefix << ": \"" << text.toStdString()
             << "\" runs into the name";
     }
-    const QString direction = LookupText(19);
+    const QString direction = LookupText(kDirectionText);
     EXPECT_TRUE(direction.isEmpty() || !direction.back().isSpace()) << row.language;
 
     // The day button cuts the looked-up strip into cells of four: three characters and a blank.
-    const QString days = LookupText(32828);
+    const QString days = LookupText(kDayNamesText);
     ASSERT_EQ(days.size(), 32) << row.language << ": \"" << days.toStdString() << '"';
     for (int cell = 0; cell < 8; ++cell) {
         const QString name = days.mid(cell * 4, 3);

@@ -65,9 +65,10 @@ TEST_F(TextsCommand, LanguageListsOnlyItsOwnIdsAndLeavesTheInterfaceLanguageAlon
         RunTexts({QStringLiteral("Hebrew")}).out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(hebrew.size(), 50 + 6 + 11);
     SetLanguageName(QStringLiteral("Hebrew"));
-    EXPECT_EQ(hebrew.first(), QStringLiteral("2\t") + LookupText(2)) << "reversed, as looked up";
+    EXPECT_EQ(hebrew.first(), QStringLiteral("2\t") + LookupText(kPreferencesText))
+        << "reversed, as looked up";
     // Reversal turns "\r\n" into "\n\r": still one line per id, written out.
-    QString unknown = LookupText(11);
+    QString unknown = LookupText(kUnknownStationText);
     ASSERT_TRUE(unknown.contains(QLatin1String("\n\r")));
     unknown.replace(QLatin1String("\n\r"), QLatin1String("\\n\\r"));
     EXPECT_TRUE(hebrew.contains(QStringLiteral("11\t") + unknown));

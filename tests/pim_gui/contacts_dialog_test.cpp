@@ -134,7 +134,7 @@ TEST_F(ContactsDialogTest, NoTaggedContactShowsTheHintAndAnEmptyList)
     SetErrorSink(previous);
     EXPECT_EQ(result, 1);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].contains(LookupText(41))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(LookupText(kNoTaggedContactsText))) << boxes[0].toStdString();
     EXPECT_TRUE(written_.isEmpty());
     EXPECT_EQ(homePane_, 0);
 }

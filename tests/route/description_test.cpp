@@ -241,8 +241,9 @@ TEST(DescribeRoute, HebrewStatisticsStartWithTheConnections)
     ASSERT_TRUE(net);
     SetLanguageName(QStringLiteral("Hebrew"));
     const test::Outcome o = Ask{*net}("A", "B");
-    const QString expected =
-        LookupText(32812) + QLatin1Char('1') + LookupText(27) + QLatin1Char('2') + LookupText(26);
+    const QString expected = LookupText(kStatisticsLeadText) + QLatin1Char('1') +
+                             LookupText(kConnectionsCountText) + QLatin1Char('2') +
+                             LookupText(kStationsCountText);
     SetLanguageName(QStringLiteral("English"));
     EXPECT_TRUE(o.transcript.contains(QLatin1Char('\n') + expected + QLatin1Char('\n')))
         << o.transcript.toStdString();

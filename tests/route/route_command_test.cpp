@@ -357,8 +357,8 @@ TEST_F(RouteCommand, DefaultsComeFromTheStoreWhichStaysUntouched)
 
     SetLanguageName(QStringLiteral("French"));
     const QString frenchHeading =
-        QStringLiteral("\u00a4 ") + LookupText(14) + QStringLiteral(" \u00a4\n");
-    const QString frenchTime = LookupText(24);
+        QStringLiteral("\u00a4 ") + LookupText(kShortestRouteText) + QStringLiteral(" \u00a4\n");
+    const QString frenchTime = LookupText(kTimeAboutText);
     SetLanguageName(QStringLiteral("English"));
     const CliResult second = RunRoute(args);
     EXPECT_EQ(second.status, 0);

@@ -37,7 +37,7 @@ inline ::testing::Environment* const kIsolatedXdgFolders =
 
 inline QString StoreErrorBox()
 {
-    return ErrorBoxText(0, QStringLiteral("Could not open registry"), QString());
+    return ErrorBoxText(kNoText, QStringLiteral("Could not open registry"), QString());
 }
 
 class SettingsStoreTest : public ::testing::Test {

@@ -61,9 +61,9 @@ TEST_F(PreferencesTest, ShowsTheSettingsInTheChosenLanguage)
 {
     SetLanguageName(QStringLiteral("French"));
     Run([&](Dialog& dialog) {
-        EXPECT_EQ(dialog.ItemText(kStatisticsBox), LookupText(4));
-        EXPECT_EQ(dialog.ItemText(kSiteFilterCaption), LookupText(32831));
-        EXPECT_EQ(dialog.Bar().ButtonLabel(kCmdPreferencesCancel), LookupText(32848));
+        EXPECT_EQ(dialog.ItemText(kStatisticsBox), LookupText(kStatisticsOptionText));
+        EXPECT_EQ(dialog.ItemText(kSiteFilterCaption), LookupText(kPlacesOfInterestText));
+        EXPECT_EQ(dialog.Bar().ButtonLabel(kCmdPreferencesCancel), LookupText(kCancelText));
         EXPECT_TRUE(dialog.IsChecked(kStatisticsBox));
         EXPECT_FALSE(dialog.IsChecked(kClearResetsTimeBox));
         EXPECT_TRUE(dialog.IsChecked(kAutoFillBox));

@@ -19,7 +19,7 @@ bool InfoBoxFrame::InitFrame()
     const platform::MenuBar bar = Bar();
     bar.SetButtonState(kCmdBoxCancel, platform::ButtonState::Indeterminate);
     bar.SetButtonLabel(kCmdBoxCancel, QString());
-    bar.SetButtonLabel(kCmdBoxOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdBoxOk, LookupText(kOkText));
     return true;
 }
 
@@ -57,10 +57,10 @@ QString OtherEditionsText()
 
 QString CreditsText()
 {
-    QString credits = LookupText(18);
+    QString credits = LookupText(kCreditsText);
     // The names in the interface language, the addresses as they are.
-    for (TextId id : {kCreditsAuthorsText, kFirstAuthorAddressId, kCreditsHelpersText,
-                      kSecondAuthorAddressId}) {
+    for (TextId id : {kCreditsAuthorsText, kFirstAuthorAddressText, kCreditsHelpersText,
+                      kSecondAuthorAddressText}) {
         const qsizetype at = credits.indexOf(QLatin1String("%s"));
         if (at < 0) {
             break;
@@ -80,8 +80,8 @@ void AboutBox::OnInit()
     for (int id : {kAboutVersionId, kAboutEditionsId, kAboutSubtitleId, kAboutAddressId}) {
         SetItemFont(id, TheDisplayFonts().boldFont);
     }
-    pavex::SetTextFromId(*this, kAboutSubtitleId, 20);
-    pavex::SetTextFromId(*this, kAboutVersionId, 32823);
+    pavex::SetTextFromId(*this, kAboutSubtitleId, kSubtitleText);
+    pavex::SetTextFromId(*this, kAboutVersionId, kVersionText);
     pavex::SetItemText(*this, kAboutEditionsId, OtherEditionsText());
     pavex::SetItemText(*this, kAboutAddressId, ProjectAddress());
     pavex::SetItemText(*this, kAboutCreditsId,

@@ -34,10 +34,18 @@ constexpr int kHomePaneControls[] = {
     kLineCountId,   kStationsCaptionId, kStationCountId, kDateCaptionId, kDateId};
 
 // Menu items and their texts; 40001 carries the network's name instead.
-constexpr std::pair<int, TextId> kMainMenuLabels[] = {
-    {kCmdDetails, 40022},      {kCmdBack, 40029},      {kCmdClear, 40007},    {kCmdContacts, 40008},
-    {kCmdNetworkFiles, 32819}, {kCmdSubscribe, 32825}, {kCmdComments, 32824}, {kCmdAbout, 32818},
-    {kCmdPreferences, 2},      {kCmdLines, 32821},     {kCmdPlaces, 32831},   {kCmdExit, 32839}};
+constexpr std::pair<int, TextId> kMainMenuLabels[] = {{kCmdDetails, kDetailsText},
+                                                      {kCmdBack, kBackText},
+                                                      {kCmdClear, kClearText},
+                                                      {kCmdContacts, kContactsText},
+                                                      {kCmdNetworkFiles, kNetworkFilesText},
+                                                      {kCmdSubscribe, kSubscribeText},
+                                                      {kCmdComments, kCommentsText},
+                                                      {kCmdAbout, kAboutText},
+                                                      {kCmdPreferences, kPreferencesText},
+                                                      {kCmdLines, kLinesText},
+                                                      {kCmdPlaces, kPlacesOfInterestText},
+                                                      {kCmdExit, kExitText}};
 
 }  // namespace
 
@@ -459,8 +467,8 @@ void MainDialog::RelabelMainWindow()
     platform::SetTextsInDisplayOrder(LanguageName() == QLatin1String("Hebrew"));
     const Network& network = TheNetwork();
     const platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCmdOptions, LookupText(32822));
-    bar.SetButtonLabel(kCmdGo, LookupText(6));
+    bar.SetButtonLabel(kCmdOptions, LookupText(kOptionsText));
+    bar.SetButtonLabel(kCmdGo, LookupText(kGoButtonText));
     ShowDayHourButtons();
     const platform::Menu menu = bar.GetMenu();
     menu.EnableItem(kCmdPlaces, network.siteCount > 0);
@@ -469,10 +477,10 @@ void MainDialog::RelabelMainWindow()
         RelabelMenuItem(menu, command, LookupText(textId));
     }
     RelabelMenuItem(menu, kCmdNetworkInfo, network.name);
-    pavex::SetTextFromId(*this, kLinesCaptionId, 32821);
+    pavex::SetTextFromId(*this, kLinesCaptionId, kLinesText);
     pavex::SetTextFromId(*this, kStationsCaptionId, kStationsCaptionText);
-    pavex::SetTextFromId(*this, kSitesCaptionId, 32831);
-    pavex::SetTextFromId(*this, kDateCaptionId, 32843);
+    pavex::SetTextFromId(*this, kSitesCaptionId, kPlacesOfInterestText);
+    pavex::SetTextFromId(*this, kDateCaptionId, kDateText);
     pavex::SetTextFromId(*this, kSitesHintId, kSitesHintText);
     NameControlsForScreenReaders();
 }
@@ -490,8 +498,8 @@ void MainDialog::NameControlsForScreenReaders()
         Tree(tree).SetBoldItemsDescription(LookupText(kSitesStationText));
     }
     // The picture holds the focus while no field is current.
-    SetItemAccessibleName(kHomePictureId, LookupText(32811), LookupText(20));
-    platform::SetTitleOkName(LookupText(32847));
+    SetItemAccessibleName(kHomePictureId, LookupText(kProgramNameText), LookupText(kSubtitleText));
+    platform::SetTitleOkName(LookupText(kOkText));
 }
 
 // ---------------------------------------------------------------- the views' host

@@ -26,8 +26,9 @@ struct ItemLabel {
     TextId textId;
 };
 constexpr ItemLabel kItemLabels[] = {
-    {kCmdUpdate, 40026},  {kCmdUpdateAll, 40027}, {kCmdDelete, 40024}, {kCmdBeam, 40013},
-    {kCmdReceive, 40014}, {kCmdSelect, 40017},    {kCmdCancel, 32848},
+    {kCmdUpdate, kUpdateText}, {kCmdUpdateAll, kUpdateAllText}, {kCmdDelete, kDeleteText},
+    {kCmdBeam, kBeamText},     {kCmdReceive, kReceiveText},     {kCmdSelect, kSelectText},
+    {kCmdCancel, kCancelText},
 };
 
 // Puts a catalogue row into the list view before `at` (at the end for -1).
@@ -58,8 +59,8 @@ void FilesDialog::OnInit()
         return;
     }
     const platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCmdFilesOk, LookupText(32847));
-    bar.SetButtonLabel(kCmdFilesOptions, LookupText(32822));
+    bar.SetButtonLabel(kCmdFilesOk, LookupText(kOkText));
+    bar.SetButtonLabel(kCmdFilesOptions, LookupText(kOptionsText));
     const platform::Menu menu = bar.ButtonMenu(kCmdFilesOptions);
     for (const ItemLabel& item : kItemLabels) {
         const QString resourceLabel = menu.ItemLabel(item.command);
@@ -71,8 +72,8 @@ void FilesDialog::OnInit()
     menu.EnableItem(kCmdUpdateAll, false);
 
     SetUpCatalogueColumns(catalogue_);
-    SetItemAccessibleName(kFilesListId, LookupText(32819));
-    SetAccessibleTitle(LookupText(32819));
+    SetItemAccessibleName(kFilesListId, LookupText(kNetworkFilesText));
+    SetAccessibleTitle(LookupText(kNetworkFilesText));
     platform::ListView list = List(kFilesListId);
     list.DeleteAllRows();
     list.DeleteAllColumns();
@@ -96,7 +97,8 @@ void FilesDialog::OnTimer(int timerId)
         list.EnsureVisible(list.SelectedRow());
     }
     if (list.RowCount() == 0) {
-        ReportError(0, QLatin1String(kNoFilesHint), QDir::toNativeSeparators(setup_.deviceRoot));
+        ReportError(kNoText, QLatin1String(kNoFilesHint),
+                    QDir::toNativeSeparators(setup_.deviceRoot));
     }
 }
 
@@ -203,7 +205,7 @@ void FilesDialog::DeleteChosen()
     ClearMainFields();
     const QString path = catalogue_.rows[size_t(row)].entry.path;
     // Text 49, "Do you want to delete\r\n\"%s\" ?", names the file in every language.
-    const QString question = FillFormat(LookupText(49), path);
+    const QString question = FillFormat(LookupText(kDeleteQuestionText), path);
     if (platform::AskYesNo(question) != platform::BoxAnswer::Yes) {
         return;
     }

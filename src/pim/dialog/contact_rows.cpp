@@ -10,13 +10,16 @@ void ShowContactRows(platform::ListView list, const ContactList& contacts)
         TextId title;
         int width;
     };
-    constexpr Column kColumns[kContactColumns] = {{0, 20}, {32813, 100}, {32814, 80}, {32815, 120}};
+    constexpr Column kColumns[kContactColumns] = {{kNoText, 20},
+                                                  {kLastNameColumnText, 100},
+                                                  {kFirstNameColumnText, 80},
+                                                  {kStationColumnText, 120}};
     list.SetRedraw(false);
     list.DeleteAllRows();
     list.DeleteAllColumns();
     for (int c = 0; c < kContactColumns; ++c) {
         const Column& column = kColumns[c];
-        list.InsertColumn(c, column.title == 0 ? QString() : LookupText(column.title),
+        list.InsertColumn(c, column.title == kNoText ? QString() : LookupText(column.title),
                           column.width);
     }
     for (size_t k = 0; k < contacts.rows.size(); ++k) {

@@ -36,8 +36,8 @@ void ContactsDialog::OnInit()
         return;
     }
     platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCmdContactsOk, LookupText(32847));
-    bar.SetButtonLabel(kCmdContactsCancel, LookupText(32848));
+    bar.SetButtonLabel(kCmdContactsOk, LookupText(kOkText));
+    bar.SetButtonLabel(kCmdContactsCancel, LookupText(kCancelText));
 
     if (setup_.book != nullptr) {
         ContactBook& book = *setup_.book;
@@ -49,8 +49,8 @@ void ContactsDialog::OnInit()
             {platform::PushWaitCursor, platform::PopWaitCursor, setup_.contactsRebuilt}));
     }
     platform::ListView list = List(kContactsList);
-    SetItemAccessibleName(kContactsList, LookupText(40008));
-    SetAccessibleTitle(LookupText(40008));
+    SetItemAccessibleName(kContactsList, LookupText(kContactsText));
+    SetAccessibleTitle(LookupText(kContactsText));
     ShowContactRows(list, rows_);
     SetFocusTo(kContactsList);
     list.SelectRow(rows_.rows.empty() ? -1 : 0);

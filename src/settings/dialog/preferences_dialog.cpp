@@ -22,14 +22,11 @@ struct OptionBox {
 };
 // In the order Ok reads them.
 constexpr std::array<OptionBox, 4> kOptionBoxes = {{
-    {kClearResetsTimeBox, kOptClearResetsTime, 5},       // "'Clear' resets time"
-    {kStatisticsBox, kOptStatistics, 4},                 // "Routes with statistics"
-    {kAutoFillBox, kOptAutoFill, 8},                     // "Station name auto-fill"
-    {kFewestConnectionsBox, kOptFewestConnections, 15},  // "Fewest connections"
+    {kClearResetsTimeBox, kOptClearResetsTime, kClearResetsTimeOptionText},
+    {kStatisticsBox, kOptStatistics, kStatisticsOptionText},
+    {kAutoFillBox, kOptAutoFill, kAutoFillOptionText},
+    {kFewestConnectionsBox, kOptFewestConnections, kFewestConnectionsText},
 }};
-constexpr TextId kPlacesOfInterestText = 32831;
-constexpr TextId kOkText = 32847;
-constexpr TextId kCancelText = 32848;
 const QColor kFilterColour(255, 0, 0);
 
 int RegisteredPreferencesTemplate()
@@ -140,7 +137,7 @@ void PreferencesDialog::OnInit()
     languages.SelectPrefix(settings.languageName);
 
     // The two lists show only their entry, and the filter only its caption above it.
-    SetAccessibleTitle(LookupText(2));
+    SetAccessibleTitle(LookupText(kPreferencesText));
     SetItemAccessibleName(kFontList, LookupText(kFontChooserText));
     SetItemAccessibleName(kLanguageList, LookupText(kLanguageChooserText));
     SetItemLabel(kSiteFilterCaption, kSiteFilterEdit);

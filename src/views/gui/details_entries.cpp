@@ -11,8 +11,7 @@ namespace pavex {
 
 namespace {
 
-constexpr uint8_t kUnlistedWalk = 0xFF;   // a walking link's position byte: not listed here
-constexpr TextId kLimitedHoursText = 25;  // "(limited operating hours)"
+constexpr uint8_t kUnlistedWalk = 0xFF;  // a walking link's position byte: not listed here
 
 QString StationName(const Network& network, int station)
 {

@@ -15,10 +15,6 @@ namespace pavex {
 
 namespace {
 
-constexpr TextId kDepartureWord = 12;
-constexpr TextId kArrivalWord = 13;
-constexpr TextId kUnknownStationText = 11;  // "%s station\r\nis unknown"
-
 int RegisteredDetailsTemplate()
 {
     RegisterViewResources();
@@ -59,8 +55,8 @@ void DetailsView::OnInit()
     }
     platform::ListView list = List(kDetailsList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
-    SetItemAccessibleName(kDetailsList, LookupText(40022));
-    SetAccessibleTitle(LookupText(40022));
+    SetItemAccessibleName(kDetailsList, LookupText(kDetailsText));
+    SetAccessibleTitle(LookupText(kDetailsText));
     list.SetImageList(ViewIconList());
     ViewHandOver& handOver = TheViewHandOver();
     if (handOver.rideDetailsPending) {
@@ -85,11 +81,11 @@ void DetailsView::OnInit()
             typed.chop(1);
         }
         if (typed.trimmed().isEmpty()) {
-            ReportError(0, LookupText(kNoStationEnteredText),
-                        LookupText(host_.currentField == kDepartureFieldId ? kDepartureWord
-                                                                           : kArrivalWord));
+            ReportError(kNoText, LookupText(kNoStationEnteredText),
+                        LookupText(host_.currentField == kDepartureFieldId ? kDepartureWordText
+                                                                           : kArrivalWordText));
         } else {
-            ReportError(0, LookupText(kUnknownStationText), typed);
+            ReportError(kNoText, LookupText(kUnknownStationText), typed);
         }
         End(1);
     }

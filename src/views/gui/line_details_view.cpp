@@ -55,7 +55,7 @@ void LineDetailsView::OnInit()
     platform::ListView list = List(kLineDetailsList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
     SetItemAccessibleName(kLineDetailsList, LookupText(kStationsCaptionText));
-    SetAccessibleTitle(LookupText(40022));
+    SetAccessibleTitle(LookupText(kDetailsText));
     list.SetImageList(LineStopIconList());
     // The diagram's pictures run from the top of their row to the bottom: rows of their height
     // join them into one line.

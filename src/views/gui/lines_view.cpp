@@ -36,16 +36,16 @@ void LinesView::OnInit()
         return;
     }
     const platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCmdViewOptions, LookupText(32822));
-    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdViewOptions, LookupText(kOptionsText));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(kOkText));
     List(kLinesList).InsertColumn(0, QString(), kRowColumnWidth);
-    SetAccessibleTitle(LookupText(32821));
-    SetItemAccessibleName(kLinesList, LookupText(32821));
+    SetAccessibleTitle(LookupText(kLinesText));
+    SetItemAccessibleName(kLinesList, LookupText(kLinesText));
     FillLinesView();
     List(kLinesList).SetImageList(ViewIconList());
     const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);
-    RelabelMenuItem(menu, kCmdLinesDetails, 40022);
-    RelabelMenuItem(menu, kCmdLinesCloseOpen, 40020);
+    RelabelMenuItem(menu, kCmdLinesDetails, kDetailsText);
+    RelabelMenuItem(menu, kCmdLinesCloseOpen, kCloseOpenText);
 }
 
 void LinesView::FillLinesView()
@@ -59,7 +59,7 @@ void LinesView::FillLinesView()
         const int appended = list.AppendRow(row.text, row.icon, row.data);
         if (row.text.isEmpty()) {
             // The blank row between the groups and the lines reads as the heading it stands for.
-            list.SetRowSpokenText(appended, {LookupText(32821)});
+            list.SetRowSpokenText(appended, {LookupText(kLinesText)});
         }
         // The picture alone tells whether a line runs or was closed.
         if (row.icon == kIconExcluded) {

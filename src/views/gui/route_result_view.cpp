@@ -74,15 +74,15 @@ void RouteResultView::OnInit()
         return;
     }
     platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCmdViewOptions, LookupText(32822));
-    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdViewOptions, LookupText(kOptionsText));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(kOkText));
     const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);
-    RelabelMenuItem(menu, kCmdViewSelect, 40017);
-    RelabelMenuItem(menu, kCmdViewDetails, 40022);
-    RelabelMenuItem(menu, kCmdViewBack, 40029);
-    RelabelMenuItem(menu, kCmdViewCalendar, 40021);
-    RelabelMenuItem(menu, kCmdViewCopy, 40023);
-    RelabelMenuItem(menu, kCmdViewCloseOpen, 40020);
+    RelabelMenuItem(menu, kCmdViewSelect, kSelectText);
+    RelabelMenuItem(menu, kCmdViewDetails, kDetailsText);
+    RelabelMenuItem(menu, kCmdViewBack, kBackText);
+    RelabelMenuItem(menu, kCmdViewCalendar, kCalendarText);
+    RelabelMenuItem(menu, kCmdViewCopy, kCopyText);
+    RelabelMenuItem(menu, kCmdViewCloseOpen, kCloseOpenText);
 
     platform::ListView list = List(kRouteResultList);
     list.SetImageList(ViewIconList());

@@ -32,8 +32,8 @@ void SitesView::OnInit()
     const Network& network = HostNetwork(host_);
     platform::ListView list = List(kSitesList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
-    SetItemAccessibleName(kSitesList, LookupText(32831));
-    SetAccessibleTitle(LookupText(32831));
+    SetItemAccessibleName(kSitesList, LookupText(kPlacesOfInterestText));
+    SetAccessibleTitle(LookupText(kPlacesOfInterestText));
     list.SetImageList(ViewIconList());
 
     const QString field =

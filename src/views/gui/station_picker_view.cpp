@@ -57,8 +57,8 @@ void StationPickerView::OnInit()
         return;
     }
     platform::MenuBar bar = Bar();
-    bar.SetButtonLabel(kCmdViewCancel, LookupText(32848));
-    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdViewCancel, LookupText(kCancelText));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(kOkText));
 
     platform::ListView list = List(kStationPickerList);
     list.InsertColumn(0, QString(), kNameColumnWidth);

@@ -37,12 +37,12 @@ bool InitStationViewShell(platform::Dialog& view)
         return false;
     }
     const platform::MenuBar bar = view.Bar();
-    bar.SetButtonLabel(kCmdViewOptions, LookupText(32822));
-    bar.SetButtonLabel(kCmdViewOk, LookupText(32847));
+    bar.SetButtonLabel(kCmdViewOptions, LookupText(kOptionsText));
+    bar.SetButtonLabel(kCmdViewOk, LookupText(kOkText));
     const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);
-    RelabelMenuItem(menu, kCmdStationSelect, 40017);
-    RelabelMenuItem(menu, kCmdStationDetails, 40022);
-    RelabelMenuItem(menu, kCmdViewCloseOpen, 40020);
+    RelabelMenuItem(menu, kCmdStationSelect, kSelectText);
+    RelabelMenuItem(menu, kCmdStationDetails, kDetailsText);
+    RelabelMenuItem(menu, kCmdViewCloseOpen, kCloseOpenText);
     return true;
 }
 
