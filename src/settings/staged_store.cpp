@@ -213,39 +213,50 @@ bool StartsAStreamedValue(const QString& element)
 
 bool HoldsStreamedValues(const QByteArray& contents)
 {
-    // Lines continued with a backslash are one value to Qt.
-    QString text = QString::fromUtf8(contents);
-    text.replace(QLatin1String("\\\r\n"), QString()).replace(QLatin1String("\\\n"), QString());
-    for (const QString& line : text.split(u'\n')) {
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0) {
-            continue;
-        }
-        // Each element of a comma-separated list is read as a value of its own; quotes and
-        // escapes are undone before the kind is recognised.
-        QString element;
-        bool quoted = false;
-        for (qsizetype i = equals + 1; i < line.size(); ++i) {
-            const QChar c = line.at(i);
-            if (c == u'"') {
-                quoted = !quoted;
-            } else if (c == u'\\' && i + 1 < line.size()) {
-                ++i;
-                element += UnescapedAt(line, i);
-            } else if (c == u',' && !quoted) {
-                if (StartsAStreamedValue(element.trimmed())) {
-                    return true;
+    // Read as Qt reads its lines: a line ends at "\n" or "\r" outside quotes, a backslash before
+    // a line end continues the line, and the value starts after the first "=" outside quotes.
+    // Each element of a comma-separated value is read as a value of its own; quotes and escapes
+    // are undone before the kind is recognised.
+    const QString text = QString::fromUtf8(contents);
+    const auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    bool inValue = false;
+    bool quoted = false;
+    QString element;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            quoted = !quoted;
+        } else if (c == u'\\' && i + 1 < text.size()) {
+            ++i;
+            if (isLineEnd(text.at(i))) {
+                // "\r\n" and "\n\r" are one line end.
+                if (i + 1 < text.size() && isLineEnd(text.at(i + 1)) &&
+                    text.at(i + 1) != text.at(i)) {
+                    ++i;
                 }
-                element.clear();
-            } else {
-                element += c;
+            } else if (inValue) {
+                element += UnescapedAt(text, i);
             }
-        }
-        if (StartsAStreamedValue(element.trimmed())) {
-            return true;
+        } else if (isLineEnd(c) && !quoted) {
+            if (inValue && StartsAStreamedValue(element.trimmed())) {
+                return true;
+            }
+            inValue = false;
+            element.clear();
+        } else if (!inValue) {
+            if (c == u'=' && !quoted) {
+                inValue = true;
+            }
+        } else if (c == u',' && !quoted) {
+            if (StartsAStreamedValue(element.trimmed())) {
+                return true;
+            }
+            element.clear();
+        } else {
+            element += c;
         }
     }
-    return false;
+    return inValue && StartsAStreamedValue(element.trimmed());
 }
 
 }  // namespace pavex

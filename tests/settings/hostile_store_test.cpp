@@ -99,8 +99,10 @@ TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
     const QByteArray escaped = "[General]\nLanguage=French\nF0=\\x40Variant(\\0\\0\\0\\t)\n";
     const QByteArray listed = "[General]\nLanguage=French\nF1=Nation, \"@DateTime(\\0\\0)\"\n";
     const QByteArray continued = "[General]\nLanguage=French\nF2=@Vari\\\nant(\\0)\n";
+    // A lone carriage return ends a line too, so the value after it stands on a line of its own.
+    const QByteArray afterReturns = "[General]\nLanguage=French\nF3=x\r\r\rF4=@Variant(\\0\\0)\n";
     for (const QByteArray& junk :
-         {random, zeroTail, badUtf8, streamed, escaped, listed, continued}) {
+         {random, zeroTail, badUtf8, streamed, escaped, listed, continued, afterReturns}) {
         for (const QString& name : FolderEntries(dir_.path() + "/paveX")) {
             QFile::remove(dir_.path() + "/paveX/" + name);
         }
