@@ -13,6 +13,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 #include <QStyle>
+#include <QStylePainter>
 #include <QTreeWidget>
 
 namespace pavex::platform::detail {
@@ -35,6 +36,48 @@ protected:
             setSelection(start, length);
         }
     }
+};
+
+// A field draws neither caret nor focus frame while the focus rests on it (RestFocusOn), so
+// that the window looks as it does with no control at the keyboard; both come with the first
+// key or tap, which sends the focus-in held back.
+class FieldComboBox : public QComboBox {
+public:
+    FieldComboBox(QWidget* parent, const DialogState* dialog, int id)
+        : QComboBox(parent), dialog_(dialog), id_(id)
+    {
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        if (Resting()) {
+            update();
+            return;
+        }
+        QComboBox::focusInEvent(event);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!Resting()) {
+            QComboBox::paintEvent(event);
+            return;
+        }
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        option.state &= ~QStyle::State_HasFocus;
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    bool Resting() const { return dialog_->restingFocus == id_; }
+
+    const DialogState* dialog_;
+    int id_;
 };
 
 // A static draws its text as the device does, whatever the script:
@@ -241,7 +284,7 @@ void DialogState::Build()
             }
             break;
         case ControlKind::ComboBox: {
-            auto* combo = new QComboBox(body);
+            auto* combo = new FieldComboBox(body, this, id);
             combo->setLineEdit(new SelectionKeepingLineEdit(combo));
             combo->setInsertPolicy(QComboBox::NoInsert);
             combo->setCompleter(nullptr);

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -137,6 +138,18 @@ protected:
         if (event->type() == QEvent::KeyRelease) {
             return OnRelease(watched, static_cast<QKeyEvent*>(event));
         }
+        if (event->type() == QEvent::MouseButtonPress) {
+            WakeRestingFocus(watched);
+            return false;
+        }
+        if (event->type() == QEvent::InputMethod) {
+            // Letters composed by an input method; the empty event of a focus change is none.
+            const auto* input = static_cast<QInputMethodEvent*>(event);
+            if (!input->commitString().isEmpty() || !input->preeditString().isEmpty()) {
+                WakeRestingFocus(watched);
+            }
+            return false;
+        }
         if (event->type() != QEvent::KeyPress) {
             return false;
         }
@@ -182,12 +195,34 @@ protected:
                 return false;
             }
             return PressBarKey(top, key->key() == Qt::Key_F1 ? 0 : 1);
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+            // Passing over a control, or a key held for the next one, is no use of it.
+            return false;
         default:
+            WakeRestingFocus(watched);
             return false;
         }
     }
 
 private:
+    static void WakeRestingFocus(QObject* watched)
+    {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        DialogState* dialog = widget != nullptr ? DialogOf(widget) : nullptr;
+        if (dialog == nullptr || dialog->restingFocus == 0) {
+            return;
+        }
+        if (const ControlRecord* control = RecordOf(widget)) {
+            dialog->WakeRestingFocus(control->tmpl.id);
+        }
+    }
+
     static DialogState* KeyTarget(QObject* watched)
     {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -276,6 +311,15 @@ QWidget* DeviceWindowWidget()
             }
             ControlRecord* control = RecordOf(now);
             const int id = control != nullptr ? control->tmpl.id : 0;
+            // A menu borrows the keyboard and gives it back: a control resting with the focus
+            // still rests after it.
+            if (id != dialog->restingFocus && now->window()->windowType() != Qt::Popup) {
+                dialog->restingFocus = 0;
+            }
+            if (id != 0 && id == dialog->restingFocus) {
+                dialog->lastFocus = id;
+                return;
+            }
             if (id == dialog->lastFocus) {
                 return;
             }

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +241,22 @@ void DialogState::TakeFocus()
             return;
         }
     }
+}
+
+void DialogState::WakeRestingFocus(int id)
+{
+    if (id == 0 || id != restingFocus) {
+        return;
+    }
+    restingFocus = 0;
+    // The control now shows that it has the keyboard (a field's caret), then the program hears
+    // of it.
+    if (ControlRecord* control = Find(id)) {
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(control->widget, &focusIn);
+        control->widget->update();
+    }
+    Deliver(id, Notify::FocusGained);
 }
 
 DialogStartHook& TheStartHook()
@@ -701,6 +718,25 @@ void Dialog::SetFocusTo(int id)
         return;
     }
     control->widget->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialog::RestFocusOn(int id)
+{
+    ControlRecord* control = d_->Find(id);
+    if (control == nullptr) {
+        return;
+    }
+    if (d_->page->isVisible() && d_->FocusedControl() == id && d_->restingFocus != id) {
+        // It keeps the keyboard, but stops showing it (a field's caret) as though it had lost
+        // it: the field then does what it does when the user leaves it.
+        QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(control->widget, &focusOut);
+    }
+    // The focus notice that the move would send is the one held back.
+    d_->lastFocus = id;
+    d_->restingFocus = id;
+    SetFocusTo(id);
+    control->widget->update();
 }
 
 int Dialog::FocusedItem() const

@@ -119,6 +119,10 @@ public:
     void SetItemLabel(int labelId, int fieldId);
 
     void SetFocusTo(int id);
+    // Gives id the keyboard without a FocusGained notice, so that what the notice shows (a
+    // field's list) stays hidden until the user first types in the control or presses on it;
+    // the notice comes then. A screen reader finds the focus on a real control meanwhile.
+    void RestFocusOn(int id);
     int FocusedItem() const;  // 0 when no control of this dialog has the focus
 
     void SetChecked(int id, bool checked);

@@ -414,6 +414,17 @@ def set_period(session, main, texts):
             raise Failure("the button never showed %s" % wanted)
 
 
+def check_home_focus(session, main, departure, where, failures):
+    """The focus on the departure field alone, with the home pane shown and no station list."""
+    focus = poll(where + ": the focus on one control", lambda: session.focused())
+    if len(focus) != 1 or departure not in (focus[0], focus[0].parent):
+        failures.append("%s: the focus is on %s, not on the departure field"
+                        % (where, [describe(a) for a in focus]))
+    if session.find(main, pyatspi.ROLE_TREE) is not None or \
+            session.find(main, pyatspi.ROLE_IMAGE, "Pavex") is None:
+        failures.append("%s: the home pane gave way to a list: %s" % (where, session.screen()))
+
+
 def main_task(session, cli, network, language, failures):
     """Two stations, Go, the steps, a step's details, back: keys and actions only."""
     texts = interface_texts(cli, language)
@@ -422,6 +433,16 @@ def main_task(session, cli, network, language, failures):
         d, pyatspi.ROLE_COMBO_BOX, texts[DEPARTURE]) is not None and session.find(
             d, pyatspi.ROLE_LABEL, "Valmont") is not None)
     check_window(session, where + "main window", failures)
+    departure = session.find(main, pyatspi.ROLE_COMBO_BOX, texts[DEPARTURE])
+    if departure is None:
+        raise Failure("no field named %r" % texts[DEPARTURE])
+    # The departure field has the keyboard from the start, and so after a menu closed by Escape,
+    # with the home pane still shown: its list waits for the first key.
+    check_home_focus(session, main, departure, where + "at the start", failures)
+    session.open_menu()
+    session.key("Escape")
+    poll("the menu to close", lambda: session.focused_menu_item() is None)
+    check_home_focus(session, main, departure, where + "after Escape from the menu", failures)
     if language == "English":
         set_period(session, main, texts)
 
@@ -434,16 +455,19 @@ def main_task(session, cli, network, language, failures):
         if edit.name != texts[field]:
             failures.append(where + "the edit of the field %r is named %r"
                             % (texts[field], edit.name))
-        edit.queryComponent().grabFocus()
-        poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
         if field == DEPARTURE:
-            # The list of every station beside the empty field tells those with places of
-            # interest, which only their bold names show.
+            # Typed straight away. The list of every station, shown at the first letter, tells
+            # those with places of interest, which only their bold names show.
+            session.type_text(station[0])
             stations = poll("the station list", lambda: session.find(main, pyatspi.ROLE_TREE))
             said = {acc.description for _, _, acc in table_rows(stations)}
             if texts[SITES] not in said:
                 failures.append(where + "no station says it has places of interest: %r" % said)
-        session.type_text(station)
+            session.type_text(station[1:])
+        else:
+            edit.queryComponent().grabFocus()
+            poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
+            session.type_text(station)
         poll("the field to read " + station,
              lambda: (text_of(edit) or "").rstrip(";") == station)
         edits[field] = edit

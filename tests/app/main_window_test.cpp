@@ -456,6 +456,32 @@ TEST_F(MainWindowOnTown, ClearEmptiesTheFieldsAndResetsTheTime)
     });
 }
 
+// The departure field has the keyboard from the start, and again after Clear, while the home pane
+// stays on screen: its list shows at the first letter typed there.
+TEST_F(MainWindowOnTown, TheDepartureFieldHasTheKeyboardWhileTheHomePaneShows)
+{
+    RunOnTown(false, [](MainDialog& window) {
+        const auto homePane = [&window] {
+            return window.IsItemVisible(kHomePictureId) &&
+                   !window.IsItemVisible(kFullStationTreeId) &&
+                   !window.IsItemVisible(kFilteredStationTreeId);
+        };
+        EXPECT_EQ(window.FocusedItem(), kDepartureFieldId);
+        EXPECT_TRUE(homePane());
+
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("A"));
+        EXPECT_TRUE(window.IsItemVisible(kFullStationTreeId));
+        EXPECT_EQ(window.CurrentField(), kDepartureFieldId);
+
+        EXPECT_TRUE(DialogHarness::ChooseMenuItem(window, kCmdOptions, kCmdClear));
+        EXPECT_EQ(window.FocusedItem(), kDepartureFieldId);
+        EXPECT_TRUE(homePane());
+        DialogHarness::Type(window, kDepartureFieldId, QStringLiteral("gam"));
+        EXPECT_TRUE(window.IsItemVisible(kFilteredStationTreeId));
+        EXPECT_EQ(window.ItemText(kDepartureFieldId), QStringLiteral("gam"));
+    });
+}
+
 // The home pane's captions follow the language where a text names them, and show whole.
 TEST_F(MainWindowOnTown, HomePaneCaptionsFollowTheLanguage)
 {

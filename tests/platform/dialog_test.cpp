@@ -5,6 +5,10 @@
 #include "platform/testing/dialog_harness.h"
 #include "recording_dialog.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace pavex::platform {
@@ -154,6 +158,73 @@ TEST_F(DialogTest, KeysButtonsAndFocusReachTheCommandHandler)
         d.SetChecked(1042, false);
         EXPECT_FALSE(d.IsChecked(1042));
         EXPECT_EQ(r.CountOf(1042, Notify::Clicked), 1);
+    });
+}
+
+TEST_F(DialogTest, AFieldGivenTheRestingFocusLooksUntouchedAndHearsOfItAtTheFirstKeyOrTap)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Dialog&, QComboBox*)> act;
+        bool wakes;
+    };
+    const Case cases[] = {
+        {"a letter",
+         [](Dialog& d, QComboBox*) { DialogHarness::Type(d, 1005, QStringLiteral("o")); }, true},
+        {"a tap",
+         [](Dialog&, QComboBox* combo) {
+             QTest::mouseClick(combo->lineEdit(), Qt::LeftButton, {}, QPoint(5, 5));
+         },
+         true},
+        {"an arrow key", [](Dialog& d, QComboBox*) { DialogHarness::PressKey(d, Qt::Key_Down); },
+         true},
+        {"Shift alone", [](Dialog& d, QComboBox*) { DialogHarness::PressKey(d, Qt::Key_Shift); },
+         false},
+        {"Escape, the dialog's key",
+         [](Dialog& d, QComboBox*) { DialogHarness::PressKey(d, Qt::Key_Escape); }, false},
+        {"the program gives the focus again", [](Dialog& d, QComboBox*) { d.RestFocusOn(1005); },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingDialog dialog(SampleTemplate());
+        harness.Run(dialog, [&c](Dialog& d) {
+            auto& r = static_cast<RecordingDialog&>(d);
+            d.SetFocusTo(1046);
+            QComboBox* combo = QApplication::focusWidget()->parentWidget()->findChild<QComboBox*>();
+            ASSERT_NE(combo, nullptr);
+            const QImage untouched = combo->grab().toImage();
+            d.RestFocusOn(1005);
+            EXPECT_EQ(d.FocusedItem(), 1005);
+            EXPECT_EQ(QApplication::focusWidget(), combo);
+            EXPECT_EQ(r.CountOf(1005, Notify::FocusGained), 0);
+            EXPECT_EQ(combo->grab().toImage(), untouched) << "no caret, no focus frame";
+
+            r.commands.clear();
+            c.act(d, combo);
+            EXPECT_EQ(d.FocusedItem(), 1005);
+            EXPECT_EQ(r.CountOf(1005, Notify::FocusGained), c.wakes ? 1 : 0);
+            if (c.wakes) {
+                // Heard before what the key does, as when the focus came with the key.
+                EXPECT_EQ(r.commands.front(), std::make_pair(1005, Notify::FocusGained));
+                EXPECT_NE(combo->grab().toImage(), untouched) << "drawn as having the keyboard";
+                DialogHarness::Type(d, 1005, QStringLiteral("p"));
+                EXPECT_EQ(r.CountOf(1005, Notify::FocusGained), 1) << "once";
+            }
+            d.End(1);
+        });
+    }
+    // Passing over it with Tab leaves its notice unsent; coming back with the keys sends it.
+    RecordingDialog dialog(SampleTemplate());
+    harness.Run(dialog, [](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        d.RestFocusOn(1005);
+        DialogHarness::PressKey(d, Qt::Key_Tab);
+        EXPECT_NE(d.FocusedItem(), 1005);
+        DialogHarness::PressKey(d, Qt::Key_Backtab);
+        EXPECT_EQ(d.FocusedItem(), 1005);
+        EXPECT_EQ(r.CountOf(1005, Notify::FocusGained), 1);
+        d.End(1);
     });
 }
 

@@ -409,7 +409,10 @@ LoadStatus MainDialog::LoadNetworkAndRefresh(const QString& path, bool clearFiel
 void MainDialog::ResetWindow(bool clearFields)
 {
     if (currentField_ == kDepartureFieldId) {
-        SetFocusTo(kHomePictureId);
+        // The departure field keeps the keyboard with its list hidden: the home pane stays
+        // until the user types or taps there, and a screen reader is on the field, not the
+        // picture.
+        RestFocusOn(kDepartureFieldId);
     }
     if (clearFields) {
         pavex::SetItemText(*this, kDepartureFieldId, QString());

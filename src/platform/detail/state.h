@@ -145,6 +145,7 @@ struct DialogState {
     int quiet = 0;         // notifications blocked while above 0
     int lastFocus = 0;     // control that last got the focus
     int pendingFocus = 0;  // focus asked for, or held, while the dialog is off screen
+    int restingFocus = 0;  // control given the focus by RestFocusOn, its notice not sent yet
     bool covered = false;  // on screen before, and hidden now under a nested dialog
 
     ControlRecord* Find(int id) const;
@@ -159,6 +160,8 @@ struct DialogState {
     int FocusedControl() const;
     // Gives the focus to pendingFocus, or else to the first control that takes the keyboard.
     void TakeFocus();
+    // The user typed in or pressed on control id: resting with the focus, it gets its notice.
+    void WakeRestingFocus(int id);
 };
 
 // Device window, one per process.
