@@ -511,10 +511,14 @@ def main_task(session, cli, network, language, failures):
         session.key("Down")
     poll("the ride's row selected", lambda: states(icons[ride]).contains(
         pyatspi.STATE_SELECTED))
-    options = session.bar_button(route, 1)
-    session.last_focus = None
-    do_action(options, actions(options)[0])
-    session.choose(session.menu_here(), "5")
+    # Details: from the menu in English, by Return (the action key) in Hebrew.
+    if language == "English":
+        options = session.bar_button(route, 1)
+        session.last_focus = None
+        do_action(options, actions(options)[0])
+        session.choose(session.menu_here(), "5")
+    else:
+        session.key("Return")
     session.wait_top("the ride's details", lambda d: session.find(
         d, pyatspi.ROLE_TREE, texts[ROUTE]) is None)
     check_window(session, where + "details of a ride", failures)

@@ -522,6 +522,57 @@ TEST_F(RouteResultViewTest, TheMenuFollowsTheSelectedRow)
     Go();
 }
 
+// Return (the action key, the title strip's ok) on a row does what Details does there, and
+// nothing on a row that has no details.
+TEST_F(RouteResultViewTest, ReturnOnARowOpensItsDetails)
+{
+    const int tracks = firstLineIcon + network->lineNumberCount;
+    const struct {
+        const char* row;
+        std::function<int(const Dialog&)> index;
+        int opens;        // the dialog that follows, 0: the view stays
+        bool ofAStation;  // the details view with a station's title, not a ride's stops
+    } cases[] = {
+        {"ride", [&](const Dialog& v) { return FirstRowWithIcon(v, tracks); }, kDetailsDialog,
+         false},
+        {"line", [](const Dialog& v) { return FirstRowWithIcon(v, firstLineIcon); },
+         kLineDetailsDialog, false},
+        {"station", [](const Dialog& v) { return FirstRowWithIcon(v, ICON_STATION); },
+         kDetailsDialog, true},
+        {"heading", [](const Dialog&) { return 0; }, 0, false},
+        {"none", [](const Dialog&) { return -1; }, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        harness.AnswerNextDialog([&](Dialog& view) {
+            view.List(kRouteResultList).SelectRow(c.index(view));
+            DialogHarness::PressKey(view, Qt::Key_Return);
+            EXPECT_EQ(view.IsEnded(), c.opens != 0);
+            if (!view.IsEnded()) {
+                view.End(1);
+            }
+        });
+        bool stationTitle = false;
+        if (c.opens != 0) {
+            harness.AnswerNextDialog([&](Dialog& details) {
+                stationTitle = details.HasItem(kDetailStationTitleId) &&
+                               details.IsItemShown(kDetailStationTitleId);
+                details.End(1);
+            });
+        }
+        const size_t before = harness.StartedDialogs().size();
+        Go();
+        std::vector<int> started(harness.StartedDialogs().begin() + long(before),
+                                 harness.StartedDialogs().end());
+        std::vector<int> expected{kRouteResultDialog};
+        if (c.opens != 0) {
+            expected.push_back(c.opens);
+        }
+        EXPECT_EQ(started, expected);
+        EXPECT_EQ(stationTitle, c.ofAStation);
+    }
+}
+
 TEST_F(RouteResultViewTest, CopyPutsTheWholeTranscriptOnTheClipboard)
 {
     platform::CopyToClipboard("something else");

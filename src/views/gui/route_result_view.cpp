@@ -300,6 +300,9 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         Recompute(direction_);
         break;
     }
+    // The action key (Return, the title strip's ok) opens the row, as in the lines view: a
+    // reader's user on a step hears its details without the menu.
+    case platform::kCmdDialogOk:
     case kCmdViewDetails: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
         const int firstTrack = FirstTrackIconFor(network);
