@@ -27,6 +27,10 @@ QList<TextId> TextIdsOf(const QString& languageName);
 // The English text of `id`, as LookupText gives it in English.
 QString EnglishText(TextId id);
 
+// The text of `id` as LookupText gives it, but in the order one reads it: a Hebrew text (and an
+// English one that stands in for it) not turned around for the display. For screen readers.
+QString LookupTextInReadingOrder(TextId id);
+
 // The text in reverse order of characters, as a display that draws left to right needs Hebrew.
 // Characters outside the 16-bit range stay whole.
 QString ReversedForLeftToRightDisplay(const QString& text);

@@ -163,14 +163,18 @@ QList<TextId> TextIdsOf(const QString& languageName)
     return table == nullptr ? EnglishTextIds() : SortedIds(table->entries);
 }
 
-QString LookupText(TextId id)
+QString LookupTextInReadingOrder(TextId id)
 {
     const State& state = Current();
-    QString text;
     const TextEntry* entry = state.table == nullptr ? nullptr : FindEntry(state.table->entries, id);
-    text = entry != nullptr ? EntryText(*entry) : EnglishText(id);
-    if (state.hebrew && std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(), id) ==
-                            kNotReversedInHebrew.end()) {
+    return entry != nullptr ? EntryText(*entry) : EnglishText(id);
+}
+
+QString LookupText(TextId id)
+{
+    QString text = LookupTextInReadingOrder(id);
+    if (Current().hebrew && std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(),
+                                      id) == kNotReversedInHebrew.end()) {
         text = ReversedForLeftToRightDisplay(text);
     }
     return text;

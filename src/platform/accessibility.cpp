@@ -12,6 +12,7 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <QPointer>
 #include <QWidget>
@@ -358,6 +359,196 @@ public:
     }
 };
 
+// What a reader says of a menu item: the reading order the program gave, else its label as
+// drawn, in reading order where it has right-to-left letters, its key digit kept first.
+QString MenuItemName(const QAction* action)
+{
+    const QString spoken = action->property("pavex.spoken").toString();
+    if (!spoken.isEmpty()) {
+        return spoken;
+    }
+    const QString shown = ShownText(WithoutDisplayOrder(action->text()));
+    if (shown.size() > 2 && shown[0].isDigit() && shown[1] == QLatin1Char(' ')) {
+        return shown.left(2) + ReadingOrder(shown.mid(2));
+    }
+    return ReadingOrder(shown);
+}
+
+// One item of a menu: as the toolkit offers it, but named as above, since the toolkit names
+// an item by the text it draws.
+class MenuItemInterface : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    MenuItemInterface(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+    bool isValid() const override { return menu_ != nullptr && action_ != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override
+    {
+        QAccessibleInterface* up = parent();
+        return up != nullptr ? up->window() : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return menu_ != nullptr ? QAccessible::queryAccessibleInterface(menu_.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int index) const override
+    {
+        QMenu* submenu = action_ != nullptr ? action_->menu() : nullptr;
+        return index == 0 && submenu != nullptr ? QAccessible::queryAccessibleInterface(submenu)
+                                                : nullptr;
+    }
+    int childCount() const override { return action_ != nullptr && action_->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child != nullptr && child == this->child(0) ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (action_ == nullptr || action_->isSeparator()) {
+            return QString();
+        }
+        return t == QAccessible::Name ? MenuItemName(action_) : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QRect rect() const override
+    {
+        if (!isValid()) {
+            return QRect();
+        }
+        const QRect place = menu_->actionGeometry(action_);
+        return QRect(menu_->mapToGlobal(place.topLeft()), place.size());
+    }
+    QAccessible::Role role() const override
+    {
+        return action_ != nullptr && action_->isSeparator() ? QAccessible::Separator
+                                                            : QAccessible::MenuItem;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.invisible = !action_->isVisible() || !menu_->isVisible();
+        state.disabled = !action_->isEnabled();
+        state.focusable = !action_->isSeparator();
+        state.focused = menu_->activeAction() == action_.data();
+        state.hotTracked = state.focused;
+        state.checkable = action_->isCheckable();
+        state.checked = action_->isChecked();
+        state.hasPopup = action_->menu() != nullptr;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        if (action_ == nullptr || action_->isSeparator()) {
+            return {};
+        }
+        return {action_->menu() != nullptr ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& name) override
+    {
+        if (!isValid() || !action_->isEnabled() || !actionNames().contains(name)) {
+            return;
+        }
+        if (action_->menu() != nullptr) {
+            menu_->setActiveAction(action_);
+        } else {
+            action_->trigger();
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QMenu> menu_;
+    QPointer<QAction> action_;
+};
+
+// A menu of a dialog: its items are the interfaces above, at the places of its actions.
+class MenuInterface : public QAccessibleWidget {
+public:
+    explicit MenuInterface(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+    ~MenuInterface() override
+    {
+        for (const auto& [action, id] : items_) {
+            QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    int childCount() const override { return int(Menu()->actions().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const QList<QAction*> actions = Menu()->actions();
+        if (index < 0 || index >= actions.size()) {
+            return nullptr;
+        }
+        QAction* action = actions[index];
+        for (const auto& [known, id] : items_) {
+            if (known == action) {
+                return QAccessible::accessibleInterface(id);
+            }
+        }
+        items_.emplace_back(action, QAccessible::registerAccessibleInterface(
+                                        new MenuItemInterface(Menu(), action)));
+        return QAccessible::accessibleInterface(items_.back().second);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            if (this->child(i) == child) {
+                return i;
+            }
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAction* action = Menu()->actionAt(Menu()->mapFromGlobal(QPoint(x, y)));
+        return action != nullptr ? child(int(Menu()->actions().indexOf(action))) : nullptr;
+    }
+    QAccessibleInterface* parent() const override
+    {
+        // A submenu belongs to the item that opens it.
+        if (auto* above = qobject_cast<QMenu*>(Menu()->parentWidget())) {
+            QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(above);
+            const int at = int(above->actions().indexOf(Menu()->menuAction()));
+            if (menu != nullptr && at >= 0) {
+                return menu->child(at);
+            }
+        }
+        return QAccessibleWidget::parent();
+    }
+
+private:
+    QMenu* Menu() const { return static_cast<QMenu*>(widget()); }
+
+    mutable std::vector<std::pair<QPointer<QAction>, QAccessible::Id>> items_;
+};
+
+// A menu that a dialog's bar pops up, or one of its submenus.
+bool IsDialogMenu(const QMenu* menu)
+{
+    for (const QWidget* w = menu; w != nullptr; w = w->parentWidget()) {
+        if (w->property("pavex.menuButton").isValid()) {
+            return true;
+        }
+        if (qobject_cast<const QMenu*>(w) == nullptr) {
+            return false;
+        }
+    }
+    return false;
+}
+
 // A dialog's page: a dialog of its own to a screen reader, named by its title.
 class PageInterface : public QAccessibleWidget {
 public:
@@ -395,6 +586,9 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     }
     if (widget->property("pavex.page").isValid()) {
         return new PageInterface(widget);
+    }
+    if (auto* menu = qobject_cast<QMenu*>(widget); menu != nullptr && IsDialogMenu(menu)) {
+        return new MenuInterface(menu);
     }
     if (widget->property("pavex.window").isValid()) {
         return new QAccessibleWidget(widget, QAccessible::Window);

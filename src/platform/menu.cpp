@@ -70,6 +70,9 @@ void Fill(QMenu* menu, const std::vector<MenuNode>& nodes, int* chosen)
             action->setCheckable(node.checked);
             action->setChecked(node.checked);
             action->setProperty("pavex.command", node.command);
+            if (!node.spoken.isEmpty()) {
+                action->setProperty("pavex.spoken", node.spoken);
+            }
             const int command = node.command;
             // A screen reader triggers the item without the menu's own click: the menus that
             // a click closes are closed here then.
@@ -202,13 +205,14 @@ QString Menu::ItemLabel(int command) const
     return node != nullptr ? node->label : QString();
 }
 
-bool Menu::SetItemLabel(int command, const QString& label) const
+bool Menu::SetItemLabel(int command, const QString& label, const QString& spoken) const
 {
     MenuNode* node = items_ != nullptr ? FindMenuNode(*items_, command) : nullptr;
     if (node == nullptr) {
         return false;
     }
     node->label = label;
+    node->spoken = spoken;
     return true;
 }
 

@@ -20,7 +20,9 @@ public:
     bool HasItem(int command) const;
     // The item's label, the empty text when there is no such item.
     QString ItemLabel(int command) const;
-    bool SetItemLabel(int command, const QString& label) const;  // false: no such item
+    // false: no such item. A screen reader reads `spoken` where given (a label drawn reversed,
+    // as Hebrew ones are, in reading order); else the label.
+    bool SetItemLabel(int command, const QString& label, const QString& spoken = QString()) const;
     bool EnableItem(int command, bool enabled) const;
     bool IsItemEnabled(int command) const;
     bool CheckItem(int command, bool checked) const;

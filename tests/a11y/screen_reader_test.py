@@ -394,6 +394,7 @@ def interface_texts(cli, language):
 
 DEPARTURE, ARRIVAL, DAY, HOUR, ROUTE = 32960, 32961, 32962, 32963, 32966
 RUNS, NOT_RUNNING, SITES = 32967, 32968, 32970
+LINES, DETAILS = 32821, 40022
 
 
 def set_period(session, main, texts):
@@ -439,7 +440,15 @@ def main_task(session, cli, network, language, failures):
     # The departure field has the keyboard from the start, and so after a menu closed by Escape,
     # with the home pane still shown: its list waits for the first key.
     check_home_focus(session, main, departure, where + "at the start", failures)
-    session.open_menu()
+    # Menu items are read in reading order: in Hebrew, its own words (Lines) and the English
+    # that stands in for a missing translation (Details) alike, though both are drawn reversed.
+    english = interface_texts(cli, "English")
+    items = {plain(acc.name)[:2]: acc.name for acc in session.open_menu()}
+    for digit, text_id in (("2", DETAILS), ("6", LINES)):
+        wanted = "%s %s" % (digit, texts.get(text_id, english[text_id]))
+        if items.get(digit + " ") != wanted:
+            failures.append(where + "the menu item %r is read as %r" % (wanted, items.get(
+                digit + " ")))
     session.key("Escape")
     poll("the menu to close", lambda: session.focused_menu_item() is None)
     check_home_focus(session, main, departure, where + "after Escape from the menu", failures)

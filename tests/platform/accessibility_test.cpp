@@ -2,6 +2,7 @@
 // painted bar and title strip as buttons with names, keys and actions, a spin list with its name
 // and entry, a field that keeps its name while text is typed; and the soft keys of the bar.
 #include "platform/accessibility.h"
+#include "platform/display_text.h"
 #include "platform/resources.h"
 #include "platform/testing/dialog_harness.h"
 #include "recording_dialog.h"
@@ -303,6 +304,71 @@ TEST_F(AccessibilityTest, AFieldKeepsItsNameWhileTextIsTypedAndARowCanBeReadWhol
         EXPECT_EQ(said(2), "Has places of interest");
         d.End(1);
     });
+}
+
+// A menu's items are read in reading order while they are drawn as the program gave them: the
+// order the program supplies (an English word drawn reversed), else the drawn Hebrew turned
+// back with the key digit first; greyed items say so, and an item's press chooses it.
+TEST_F(AccessibilityTest, MenuItemsAreReadInReadingOrderAndPressedByTheirAction)
+{
+    MenuBarTemplate bar;
+    bar.id = 63;
+    bar.buttons = {{3, QStringLiteral("Go"), {}},
+                   {4,
+                    QStringLiteral("Options"),
+                    {MenuItemTemplate::Item(40029, QStringLiteral("1 Back")),
+                     MenuItemTemplate::Item(40022, QStringLiteral("2 Details")),
+                     MenuItemTemplate::Item(40020, QStringLiteral("3 Close"))}}};
+    RegisterMenuBar(bar);
+    const QString hebrew = QStringLiteral("\u05e4\u05e8\u05d8\u05d9\u05dd");
+    QString reversed = hebrew;
+    std::reverse(reversed.begin(), reversed.end());
+    SetTextsInDisplayOrder(true);
+    RecordingDialog dialog(SampleTemplate());
+    dialog.init = [](RecordingDialog& d) { d.CreateMenuBar(63); };
+    harness.Run(dialog, [&](Dialog& d) {
+        auto& r = static_cast<RecordingDialog&>(d);
+        const Menu menu = d.Bar().ButtonMenu(4);
+        menu.SetItemLabel(40022, QStringLiteral("2 sliateD"), QStringLiteral("2 Details"));
+        menu.SetItemLabel(40020, QStringLiteral("3 ") + reversed);
+        menu.EnableItem(40020, false);
+        struct Item {
+            QString name;
+            QString drawn;
+            bool disabled;
+            bool operator==(const Item&) const = default;
+        };
+        std::vector<Item> items;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(popup);
+            ASSERT_EQ(face->role(), QAccessible::PopupMenu);
+            for (int i = 0; i < face->childCount(); ++i) {
+                QAccessibleInterface* item = face->child(i);
+                ASSERT_EQ(item->role(), QAccessible::MenuItem);
+                EXPECT_EQ(item->parent(), face);
+                EXPECT_EQ(face->indexOfChild(item), i);
+                items.push_back({item->text(QAccessible::Name),
+                                 WithoutDisplayOrder(popup->actions()[i]->text()),
+                                 item->state().disabled != 0});
+            }
+            QAccessibleActionInterface* back = face->child(0)->actionInterface();
+            ASSERT_NE(back, nullptr);
+            back->doAction(QAccessibleActionInterface::pressAction());
+        });
+        d.OpenMenu(4);
+        const std::vector<Item> expected = {
+            {QStringLiteral("1 Back"), QStringLiteral("&1 Back"), false},
+            {QStringLiteral("2 Details"), QStringLiteral("&2 sliateD"), false},
+            {QStringLiteral("3 ") + hebrew, QStringLiteral("&3 ") + reversed, true},
+        };
+        EXPECT_EQ(items, expected);
+        EXPECT_EQ(r.CountOf(40029, Notify::Clicked), 1);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        d.End(1);
+    });
+    SetTextsInDisplayOrder(false);
 }
 
 }  // namespace

@@ -477,7 +477,7 @@ void MainDialog::RelabelMainWindow()
     menu.EnableItem(kCmdPlaces, network.siteCount > 0);
     menu.EnableItem(kCmdNetworkInfo, !network.infoText.isEmpty());
     for (const auto& [command, textId] : kMainMenuLabels) {
-        RelabelMenuItem(menu, command, LookupText(textId));
+        RelabelMenuItem(menu, command, textId);
     }
     RelabelMenuItem(menu, kCmdNetworkInfo, network.name);
     pavex::SetTextFromId(*this, kLinesCaptionId, kLinesText);

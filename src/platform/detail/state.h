@@ -33,6 +33,7 @@ namespace pavex::platform::detail {
 struct MenuNode {
     int command = 0;
     QString label;
+    QString spoken;  // the label in reading order when it differs, for screen readers
     bool separator = false;
     bool enabled = true;
     bool checked = false;

@@ -1,5 +1,6 @@
 #include "views/gui/list_rows.h"
 
+#include "i18n/languages.h"
 #include "platform/image_list.h"
 #include "views/icons/view_icons.h"
 
@@ -41,6 +42,18 @@ bool RelabelMenuItem(const platform::Menu& menu, int command, const QString& tex
         return false;
     }
     return menu.SetItemLabel(command, MenuItemLabel(menu.ItemLabel(command), text));
+}
+
+bool RelabelMenuItem(const platform::Menu& menu, int command, TextId textId)
+{
+    if (!menu.HasItem(command)) {
+        return false;
+    }
+    const QString current = menu.ItemLabel(command);
+    const QString shown = LookupText(textId);
+    const QString reading = LookupTextInReadingOrder(textId);
+    return menu.SetItemLabel(command, MenuItemLabel(current, shown),
+                             reading == shown ? QString() : MenuItemLabel(current, reading));
 }
 
 platform::SharedImageList ViewIconList()

@@ -23,12 +23,10 @@ SelectedRow GetSelectedRow(const platform::Dialog& window, int listId);
 // The label of a menu item: the first character of its current label (its position digit), a
 // blank, then text; kept to the 255 characters a menu item holds.
 QString MenuItemLabel(const QString& currentLabel, const QString& text);
-// Relabels one item of a menu so; false when the menu has no such item.
+// Relabels one item of a menu so; false when the menu has no such item. With a text id, a
+// screen reader gets the text in reading order too, where it is drawn reversed (Hebrew).
 bool RelabelMenuItem(const platform::Menu& menu, int command, const QString& text);
-inline bool RelabelMenuItem(const platform::Menu& menu, int command, TextId textId)
-{
-    return RelabelMenuItem(menu, command, LookupText(textId));
-}
+bool RelabelMenuItem(const platform::Menu& menu, int command, TextId textId);
 
 // The shared line icons as an image list the list views draw from: the list built for the
 // network loaded last, converted once per build; null before any build.
