@@ -31,6 +31,10 @@ QString EnglishText(TextId id);
 // English one that stands in for it) not turned around for the display. For screen readers.
 QString LookupTextInReadingOrder(TextId id);
 
+// In Hebrew, the English text whose reversal, as drawn, is `shown` (an English text standing in
+// for a missing translation); else, and for any other text, an empty one.
+QString StandInInReadingOrder(const QString& shown);
+
 // The text in reverse order of characters, as a display that draws left to right needs Hebrew.
 // Characters outside the 16-bit range stay whole.
 QString ReversedForLeftToRightDisplay(const QString& text);

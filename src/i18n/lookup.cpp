@@ -3,6 +3,7 @@
 #include "i18n/languages.h"
 #include "i18n/text_id.h"
 
+#include <QHash>
 #include <algorithm>
 #include <array>
 
@@ -178,6 +179,27 @@ QString LookupText(TextId id)
         text = ReversedForLeftToRightDisplay(text);
     }
     return text;
+}
+
+QString StandInInReadingOrder(const QString& shown)
+{
+    const State& state = Current();
+    if (!state.hebrew || shown.isEmpty()) {
+        return {};
+    }
+    // The English texts that stand in for the missing Hebrew ones, by how they are drawn.
+    static QHash<QString, QString> standIns;
+    if (standIns.isEmpty()) {
+        for (const TextId id : EnglishTextIds()) {
+            if ((state.table == nullptr || FindEntry(state.table->entries, id) == nullptr) &&
+                std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(), id) ==
+                    kNotReversedInHebrew.end()) {
+                const QString english = EnglishText(id);
+                standIns.insert(ReversedForLeftToRightDisplay(english), english);
+            }
+        }
+    }
+    return standIns.value(shown);
 }
 
 void SetLanguageName(const QString& languageName)

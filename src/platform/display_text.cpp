@@ -45,6 +45,12 @@ bool IsLineEnd(QChar c)
 
 bool g_textsInDisplayOrder = false;
 
+std::function<QString(const QString&)>& ReversedTextLookup()
+{
+    static std::function<QString(const QString&)> lookup;
+    return lookup;
+}
+
 bool IsLeftToRightStrong(QChar c)
 {
     const QChar::Direction direction = c.direction();
@@ -81,10 +87,19 @@ void SetTextsInDisplayOrder(bool on)
     g_textsInDisplayOrder = on;
 }
 
+void SetReversedTextLookup(std::function<QString(const QString&)> lookup)
+{
+    ReversedTextLookup() = std::move(lookup);
+}
+
 QString ReadingOrder(const QString& text)
 {
-    if (!g_textsInDisplayOrder || !HasRightToLeftLetters(text)) {
+    if (!g_textsInDisplayOrder) {
         return text;
+    }
+    if (!HasRightToLeftLetters(text)) {
+        const QString reading = ReversedTextLookup() ? ReversedTextLookup()(text) : QString();
+        return reading.isEmpty() ? text : reading;
     }
     QString reading = Reversed(WithoutDisplayOrder(text));
     // The left-to-right runs came back reversed too: from their first strong character to their

@@ -2,6 +2,7 @@
 // The rules by which a control's text becomes what it shows. Plain text in, plain text out: no
 // widget is needed to use or test them.
 #include <QString>
+#include <functional>
 
 namespace pavex::platform {
 
@@ -22,6 +23,11 @@ QString WithoutDisplayOrder(const QString& shown);
 // (a station name, a number) as it was; otherwise, and for other texts, it changes nothing.
 void SetTextsInDisplayOrder(bool on);
 QString ReadingOrder(const QString& text);
+// A text without right-to-left letters that was drawn reversed all the same (an English text
+// standing in for a missing Hebrew one) is known only to where the texts come from: while texts
+// are in display order, ReadingOrder asks `lookup` for such a text's reading order. An empty
+// answer keeps the text as it is, as a station name is.
+void SetReversedTextLookup(std::function<QString(const QString&)> lookup);
 
 // Every line break ("\r\n", "\n\r" as a reversed text has it, a lone "\r" or "\n") as "\n".
 QString WithPlainLineBreaks(const QString& text);

@@ -394,7 +394,7 @@ def interface_texts(cli, language):
 
 DEPARTURE, ARRIVAL, DAY, HOUR, ROUTE = 32960, 32961, 32962, 32963, 32966
 RUNS, NOT_RUNNING, SITES = 32967, 32968, 32970
-LINES, DETAILS = 32821, 40022
+LINES, DETAILS, GO = 32821, 40022, 6
 
 
 def set_period(session, main, texts):
@@ -450,6 +450,9 @@ def main_task(session, cli, network, language, failures):
             failures.append(where + "the menu item %r is read as %r" % (wanted, items.get(
                 digit + " ")))
     session.key("Escape")
+    go = session.bar_button(main, 0)
+    if go.name != texts.get(GO, english[GO]):
+        failures.append(where + "the Go button is read as %r" % go.name)
     poll("the menu to close", lambda: session.focused_menu_item() is None)
     check_home_focus(session, main, departure, where + "after Escape from the menu", failures)
     if language == "English":

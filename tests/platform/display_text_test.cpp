@@ -55,5 +55,21 @@ TEST(DisplayTextTest, ReadingOrderTurnsHebrewBackAndKeepsLatinRuns)
         << "other languages' texts are in reading order already";
 }
 
+// A Latin text drawn reversed (an English stand-in) is turned back by what the lookup knows of
+// it; a Latin text it does not know stays as it is.
+TEST(DisplayTextTest, ReadingOrderAsksTheLookupForLatinTextsDrawnReversed)
+{
+    SetReversedTextLookup([](const QString& shown) {
+        return shown == QLatin1String("kO") ? QStringLiteral("Ok") : QString();
+    });
+    SetTextsInDisplayOrder(true);
+    EXPECT_EQ(ReadingOrder(QStringLiteral("kO")), QStringLiteral("Ok"));
+    EXPECT_EQ(ReadingOrder(QStringLiteral("Port-Ouest")), QStringLiteral("Port-Ouest"));
+    EXPECT_EQ(ReadingOrder(QString::fromUtf8("\u05d1\u05d0")), QString::fromUtf8("\u05d0\u05d1"));
+    SetTextsInDisplayOrder(false);
+    EXPECT_EQ(ReadingOrder(QStringLiteral("kO")), QStringLiteral("kO")) << "not in display order";
+    SetReversedTextLookup({});
+}
+
 }  // namespace
 }  // namespace pavex::platform

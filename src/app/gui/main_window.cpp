@@ -10,6 +10,7 @@
 #include "request/matching.h"
 #include "request/route_request.h"
 #include "i18n/error_box.h"
+#include "i18n/languages.h"
 #include "network/network.h"
 #include "platform/accessibility.h"
 #include "platform/device_window.h"
@@ -468,6 +469,7 @@ void MainDialog::RelabelMainWindow()
 {
     // Hebrew texts arrive reversed for the display; screen readers get them turned back.
     platform::SetTextsInDisplayOrder(LanguageName() == QLatin1String("Hebrew"));
+    platform::SetReversedTextLookup(StandInInReadingOrder);
     const Network& network = TheNetwork();
     const platform::MenuBar bar = Bar();
     bar.SetButtonLabel(kCmdOptions, LookupText(kOptionsText));
