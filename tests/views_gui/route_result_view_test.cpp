@@ -526,7 +526,7 @@ TEST_F(RouteResultViewTest, TheMenuFollowsTheSelectedRow)
 // nothing on a row that has no details.
 TEST_F(RouteResultViewTest, ReturnOnARowOpensItsDetails)
 {
-    const int tracks = firstLineIcon + network->lineNumberCount;
+    const int tracks = kFirstLineIcon + network->lineNumberCount;
     const struct {
         const char* row;
         std::function<int(const Dialog&)> index;
@@ -535,9 +535,9 @@ TEST_F(RouteResultViewTest, ReturnOnARowOpensItsDetails)
     } cases[] = {
         {"ride", [&](const Dialog& v) { return FirstRowWithIcon(v, tracks); }, kDetailsDialog,
          false},
-        {"line", [](const Dialog& v) { return FirstRowWithIcon(v, firstLineIcon); },
+        {"line", [](const Dialog& v) { return FirstRowWithIcon(v, kFirstLineIcon); },
          kLineDetailsDialog, false},
-        {"station", [](const Dialog& v) { return FirstRowWithIcon(v, ICON_STATION); },
+        {"station", [](const Dialog& v) { return FirstRowWithIcon(v, kIconStation); },
          kDetailsDialog, true},
         {"heading", [](const Dialog&) { return 0; }, 0, false},
         {"none", [](const Dialog&) { return -1; }, 0, false},
