@@ -85,5 +85,30 @@ TEST(ServiceWeekTest, DaysOfTheWeekAndTheWeekendBeforeItFromCalendarAndException
     EXPECT_EQ(days, (std::vector<uint16_t>{0b0'1110'1100, 0b1'0000'0010, 0b0'0000'1111}));
 }
 
+// A feed may list one date twice in calendar_dates.txt; the week chosen and the days of service
+// of that week must both take the later entry, or a line runs on a day the hours say it does not.
+TEST(ServiceWeekTest, ADateListedTwiceTakesItsLastEntryInTheWeekChosenAndItsDays)
+{
+    const int64_t first = Day(2026, 3, 2);  // a Monday; four whole weeks of daily service
+    const struct {
+        const char* name;
+        std::vector<std::pair<int64_t, int>> exceptions;
+        bool runsOnFirstMonday;
+    } cases[] = {
+        {"added, then removed", {{first, 1}, {first, 2}}, false},
+        {"removed, then added", {{first, 2}, {first, 1}}, true},
+    };
+    for (const auto& c : cases) {
+        Feed feed;
+        feed.services = {Weekly(0x7F, first, Day(2026, 3, 29), c.exceptions)};
+        const UsualWeek usual = ChooseUsualWeek(feed, {10}, {{0}});
+        const bool mondayBit = ServiceDays(feed, first)[0] & (1 << 2);
+        EXPECT_EQ(mondayBit, c.runsOnFirstMonday) << c.name;
+        // A first week without its Monday is not the usual one.
+        EXPECT_EQ(usual.week.monday, c.runsOnFirstMonday ? first : first + 7) << c.name;
+        EXPECT_EQ(usual.unusualDaysOfFirst, c.runsOnFirstMonday ? 0 : 1) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace pavex::gtfs

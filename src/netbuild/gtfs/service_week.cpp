@@ -10,22 +10,32 @@
 
 namespace pavex::gtfs {
 
+namespace {
+
+// Whether the service runs on the date: calendar.txt, then calendar_dates.txt, whose last entry
+// for a date is the one taken when it lists the date more than once.
+bool RunsOn(const Service& service, int64_t date)
+{
+    const int weekday = int(QDate::fromJulianDay(date).dayOfWeek()) - 1;
+    bool runs = service.start >= 0 && date >= service.start && date <= service.end &&
+                (service.weekdays & (1 << weekday));
+    for (const auto& [day, kind] : service.exceptions) {
+        if (day == date) {
+            runs = kind == 1;
+        }
+    }
+    return runs;
+}
+
+}  // namespace
+
 std::vector<uint16_t> ServiceDays(const Feed& feed, int64_t weekStart)
 {
     std::vector<uint16_t> days(feed.services.size(), 0);
     for (size_t s = 0; s < feed.services.size(); ++s) {
         const Service& service = feed.services[s];
         for (int k = 0; k < 9; ++k) {
-            const int64_t date = weekStart + k - 2;
-            const int weekday = int(QDate::fromJulianDay(date).dayOfWeek()) - 1;
-            bool runs = service.start >= 0 && date >= service.start && date <= service.end &&
-                        (service.weekdays & (1 << weekday));
-            for (const auto& [day, kind] : service.exceptions) {
-                if (day == date) {
-                    runs = kind == 1;
-                }
-            }
-            if (runs) {
+            if (RunsOn(service, weekStart + k - 2)) {
                 days[s] |= uint16_t(1 << k);
             }
         }
@@ -63,22 +73,6 @@ ReferenceWeek FirstFullWeek(const Feed& feed, const std::vector<bool>& used)
     }
     return {first - (weekday - 1), false};
 }
-
-namespace {
-
-bool RunsOn(const Service& service, int64_t date)
-{
-    for (const auto& [day, kind] : service.exceptions) {
-        if (day == date) {
-            return kind == 1;
-        }
-    }
-    const int weekday = int(QDate::fromJulianDay(date).dayOfWeek()) - 1;
-    return service.start >= 0 && date >= service.start && date <= service.end &&
-           (service.weekdays & (1 << weekday));
-}
-
-}  // namespace
 
 UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfService,
                           const std::vector<std::vector<int32_t>>& routesOfService)
