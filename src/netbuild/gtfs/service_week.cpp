@@ -12,16 +12,23 @@ namespace pavex::gtfs {
 
 namespace {
 
-// Whether the service runs on the date: calendar.txt, then calendar_dates.txt, whose last entry
-// for a date is the one taken when it lists the date more than once.
-bool RunsOn(const Service& service, int64_t date)
+// The days from `from` on, `count` of them, on which the service runs: calendar.txt, then
+// calendar_dates.txt, whose last entry for a date is the one taken when it lists the date more
+// than once.
+std::vector<bool> DaysRun(const Service& service, int64_t from, int count)
 {
-    const int weekday = int(QDate::fromJulianDay(date).dayOfWeek()) - 1;
-    bool runs = service.start >= 0 && date >= service.start && date <= service.end &&
-                (service.weekdays & (1 << weekday));
+    std::vector<bool> runs(size_t(count), false);
+    if (service.start >= 0 && service.weekdays) {
+        const int firstWeekday = int(QDate::fromJulianDay(from).dayOfWeek()) - 1;
+        for (int k = 0; k < count; ++k) {
+            const int64_t date = from + k;
+            runs[size_t(k)] = date >= service.start && date <= service.end &&
+                              (service.weekdays & (1 << ((firstWeekday + k) % 7)));
+        }
+    }
     for (const auto& [day, kind] : service.exceptions) {
-        if (day == date) {
-            runs = kind == 1;
+        if (day >= from && day < from + count) {
+            runs[size_t(day - from)] = kind == 1;
         }
     }
     return runs;
@@ -33,9 +40,9 @@ std::vector<uint16_t> ServiceDays(const Feed& feed, int64_t weekStart)
 {
     std::vector<uint16_t> days(feed.services.size(), 0);
     for (size_t s = 0; s < feed.services.size(); ++s) {
-        const Service& service = feed.services[s];
+        const std::vector<bool> runs = DaysRun(feed.services[s], weekStart - 2, 9);
         for (int k = 0; k < 9; ++k) {
-            if (RunsOn(service, weekStart + k - 2)) {
+            if (runs[size_t(k)]) {
                 days[s] |= uint16_t(1 << k);
             }
         }
@@ -104,14 +111,26 @@ UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfS
     }
     constexpr int kMaxWeeks = 53;
     const int weeks = int(std::min<int64_t>((last - 6 - first.monday) / 7 + 1, kMaxWeeks));
+    // The days each service runs in each week, bit d for Monday + d, worked out once: a feed of
+    // calendar_dates.txt alone has hundreds of dates in each of thousands of services.
+    std::vector<std::vector<uint8_t>> weekDays(weighed.size());
+    for (size_t i = 0; i < weighed.size(); ++i) {
+        const std::vector<bool> runs = DaysRun(feed.services[weighed[i]], first.monday, 7 * weeks);
+        weekDays[i].assign(size_t(weeks), 0);
+        for (int k = 0; k < 7 * weeks; ++k) {
+            if (runs[size_t(k)]) {
+                weekDays[i][size_t(k / 7)] |= uint8_t(1 << (k % 7));
+            }
+        }
+    }
     // Trips that run on each day of each week.
     std::vector<std::array<int64_t, 7>> volume(static_cast<size_t>(weeks));
     for (int w = 0; w < weeks; ++w) {
         for (int d = 0; d < 7; ++d) {
             int64_t trips = 0;
-            for (const size_t s : weighed) {
-                if (RunsOn(feed.services[s], first.monday + 7 * w + d)) {
-                    trips += tripsOfService[s];
+            for (size_t i = 0; i < weighed.size(); ++i) {
+                if (weekDays[i][size_t(w)] & (1 << d)) {
+                    trips += tripsOfService[weighed[i]];
                 }
             }
             volume[size_t(w)][size_t(d)] = trips;
@@ -139,12 +158,10 @@ UsualWeek ChooseUsualWeek(const Feed& feed, const std::vector<int64_t>& tripsOfS
     }
     auto missing = [&](int w) {
         std::set<int32_t> running;
-        for (const size_t s : weighed) {
-            for (int d = 0; d < 7; ++d) {
-                if (RunsOn(feed.services[s], first.monday + 7 * w + d)) {
-                    running.insert(routesOfService[s].begin(), routesOfService[s].end());
-                    break;
-                }
+        for (size_t i = 0; i < weighed.size(); ++i) {
+            if (weekDays[i][size_t(w)]) {
+                const std::vector<int32_t>& routes = routesOfService[weighed[i]];
+                running.insert(routes.begin(), routes.end());
             }
         }
         return allRoutes.size() - running.size();
