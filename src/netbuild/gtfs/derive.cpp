@@ -48,31 +48,36 @@ void Deriver::CollectTrips()
 // The reference week, and the days of it on which each service runs.
 void Deriver::ChooseWeek()
 {
+    auto useWeek = [this](int64_t monday) {
+        weekStart_ = monday;
+        summary_.weekStart = QDate::fromJulianDay(monday);
+        serviceDays_ = ServiceDays(feed_, monday);
+    };
+    if (options_.week) {
+        useWeek(options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay());
+        return;
+    }
     std::vector<int64_t> tripsOfService(feed_.services.size(), 0);
     std::vector<std::vector<int32_t>> routesOfService(feed_.services.size());
-    for (size_t t = 0; t < feed_.trips.size(); ++t) {
-        if (times_.runs[t].pattern >= 0 && !Skipped(feed_.trips[t].route)) {
-            const size_t service = size_t(feed_.trips[t].service);
-            tripsOfService[service] += Weight(int32_t(t));
-            std::vector<int32_t>& r = routesOfService[service];
-            if (std::find(r.begin(), r.end(), feed_.trips[t].route) == r.end()) {
-                r.push_back(feed_.trips[t].route);
-            }
+    for (const std::vector<int32_t>& trips : tripsOfPattern_) {
+        for (const int32_t t : trips) {
+            const size_t service = size_t(feed_.trips[size_t(t)].service);
+            tripsOfService[service] += Weight(t);
+            routesOfService[service].push_back(feed_.trips[size_t(t)].route);
         }
     }
+    for (std::vector<int32_t>& r : routesOfService) {
+        std::sort(r.begin(), r.end());
+        r.erase(std::unique(r.begin(), r.end()), r.end());
+    }
     const UsualWeek usual = ChooseUsualWeek(feed_, tripsOfService, routesOfService);
-    const bool complete = usual.week.complete;
-    weekStart_ = options_.week
-                     ? options_.week->addDays(1 - options_.week->dayOfWeek()).toJulianDay()
-                     : usual.week.monday;
-    summary_.weekStart = QDate::fromJulianDay(weekStart_);
-    if (!options_.week && !complete) {
+    useWeek(usual.week.monday);
+    if (!usual.week.complete) {
         summary_.notes << QStringLiteral(
                               "the feed has no complete week of service; hours and days "
                               "are taken from the week of %1")
                               .arg(summary_.weekStart.toString(Qt::ISODate));
-    }
-    if (!options_.week && complete && usual.week.monday != usual.firstMonday) {
+    } else if (usual.week.monday != usual.firstMonday) {
         // A holiday in the first week would make its weekdays run as Sundays all year.
         summary_.notes << QStringLiteral(
                               "hours and days are those of the week of %1, whose days run "
@@ -82,7 +87,6 @@ void Deriver::ChooseWeek()
                                    QDate::fromJulianDay(usual.firstMonday).toString(Qt::ISODate))
                               .arg(usual.unusualDaysOfFirst);
     }
-    serviceDays_ = ServiceDays(feed_, weekStart_);
 }
 
 // Every route's patterns into records, as long as they may still fit.
