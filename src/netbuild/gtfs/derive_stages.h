@@ -448,7 +448,7 @@ private:
     std::set<std::pair<int32_t, int32_t>> linked_;
     std::set<std::pair<int32_t, int32_t>> impossible_;  // transfers of type 3
     std::map<int32_t, int32_t> walkedTimes_;
-    mutable std::map<int32_t, std::vector<int32_t>> parts_;  // of each station, see PartsOf
+    std::map<int32_t, std::vector<int32_t>> parts_;  // of each used station, from BuildStations
     std::vector<std::optional<std::array<uint8_t, 24>>> patternHours_;
 };
 

@@ -13,6 +13,13 @@ void Deriver::BuildStations(const std::vector<int32_t>& routes)
     for (const int32_t s : order) {
         stationUsed_.insert(s);
     }
+    for (size_t i = 0; i < feed_.stops.size(); ++i) {
+        const Stop& stop = feed_.stops[i];
+        const bool stationLevel = stop.parent < 0 || stop.locationType == 1;
+        if (stationLevel && stationUsed_.count(stop.station) && stop.hasPosition) {
+            parts_[stop.station].push_back(int32_t(i));
+        }
+    }
     DistinctNames(order, routes);
     std::stable_sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
         return NaturalLess(StationName(a), StationName(b));

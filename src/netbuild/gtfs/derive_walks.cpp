@@ -148,15 +148,6 @@ int32_t Deriver::WalkSeconds(int32_t a, int32_t b) const
 // merged complex, each of its parts.
 const std::vector<int32_t>& Deriver::PartsOf(int32_t station) const
 {
-    if (parts_.empty()) {
-        for (size_t i = 0; i < feed_.stops.size(); ++i) {
-            const Stop& stop = feed_.stops[i];
-            const bool stationLevel = stop.parent < 0 || stop.locationType == 1;
-            if (stationLevel && stop.station >= 0 && stop.hasPosition) {
-                parts_[stop.station].push_back(int32_t(i));
-            }
-        }
-    }
     static const std::vector<int32_t> none;
     const auto it = parts_.find(station);
     return it == parts_.end() ? none : it->second;
