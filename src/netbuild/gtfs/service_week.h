@@ -26,7 +26,7 @@ ReferenceWeek FirstFullWeek(const Feed& feed, const std::vector<bool>& usedServi
 // the least against it wins, the earliest of those a few trips apart, after the weeks in which
 // every route of `routesOfService` runs: a holiday that runs a Sunday service on a
 // Monday, or a week without one of the lines, keeps its week out. Without a whole week, as
-// FirstFullWeek. `unusualDaysOfFirst` counts the days of the first whole week a tenth or more
+// FirstFullWeek. `unusualDaysOfFirst` counts the days of the first whole week more than a tenth
 // away from their usual service.
 struct UsualWeek {
     ReferenceWeek week;
