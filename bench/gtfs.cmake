@@ -7,7 +7,8 @@ add_executable(bench_gtfs_import ${CMAKE_CURRENT_LIST_DIR}/gtfs_import_bench.cpp
 target_link_libraries(bench_gtfs_import PRIVATE pavex_gtfs pavex_gtfs_feed_generator benchmark::benchmark
   pavex_warnings)
 # The routes of an imported network ridden on the feed's own timetable (see its first lines).
-add_executable(gtfs_ride_check ${CMAKE_CURRENT_LIST_DIR}/gtfs_ride_check.cpp)
+add_executable(gtfs_ride_check ${CMAKE_CURRENT_LIST_DIR}/gtfs_ride_check.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/percentile.h)
 target_link_libraries(gtfs_ride_check PRIVATE pavex_gtfs pavex_route pavex_network pavex_i18n
   pavex_warnings)
 target_include_directories(gtfs_ride_check PRIVATE ${CMAKE_SOURCE_DIR}/src)

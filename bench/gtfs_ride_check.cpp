@@ -19,6 +19,7 @@
 #include "netbuild/gtfs/feed_files.h"
 #include "network/network.h"
 #include "network/network_file.h"
+#include "percentile.h"
 #include "route/description.h"
 #include "route/search.h"
 
@@ -41,6 +42,7 @@
 
 using namespace pavex;
 using namespace pavex::gtfs;
+using pavex::bench::Percentile;
 
 namespace {
 
@@ -890,15 +892,6 @@ private:
     std::vector<std::vector<int32_t>> parts_;
     std::vector<std::vector<int32_t>> routesOfLine_;
 };
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values[size_t(std::min<double>(double(values.size()) - 1, p * double(values.size())))];
-}
 
 int DayIndex(const char* text)
 {

@@ -19,6 +19,7 @@
 //                                                  files
 // QUICKER_CHECK_THREADS sets how many networks are checked at once (default 4).
 #include "i18n/error_box.h"
+#include "percentile.h"
 #include "route/description.h"
 #include "route/exact_search.h"
 #include "route/search.h"
@@ -132,15 +133,6 @@ bool ChangesBelowZero(const Network& n)
                 return true;
         }
     return false;
-}
-
-double Percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t at = std::min(values.size() - 1, size_t(p * double(values.size() - 1) + 0.5));
-    return values[at];
 }
 
 struct Outcome {
