@@ -39,6 +39,9 @@ constexpr int kLingerMs = 2000;
 // Descriptors kept free for the process's own files when the open-file limit bounds the
 // connections; each connection may hold a socket and a file being sent.
 constexpr rlim_t kSpareDescriptors = 32;
+// Newcomers turned away while every connection is busy that may linger at once; they take their
+// descriptors from the spare ones.
+constexpr int kMaxTurnedAway = int(kSpareDescriptors / 2);
 
 // What one request is answered with: a page held in memory, or a file read as it is sent.
 struct Answer {
@@ -292,7 +295,8 @@ public:
 
     qint64 Now() const { return clock_.elapsed(); }
     const ServerLimits& Limits() const { return limits_; }
-    int ConnectionCount() const { return int(connections_.size()); }
+    // The connections being served: newcomers turned away are not among them.
+    int ConnectionCount() const;
     Answer AnswerRequest(const Request& request, bool understood) const;
     void Log(const QString& peer, const Request& request, const Answer& answer) const;
     void Forget(ServerConnection* connection);
@@ -332,6 +336,7 @@ public:
     ~ServerConnection() override { CloseSocket(); }
 
     bool Responding() const { return responding_; }
+    bool TurnedAway() const { return turnedAway_; }
     qint64 WaitingSince() const { return waitingSince_; }
 
     // Closes the connection and leaves it to be deleted.
@@ -343,6 +348,20 @@ public:
         CloseSocket();
         server_.Forget(this);
         deleteLater();
+    }
+
+    // Sends `bytes` and closes, through the same lingering close as an answer: the newcomer's
+    // request is usually unread already, and closing over it would reset the connection.
+    void TurnAway(QByteArray bytes)
+    {
+        turnedAway_ = true;
+        closeAfter_ = true;
+        out_ = std::move(bytes);
+        outSent_ = 0;
+        responding_ = true;
+        answerStart_ = lastProgress_ = server_.Now();
+        answerSent_ = 0;
+        Flush();
     }
 
     void Check(qint64 now)
@@ -545,6 +564,7 @@ private:
     bool peerDone_ = false;
     bool closeAfter_ = false;
     bool lingering_ = false;
+    bool turnedAway_ = false;
     int requests_ = 0;
     qint64 waitingSince_ = 0;
     qint64 answerStart_ = 0;
@@ -560,6 +580,12 @@ DistributionServer::Listener::~Listener()
     }
 }
 
+int DistributionServer::Listener::ConnectionCount() const
+{
+    return int(std::count_if(connections_.begin(), connections_.end(),
+                             [](const ServerConnection* c) { return !c->TurnedAway(); }));
+}
+
 void DistributionServer::Listener::Forget(ServerConnection* connection)
 {
     connections_.erase(std::remove(connections_.begin(), connections_.end(), connection),
@@ -569,31 +595,43 @@ void DistributionServer::Listener::Forget(ServerConnection* connection)
 void DistributionServer::Listener::incomingConnection(qintptr descriptor)
 {
     const int fd = int(descriptor);
-    if (int(connections_.size()) >= maxConnections_) {
+    // The body is the page the client knows as "the server cannot answer now"; an empty one
+    // would read as "nothing newer".
+    static const QByteArray page =
+        QByteArray(kServletRunnerPagePattern) + " this server: it is busy</h1></body></html>\n";
+    static const QByteArray busy =
+        "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nContent-Length: " +
+        QByteArray::number(page.size()) + "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + page;
+    const int served = ConnectionCount();
+    const int turnedAway = int(connections_.size()) - served;
+    bool turnAway = false;
+    if (served >= maxConnections_) {
         // The connection that has waited longest for a request makes room; when every one is
         // busy answering, the newcomer is turned away.
         ServerConnection* idlest = nullptr;
         for (ServerConnection* connection : connections_) {
-            if (!connection->Responding() &&
+            if (!connection->Responding() && !connection->TurnedAway() &&
                 (idlest == nullptr || connection->WaitingSince() < idlest->WaitingSince())) {
                 idlest = connection;
             }
         }
-        if (idlest == nullptr) {
-            // The body is the page the client knows as "the server cannot answer now"; an
-            // empty one would read as "nothing newer".
-            static const QByteArray page = QByteArray(kServletRunnerPagePattern) +
-                                           " this server: it is busy</h1></body></html>\n";
-            static const QByteArray busy =
-                "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html\r\nContent-Length: " +
-                QByteArray::number(page.size()) +
-                "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + page;
+        if (idlest == nullptr && turnedAway >= kMaxTurnedAway) {
+            // No room to linger: what has arrived is read away, so that at least that does not
+            // reset the connection.
             [[maybe_unused]] const ssize_t sent =
                 ::send(fd, busy.constData(), size_t(busy.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+            char buffer[4096];
+            while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+            }
+            ::shutdown(fd, SHUT_WR);
             ::close(fd);
             return;
         }
-        idlest->Drop();
+        if (idlest == nullptr) {
+            turnAway = true;
+        } else {
+            idlest->Drop();
+        }
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
     QString peer;
@@ -607,6 +645,9 @@ void DistributionServer::Listener::incomingConnection(qintptr descriptor)
     }
     auto* connection = new ServerConnection(*this, fd, std::move(peer));
     connections_.push_back(connection);
+    if (turnAway) {
+        connection->TurnAway(busy);
+    }
 }
 
 void DistributionServer::Listener::Sweep()

@@ -41,7 +41,8 @@ public:
 
     // Starts listening; port 0 picks a free one. Returns the port, or 0 when it cannot listen.
     quint16 Listen(const QHostAddress& address, quint16 port);
-    // Connections open now.
+    // Connections being served now; a newcomer turned away while every one is busy, whose
+    // connection lingers a moment after its page, is not counted.
     int ConnectionCount() const;
 
     class Listener;

@@ -99,6 +99,7 @@ public:
                 all.append(buffer, n);
             } else if (n == 0 || errno != EAGAIN) {
                 closed_ = true;
+                reset_ = n < 0;
                 return all;
             } else {
                 Pump();
@@ -120,11 +121,14 @@ public:
         }
     }
     bool Closed() const { return closed_; }
+    // True when the connection ended in a reset rather than an orderly close.
+    bool Reset() const { return reset_; }
 
 private:
     int fd_ = -1;
     bool connected_ = false;
     bool closed_ = false;
+    bool reset_ = false;
 };
 
 QByteArray Get(const QByteArray& query, const QByteArray& headers = {})
@@ -307,15 +311,27 @@ TEST_F(HostileClientTest, WhenEveryConnectionIsBusyANewcomerIsToldTheServerCanno
     first.Send(Get("all/big.pdb&date=0"));
     second.Send(Get("all/big.pdb&date=0"));
     ASSERT_TRUE(PumpUntil([&] { return server->ConnectionCount() == 2; }));
-    RawClient newcomer(port);
-    const std::vector<Reply> replies = SplitReplies(newcomer.ReadUntilClosed());
-    ASSERT_EQ(replies.size(), 1u);
-    EXPECT_TRUE(replies[0].head.startsWith("HTTP/1.1 503 ")) << replies[0].head.data();
-    // The client shows its "wait a moment" message for this page, not "nothing newer".
-    UpdateAnswer answer;
-    answer.transfer = UpdateAnswer::Transfer::Complete;
-    answer.httpStatus = 503;
-    answer.body = replies[0].body;
+    // They ask straight away, as real clients do, so their requests are unread when the server
+    // turns them away. Closing over unread bytes resets the connection, and a reset can cost the
+    // client the page before it has read it. More of them at once than the server lets linger.
+    std::vector<std::unique_ptr<RawClient>> newcomers;
+    for (int i = 0; i < 24; ++i) {
+        newcomers.push_back(std::make_unique<RawClient>(port));
+        newcomers.back()->Send(Get("all/paris.pdb&date=0"));
+    }
+    for (const auto& newcomer : newcomers) {
+        const std::vector<Reply> replies = SplitReplies(newcomer->ReadUntilClosed());
+        EXPECT_TRUE(newcomer->Closed());
+        EXPECT_FALSE(newcomer->Reset());
+        ASSERT_EQ(replies.size(), 1u);
+        EXPECT_TRUE(replies[0].head.startsWith("HTTP/1.1 503 ")) << replies[0].head.data();
+        EXPECT_TRUE(replies[0].body.endsWith("</html>\n")) << replies[0].body.data();
+    }
+    // The update download shows its "wait a moment" message for this page, neither a
+    // connection problem nor "nothing newer".
+    const UpdateAnswer answer = Fetch(port, "all/paris.pdb&date=0");
+    EXPECT_EQ(answer.transfer, UpdateAnswer::Transfer::Complete) << answer.problem.toStdString();
+    EXPECT_EQ(answer.httpStatus, 503);
     EXPECT_EQ(DecideUpdate(answer, 0, QStringLiteral("all/paris.pdb")).code(),
               UpdateError::ServerBusy);
     EXPECT_EQ(server->ConnectionCount(), 2);
