@@ -116,6 +116,22 @@ QByteArray HttpDate(const QDateTime& time)
         .toLatin1();
 }
 
+}  // namespace
+
+CacheValidators ValidatorsOf(const QFileDevice& file, bool notNewer)
+{
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    CacheValidators validators;
+    validators.lastModified = HttpDate(modified);
+    // Two answers about one file differ in body when one of them is "not newer".
+    validators.etag = '"' + QByteArray::number(file.size(), 16) + '-' +
+                      QByteArray::number(modified.toMSecsSinceEpoch(), 16) +
+                      (notNewer ? "-n" : "") + '"';
+    return validators;
+}
+
+namespace {
+
 // The answer to "?file=F&date=D" from `folder`. The file is sent when its creation date is newer
 // than D, or whenever D is 0; otherwise the body is empty (the client reads that as "nothing
 // newer" without a transfer). A file parameter that names anything but a network file inside the
@@ -152,18 +168,14 @@ Answer AnswerServletRequest(const QString& folder, const QString& fileParameter,
     const uint32_t fileDate =
         ReadU32BE(reinterpret_cast<const uint8_t*>(head.constData()) + kCreationDateOffset);
     const bool notNewer = askedDate != 0 && fileDate <= askedDate;
-    const QFileInfo info(*file);
-    const QDateTime modified = info.lastModified();
-    // Two answers about one file differ in body when one of them is "not newer".
-    const QByteArray tag = '"' + QByteArray::number(file->size(), 16) + '-' +
-                           QByteArray::number(modified.toMSecsSinceEpoch(), 16) +
-                           (notNewer ? "-n" : "") + '"';
+    const CacheValidators validators = ValidatorsOf(*file, notNewer);
 
     Answer answer;
     answer.contentType = QByteArrayLiteral("application/octet-stream");
     answer.note = path;
-    answer.extraHeaders = "Last-Modified: " + HttpDate(modified) + "\r\nETag: " + tag + "\r\n";
-    if (!ifNoneMatch.isEmpty() && (ifNoneMatch == tag || ifNoneMatch == "*")) {
+    answer.extraHeaders =
+        "Last-Modified: " + validators.lastModified + "\r\nETag: " + validators.etag + "\r\n";
+    if (!ifNoneMatch.isEmpty() && (ifNoneMatch == validators.etag || ifNoneMatch == "*")) {
         answer.status = 304;
         answer.note += QStringLiteral(" (not modified)");
     } else if (notNewer) {

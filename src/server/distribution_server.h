@@ -7,6 +7,7 @@
 // connection are capped; a connection that sends no whole request in time, or reads its answer
 // too slowly, is closed; at the cap, the connection idle longest makes room for a new one.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QHostAddress>
 #include <QString>
 #include <functional>
@@ -53,6 +54,16 @@ private:
 
 // The 404 page for a file parameter, beginning with the pattern the client recognises.
 QByteArray NotFoundPage(const QString& fileParameter);
+
+// What a cache in front of the server keeps an answer by. Taken from the open file, not its path,
+// so that a copy renamed over the path while the answer is made does not lend the old body its
+// own tag: a cache would then keep the old body under the new tag for good. A "not newer" answer
+// (`notNewer`), which has no body, gets a tag of its own.
+struct CacheValidators {
+    QByteArray lastModified;  // the Last-Modified value
+    QByteArray etag;          // the ETag value, quotes included
+};
+CacheValidators ValidatorsOf(const QFileDevice& file, bool notNewer);
 
 // The client's text for a log line: printable ASCII as it is, every other byte as \xNN.
 QString EscapedForLog(QByteArrayView text);

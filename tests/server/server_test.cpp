@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <cstdio>
 
 namespace pavex {
 namespace {
@@ -136,6 +139,33 @@ TEST_F(ServerTest, NothingOutsideTheFolderAndNothingButNetworkFilesIsServed)
         EXPECT_FALSE(answer.body.contains("PVex"));
     }
     EXPECT_EQ(log.size(), qsizetype(std::size(queries)) + 3);
+}
+
+// A publish renames the new copy over the old one while an answer may be on its way: the answer
+// that goes on with the old body keeps the old body's tag.
+TEST_F(ServerTest, CacheValidatorsComeFromTheOpenFileNotFromWhatNowHasItsName)
+{
+    const QString path = folder + "/all/paris.pdb";
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime(QDate(2026, 5, 1), QTime(8, 0), QTimeZone::utc()),
+                                QFileDevice::FileModificationTime));
+    const CacheValidators before = ValidatorsOf(old, false);
+    EXPECT_EQ(before.lastModified, "Fri, 01 May 2026 08:00:00 GMT");
+
+    Put(folder + "/all/paris.new", NetworkFile({.name = "Paris", .date = QDate(2026, 6, 1)}) + "x");
+    ASSERT_EQ(::rename(QFile::encodeName(folder + "/all/paris.new").constData(),
+                       QFile::encodeName(path).constData()),
+              0);
+    QFile renamed(path);
+    ASSERT_TRUE(renamed.open(QIODevice::ReadOnly));
+    const CacheValidators now = ValidatorsOf(renamed, false);
+    ASSERT_NE(now.etag, before.etag);
+    const CacheValidators after = ValidatorsOf(old, false);
+    EXPECT_EQ(after.etag, before.etag);
+    EXPECT_EQ(after.lastModified, before.lastModified);
+    // A "not newer" answer has no body, so it is a different answer with a tag of its own.
+    EXPECT_NE(ValidatorsOf(old, true).etag, before.etag);
 }
 
 }  // namespace
