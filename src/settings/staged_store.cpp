@@ -160,8 +160,9 @@ namespace {
 
 // Decodes one escape of a settings value the way Qt's file reader does, from just after the
 // backslash; `i` ends on the last character used. Like Qt, a hexadecimal or octal escape takes
-// every digit that follows and keeps the low 16 bits.
-QChar UnescapedAt(const QString& text, qsizetype& i)
+// every digit that follows and keeps the low 16 bits, "\\x" without a digit gives nothing, and
+// an escaped character Qt does not know is dropped.
+QString UnescapedAt(const QString& text, qsizetype& i)
 {
     const QChar c = text.at(i);
     const auto digitsFrom = [&](qsizetype start, int base) {
@@ -175,31 +176,39 @@ QChar UnescapedAt(const QString& text, qsizetype& i)
             }
             value = value * uint(base) + digit;
         }
+        if (j == start) {
+            return QString();
+        }
         i = j - 1;
-        return QChar(char16_t(value & 0xFFFF));
+        return QString(QChar(char16_t(value & 0xFFFF)));
     };
     switch (c.unicode()) {
     case 'a':
-        return QChar(u'\a');
+        return QString(QChar(u'\a'));
     case 'b':
-        return QChar(u'\b');
+        return QString(QChar(u'\b'));
     case 'f':
-        return QChar(u'\f');
+        return QString(QChar(u'\f'));
     case 'n':
-        return QChar(u'\n');
+        return QString(QChar(u'\n'));
     case 'r':
-        return QChar(u'\r');
+        return QString(QChar(u'\r'));
     case 't':
-        return QChar(u'\t');
+        return QString(QChar(u'\t'));
     case 'v':
-        return QChar(u'\v');
+        return QString(QChar(u'\v'));
     case 'x':
         return digitsFrom(i + 1, 16);
+    case '\\':
+    case '"':
+    case '\'':
+    case '?':
+        return QString(c);
     default:
         if (c >= u'0' && c <= u'7') {
             return digitsFrom(i, 8);
         }
-        return c;  // \\ \" \' \? and anything else stand for themselves
+        return QString();
     }
 }
 
@@ -211,41 +220,40 @@ bool StartsAStreamedValue(const QString& element)
 
 }  // namespace
 
-bool HoldsStreamedValues(const QByteArray& contents)
+namespace {
+
+bool IsLineEnd(QChar c)
 {
-    // Read as Qt reads its lines: a line ends at "\n" or "\r" outside quotes, a backslash before
-    // a line end continues the line, and the value starts after the first "=" outside quotes.
-    // Each element of a comma-separated value is read as a value of its own; quotes and escapes
-    // are undone before the kind is recognised.
-    const QString text = QString::fromUtf8(contents);
-    const auto isLineEnd = [](QChar c) { return c == u'\n' || c == u'\r'; };
-    bool inValue = false;
-    bool quoted = false;
+    return c == u'\n' || c == u'\r';
+}
+
+// After a backslash at i - 1: where the escaped character at `i` is a line end, "\r\n" and "\n\r"
+// count as one, and `i` ends on its last character.
+void SkipContinuedLineEnd(const QString& text, qsizetype& i)
+{
+    if (IsLineEnd(text.at(i)) && i + 1 < text.size() && IsLineEnd(text.at(i + 1)) &&
+        text.at(i + 1) != text.at(i)) {
+        ++i;
+    }
+}
+
+// Whether one value, as it stands after its "=", holds an element that Qt would rebuild from its
+// binary stream format. Each element of a comma-separated value is read as a value of its own;
+// quotes, escapes and continued lines are undone before the kind is recognised.
+bool ValueHoldsStreamed(const QString& text, qsizetype from, qsizetype to)
+{
     QString element;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    bool quoted = false;
+    for (qsizetype i = from; i < to; ++i) {
         const QChar c = text.at(i);
         if (c == u'"') {
             quoted = !quoted;
-        } else if (c == u'\\' && i + 1 < text.size()) {
+        } else if (c == u'\\' && i + 1 < to) {
             ++i;
-            if (isLineEnd(text.at(i))) {
-                // "\r\n" and "\n\r" are one line end.
-                if (i + 1 < text.size() && isLineEnd(text.at(i + 1)) &&
-                    text.at(i + 1) != text.at(i)) {
-                    ++i;
-                }
-            } else if (inValue) {
+            if (IsLineEnd(text.at(i))) {
+                SkipContinuedLineEnd(text, i);
+            } else {
                 element += UnescapedAt(text, i);
-            }
-        } else if (isLineEnd(c) && !quoted) {
-            if (inValue && StartsAStreamedValue(element.trimmed())) {
-                return true;
-            }
-            inValue = false;
-            element.clear();
-        } else if (!inValue) {
-            if (c == u'=' && !quoted) {
-                inValue = true;
             }
         } else if (c == u',' && !quoted) {
             if (StartsAStreamedValue(element.trimmed())) {
@@ -256,7 +264,54 @@ bool HoldsStreamedValues(const QByteArray& contents)
             element += c;
         }
     }
-    return inValue && StartsAStreamedValue(element.trimmed());
+    return StartsAStreamedValue(element.trimmed());
+}
+
+}  // namespace
+
+bool HoldsStreamedValues(const QByteArray& contents)
+{
+    // Lines as Qt's file reader cuts them: blanks and line ends before a line are skipped; a line
+    // starting with ";" is a comment up to the next line end; otherwise a line ends, outside
+    // quotes, at "\n", "\r" or ";" (what follows a ";" is a comment); a backslash escapes the
+    // next character, a line end included; the value starts after the first "=" outside quotes.
+    const QString text = QString::fromUtf8(contents);
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        while (i < size && (IsLineEnd(text.at(i)) || text.at(i) == u' ' || text.at(i) == u'\t')) {
+            ++i;
+        }
+        if (i < size && text.at(i) == u';') {
+            while (i < size && !IsLineEnd(text.at(i))) {
+                ++i;
+            }
+            continue;
+        }
+        qsizetype equals = -1;
+        bool quoted = false;
+        for (; i < size; ++i) {
+            const QChar c = text.at(i);
+            if (c == u'=') {
+                if (!quoted && equals < 0) {
+                    equals = i;
+                }
+            } else if (c == u'\\') {
+                if (i + 1 < size) {
+                    ++i;
+                    SkipContinuedLineEnd(text, i);
+                }
+            } else if (c == u'"') {
+                quoted = !quoted;
+            } else if ((IsLineEnd(c) || c == u';') && !quoted) {
+                break;
+            }
+        }
+        if (equals >= 0 && ValueHoldsStreamed(text, equals + 1, i)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace pavex

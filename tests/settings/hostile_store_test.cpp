@@ -101,8 +101,13 @@ TEST_F(SettingsStoreTest, BinaryJunkIsReportedAndKeptAside)
     const QByteArray continued = "[General]\nLanguage=French\nF2=@Vari\\\nant(\\0)\n";
     // A lone carriage return ends a line too, so the value after it stands on a line of its own.
     const QByteArray afterReturns = "[General]\nLanguage=French\nF3=x\r\r\rF4=@Variant(\\0\\0)\n";
-    for (const QByteArray& junk :
-         {random, zeroTail, badUtf8, streamed, escaped, listed, continued, afterReturns}) {
+    // A quote in a comment opens nothing; an escaped letter that means nothing is dropped; "\x"
+    // without a digit gives nothing.
+    const QByteArray afterComment = "[General]\nCn;\"\nF5=@Variant(\\0\\0)\n";
+    const QByteArray unknownEscape = "[General]\nLanguage=French\nF6=@Vari\\zant(\\0)\n";
+    const QByteArray emptyHex = "[General]\nLanguage=French\nF7=@Var\\xiant(\\0)\n";
+    for (const QByteArray& junk : {random, zeroTail, badUtf8, streamed, escaped, listed, continued,
+                                   afterReturns, afterComment, unknownEscape, emptyHex}) {
         for (const QString& name : FolderEntries(dir_.path() + "/paveX")) {
             QFile::remove(dir_.path() + "/paveX/" + name);
         }
