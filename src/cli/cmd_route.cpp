@@ -249,7 +249,7 @@ int RunRoute(const QStringList& args, Streams& io)
     }
     io.err.flush();
     limit.reset();
-    if (search.stopped() || request.quickerStopped) {
+    if (request.stopped()) {
         io.err << "pavex-cli route: the search took longer than " << *timeLimit
                << " seconds and was stopped\n";
         io.err.flush();

@@ -8,10 +8,6 @@
 
 namespace pavex {
 
-namespace {
-
-}  // namespace
-
 void FillRouteEnd(RouteEnd& end, int resolved, const StationCandidates& candidates)
 {
     end.kind = static_cast<int16_t>(resolved == kStationList ? kRouteEndList : -resolved);
@@ -31,7 +27,7 @@ RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureFie
     RouteSearch& search = request.search;
     request.searched = false;
     request.quickerRoute.reset();
-    request.quickerStopped = false;
+    request.quickerSearchStopped = false;
     search.departure.candidates.fill(-1);
     search.arrival.candidates.fill(-1);
 
@@ -90,6 +86,9 @@ RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureFie
     search.marks = {};
     search.describe = nullptr;
     request.searched = true;
+    if (search.stopped()) {
+        return Fail(RequestError::Stopped, found.message());
+    }
     if (!found) {
         return FailWithBoxOf(RequestError::NoRoute, found.message(), found);
     }
@@ -111,8 +110,8 @@ RequestStatus RunRouteRequest(RouteRequest& request, const QString& departureFie
             search.restoreCursor();
         }
         if (exact.stopped()) {
-            request.quickerStopped = true;
-            return Fail(RequestError::QuickerStopped,
+            request.quickerSearchStopped = true;
+            return Fail(RequestError::Stopped,
                         QStringLiteral("the search for a quicker route was stopped"));
         }
         if (best && best->cost < search.routes[0].cost) {

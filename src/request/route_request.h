@@ -28,18 +28,20 @@ struct RouteRequest {
     bool quicker = false;
     // The quicker route when it was described.
     std::optional<Route> quickerRoute{};
-    // The stop ended the quicker route's search: the request then ends as a stopped search does,
-    // without a route.
-    bool quickerStopped = false;
+    // The stop ended the search or the quicker route's search: either way the request ends
+    // without a route and without a box.
+    bool stopped() const { return search.stopped() || quickerSearchStopped; }
+    // Set by RunRouteRequest for stopped(); callers ask stopped().
+    bool quickerSearchStopped = false;
 };
 
-// Why a request ended without routes; each failure but a stopped search carries its box.
+// Why a request ended without routes; each failure but Stopped carries its box.
 enum class RequestError {
     None,
     NoStationEntered,  // a field is empty
     UnknownStation,    // a field names no station
-    NoRoute,           // the search found none (its code says why)
-    QuickerStopped,    // told to stop while the quicker route was sought: no box
+    NoRoute,           // the search found none
+    Stopped,           // told to stop during the search or the quicker route's: no box
 };
 using RequestStatus = Status<RequestError>;
 

@@ -352,7 +352,7 @@ struct Asked {
     int result = 0;
     QString transcript;  // "\r\n" shown as "\n"
     std::optional<Route> quicker;
-    bool quickerStopped = false;
+    bool stopped = false;
     std::vector<RouteRow> rows;
 };
 Asked AskQuicker(
@@ -384,7 +384,7 @@ Asked AskQuicker(
     asked.transcript = answer.transcript;
     asked.transcript.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     asked.quicker = request.quickerRoute;
-    asked.quickerStopped = request.quickerStopped;
+    asked.stopped = request.stopped();
     return asked;
 }
 
@@ -459,20 +459,23 @@ TEST(QuickerRouteRequest, AStopDuringItsSearchEndsTheRequestAsAStoppedSearch)
 {
     const auto net = LoadSource(kChain);
     ASSERT_TRUE(net);
-    int runs = 0;
-    const Asked asked = AskQuicker(*net, "A", "E", true, kOptStatistics,
-                                   [&](std::atomic<bool>& stop, const std::function<void()>& work) {
-                                       // The first run is the search's; Escape comes during
-                                       // the second.
-                                       if (++runs == 2) {
-                                           stop = true;
-                                       }
-                                       work();
-                                   });
-    EXPECT_EQ(runs, 2);
-    EXPECT_EQ(asked.result, 0);
-    EXPECT_TRUE(asked.quickerStopped);
-    EXPECT_FALSE(asked.quicker);
+    // The first run is the search's, the second the quicker route's: Escape during either ends
+    // the request alike, stopped and without a route.
+    for (const int stopAt : {1, 2}) {
+        int runs = 0;
+        const Asked asked =
+            AskQuicker(*net, "A", "E", true, kOptStatistics,
+                       [&](std::atomic<bool>& stop, const std::function<void()>& work) {
+                           if (++runs == stopAt) {
+                               stop = true;
+                           }
+                           work();
+                       });
+        EXPECT_EQ(runs, stopAt);
+        EXPECT_EQ(asked.result, 0) << stopAt;
+        EXPECT_TRUE(asked.stopped) << stopAt;
+        EXPECT_FALSE(asked.quicker) << stopAt;
+    }
 }
 
 }  // namespace
