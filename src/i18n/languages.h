@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace pavex {
 
@@ -34,6 +35,11 @@ QString LookupTextInReadingOrder(TextId id);
 // In Hebrew, the English text whose reversal, as drawn, is `shown` (an English text standing in
 // for a missing translation); else, and for any other text, an empty one.
 QString StandInInReadingOrder(const QString& shown);
+
+// Told whether the texts arrive in display order (Hebrew's, reversed for the display): once when
+// set, then at every SetLanguageName, so that what turns texts back for screen readers follows
+// the language wherever it is changed. An empty listener stops the telling.
+void SetDisplayOrderListener(std::function<void(bool textsInDisplayOrder)> listener);
 
 // The text in reverse order of characters, as a display that draws left to right needs Hebrew.
 // Characters outside the 16-bit range stay whole.

@@ -1,3 +1,4 @@
+#include "base/reversed_text.h"
 #include "i18n/english_table.h"
 #include "i18n/language_table.h"
 #include "i18n/languages.h"
@@ -63,6 +64,12 @@ struct State {
     QString projectAddress = QString::fromLatin1(kDefaultProjectAddress);
 };
 
+std::function<void(bool)>& DisplayOrderListener()
+{
+    static std::function<void(bool)> listener;
+    return listener;
+}
+
 State& Current()
 {
     static State state;
@@ -118,21 +125,9 @@ const LanguageTable* FindLanguageTable(const QString& languageName)
     return nullptr;
 }
 
-// Reverses by code point: swapping UTF-16 units would tear surrogate pairs apart.
 QString ReversedForLeftToRightDisplay(const QString& text)
 {
-    QString reversed;
-    reversed.reserve(text.size());
-    qsizetype end = text.size();
-    while (end > 0) {
-        qsizetype start = end - 1;
-        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate()) {
-            --start;
-        }
-        reversed.append(QStringView(text).mid(start, end - start));
-        end = start;
-    }
-    return reversed;
+    return ReversedByCodePoint(text);
 }
 
 QString EnglishText(TextId id)
@@ -208,6 +203,17 @@ void SetLanguageName(const QString& languageName)
     state.languageName = languageName;
     state.table = FindLanguageTable(languageName);
     state.hebrew = languageName == QLatin1String("Hebrew");
+    if (DisplayOrderListener()) {
+        DisplayOrderListener()(state.hebrew);
+    }
+}
+
+void SetDisplayOrderListener(std::function<void(bool textsInDisplayOrder)> listener)
+{
+    DisplayOrderListener() = std::move(listener);
+    if (DisplayOrderListener()) {
+        DisplayOrderListener()(Current().hebrew);
+    }
 }
 
 QString LanguageName()

@@ -1,5 +1,7 @@
 #include "platform/display_text.h"
 
+#include "base/reversed_text.h"
+
 #include <QStringList>
 
 namespace pavex::platform {
@@ -63,23 +65,6 @@ bool IsRightToLeft(QChar c)
     return direction == QChar::DirR || direction == QChar::DirAL;
 }
 
-// Reversed by characters, a surrogate pair kept in its order.
-QString Reversed(QStringView text)
-{
-    QString reversed;
-    reversed.reserve(text.size());
-    qsizetype end = text.size();
-    while (end > 0) {
-        qsizetype start = end - 1;
-        if (start > 0 && text.at(start).isLowSurrogate() && text.at(start - 1).isHighSurrogate()) {
-            --start;
-        }
-        reversed.append(text.mid(start, end - start));
-        end = start;
-    }
-    return reversed;
-}
-
 }  // namespace
 
 void SetTextsInDisplayOrder(bool on)
@@ -101,7 +86,7 @@ QString ReadingOrder(const QString& text)
         const QString reading = ReversedTextLookup() ? ReversedTextLookup()(text) : QString();
         return reading.isEmpty() ? text : reading;
     }
-    QString reading = Reversed(WithoutDisplayOrder(text));
+    QString reading = ReversedByCodePoint(WithoutDisplayOrder(text));
     // The left-to-right runs came back reversed too: from their first strong character to their
     // last, they are turned back; the blanks and marks around them stay where they are.
     qsizetype i = 0;
@@ -119,7 +104,7 @@ QString ReadingOrder(const QString& text)
             ++end;
         }
         const qsizetype length = lastStrong + 1 - i;
-        reading.replace(i, length, Reversed(QStringView(reading).mid(i, length)));
+        reading.replace(i, length, ReversedByCodePoint(QStringView(reading).mid(i, length)));
         i = lastStrong + 1;
     }
     return reading;

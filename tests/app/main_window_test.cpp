@@ -6,6 +6,7 @@
 #include "views/gui/list_rows.h"
 #include "app_fixture.h"
 #include "platform/device_window.h"
+#include "platform/display_text.h"
 #include "request/route_request.h"
 #include "i18n/languages.h"
 #include "views/icons/view_icons.h"
@@ -333,6 +334,19 @@ TEST_F(MainWindowOnTown, MenuLabelsFollowTheLanguageAndKeepTheirDigit)
         EXPECT_EQ(menu.ItemLabel(kCmdPreferences), QStringLiteral("3 ") + preferences);
         EXPECT_TRUE(menu.ItemLabel(kCmdPreferences).startsWith(QStringLiteral("3 ")));
         EXPECT_EQ(menu.SubmenuLabel(0), QStringLiteral("1 Pavex"));
+    });
+}
+
+// Screen readers get Hebrew texts turned back in whichever way the language was set (the
+// preferences, the stored settings, a test), before any relabelling.
+TEST_F(MainWindowOnTown, ReadingOrderFollowsTheLanguageWhereverItIsSet)
+{
+    RunOnTown(false, [](MainDialog&) {
+        const QString drawn = QStringLiteral("\u05D0\u05D1 M1");
+        SetLanguageName(QStringLiteral("Hebrew"));
+        EXPECT_EQ(platform::ReadingOrder(drawn), QStringLiteral("M1 \u05D1\u05D0"));
+        SetLanguageName(QStringLiteral("English"));
+        EXPECT_EQ(platform::ReadingOrder(drawn), drawn);
     });
 }
 

@@ -102,6 +102,10 @@ void MainDialog::OnInit()
 
 void MainDialog::StartUp()
 {
+    // Hebrew texts arrive reversed for the display; screen readers get them turned back, in
+    // whichever language is set from now on.
+    SetDisplayOrderListener(platform::SetTextsInDisplayOrder);
+    platform::SetReversedTextLookup(StandInInReadingOrder);
     SetLanguageName(QStringLiteral("English"));
     StationHistory history;
     // A stored network path replaces the command line's; an unreadable store leaves defaults.
@@ -467,9 +471,6 @@ void MainDialog::ShowDayHourButtons()
 
 void MainDialog::RelabelMainWindow()
 {
-    // Hebrew texts arrive reversed for the display; screen readers get them turned back.
-    platform::SetTextsInDisplayOrder(LanguageName() == QLatin1String("Hebrew"));
-    platform::SetReversedTextLookup(StandInInReadingOrder);
     const Network& network = TheNetwork();
     const platform::MenuBar bar = Bar();
     bar.SetButtonLabel(kCmdOptions, LookupText(kOptionsText));
