@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -97,17 +99,34 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysSo)
 }
 
 // A process whose file-size limit is met with SIGXFSZ at its default, as a shell's ulimit -f
-// leaves it: the writer still lives to report the failure, and removes its temporary.
+// leaves it: the writer still lives to report the failure, and removes its temporary. The writer
+// looks at the signal once per process, so the write runs in a fresh one: this test started again
+// with the target in kLimitedTarget, whatever files this process has written before.
+constexpr const char* kLimitedTarget = "PAVEX_TEST_LIMITED_TARGET";
+
 TEST_F(AtomicFileTest, AFileSizeLimitWithItsSignalAtTheDefaultIsReportedNotFatal)
 {
-    Write(target, old);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
+    if (const char* limited = std::getenv(kLimitedTarget)) {
         const rlimit limit{1000, RLIM_INFINITY};
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const FileStatus r = WriteFileAtomically(target, QByteArray(100000, 'x'));
-        ::_exit(!r.ok() && r.message() == QStringLiteral("File too large") ? 0 : 3);
+        const FileStatus r =
+            WriteFileAtomically(QFile::decodeName(limited), QByteArray(100000, 'x'));
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.message(), QStringLiteral("File too large"));
+        return;
+    }
+    Write(target, old);
+    const std::string filter =
+        std::string("--gtest_filter=") +
+        ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+        ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // An ignored signal stays ignored in the program started; a default one stays default.
+        std::signal(SIGXFSZ, SIG_DFL);
+        ::setenv(kLimitedTarget, QFile::encodeName(target).constData(), 1);
+        ::execl("/proc/self/exe", "fileio_tests", filter.c_str(), static_cast<char*>(nullptr));
+        ::_exit(4);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
