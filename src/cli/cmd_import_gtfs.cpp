@@ -222,7 +222,9 @@ constexpr OptionHelp kImportOptions[] = {
      "Default: 0.02."},
     {"--week YYYY-MM-DD",
      "the reference week for hours and days: the Monday-to-Sunday week "
-     "that holds this date. Default: the feed's first full week."},
+     "that holds this date. Default: the whole week of the feed whose days run "
+     "most like each weekday usually runs (the earliest of equals), so that a "
+     "holiday does not stand for its weekday."},
     {"--change-time SECONDS",
      "the change time where transfers.txt gives none, 10 to 2550. "
      "Default: 180."},
