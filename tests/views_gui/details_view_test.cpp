@@ -195,7 +195,9 @@ TEST_F(DetailsViewTest, AnEmptyTextNamesTheEndOfTheFieldAnUnknownOneIsNamed)
     const Case cases[] = {
         {kDepartureFieldId, "", "Error\nYou did not enter\ndeparture station"},
         {kArrivalFieldId, ";", "Error\nYou did not enter\narrival station"},
+        {kArrivalFieldId, " ;; ", "Error\nYou did not enter\narrival station"},
         {kDepartureFieldId, "Nowhere;", "Error\nNowhere station\nis unknown"},
+        {kDepartureFieldId, "Nowhere;;", "Error\nNowhere station\nis unknown"},
         {kArrivalFieldId, "Nowhere", "Error\nNowhere station\nis unknown"},
     };
     for (const Case& c : cases) {

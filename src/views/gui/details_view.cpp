@@ -3,6 +3,7 @@
 #include "i18n/error_box.h"
 #include "network/network.h"
 #include "platform/fonts.h"
+#include "request/resolve.h"
 #include "route/line_state.h"
 #include "views/gui/details_entries.h"
 #include "views/gui/line_details_view.h"
@@ -75,12 +76,9 @@ void DetailsView::OnInit()
                 host_.boldFont.value_or(platform::CreateDisplayFont(QString(), true)));
     if (!FillStation(handOver.detailsStationName)) {
         // Nothing typed names the end of the field; a typed text that names no station is
-        // named itself, as a route request names it.
-        QString typed = handOver.detailsStationName.trimmed();
-        if (typed.endsWith(QLatin1Char(';'))) {
-            typed.chop(1);
-        }
-        if (typed.trimmed().isEmpty()) {
+        // named itself, without the separators that end it, as the resolver reads it.
+        const QString typed = WithoutTrailingSeparators(handOver.detailsStationName.trimmed());
+        if (typed.trimmed().isEmpty() || typed == QLatin1String(";")) {
             ReportError(kNoText, LookupText(kNoStationEnteredText),
                         LookupText(host_.currentField == kDepartureFieldId ? kDepartureWordText
                                                                            : kArrivalWordText));
