@@ -17,26 +17,13 @@ QJsonObject EndJson(const Network& network, const RouteEnd& end, const QString& 
     return QJsonObject{{QStringLiteral("text"), text}};
 }
 
-int StationAt(const Network& network, int line, int position)
-{
-    return network.lines[size_t(line)].positions[size_t(position)];
-}
-
 // A ride shown as one: the steps from `first` to `last` go on in the same vehicle.
 QJsonObject RideJson(const RouteJsonInput& input, const Route& route, int first, int last)
 {
     const Network& network = input.network;
     int stops = 0;
     for (int i = first; i <= last; ++i) {
-        const RouteStep& step = route.steps[size_t(i)];
-        const int low = std::min(step.boardPosition, step.alightPosition);
-        const int high = std::max(step.boardPosition, step.alightPosition);
-        for (int p = low + 1; p <= high; ++p) {
-            // One stop a hop, less the positions without a named stop passed on the way.
-            if (p == high || network.isStation(StationAt(network, step.line, p))) {
-                ++stops;
-            }
-        }
+        stops += StopsOfStep(network, route.steps[size_t(i)]);
     }
     const RouteStep& board = route.steps[size_t(first)];
     const RouteStep& alight = route.steps[size_t(last)];

@@ -7,8 +7,6 @@
 
 namespace pavex {
 
-namespace {
-
 int StationAt(const Network& net, int line, int position)
 {
     const LineRecord& record = net.lines[line];
@@ -17,6 +15,21 @@ int StationAt(const Network& net, int line, int position)
     }
     return record.positions[position];
 }
+
+int StopsOfStep(const Network& net, const RouteStep& step)
+{
+    const int low = std::min(step.boardPosition, step.alightPosition);
+    const int high = std::max(step.boardPosition, step.alightPosition);
+    int stops = high - low;
+    for (int p = low + 1; p < high; ++p) {
+        if (!net.isStation(StationAt(net, step.line, p))) {
+            --stops;
+        }
+    }
+    return stops;
+}
+
+namespace {
 
 bool EndsWithStar(const QString& name)
 {
@@ -187,14 +200,7 @@ RouteTotals ComputeRouteTotals(const Network& net, const Route& route)
         const LineRecord& line = net.lines[step.line];
         const int hops = std::abs(step.alightPosition - step.boardPosition);
         totals.time += line.stopTime * hops + step.transferTime;
-        totals.stations += hops;
-        const int low = std::min(step.boardPosition, step.alightPosition);
-        const int high = std::max(step.boardPosition, step.alightPosition);
-        for (int p = low + 1; p < high; ++p) {
-            if (!net.isStation(StationAt(net, step.line, p))) {
-                --totals.stations;
-            }
-        }
+        totals.stations += StopsOfStep(net, step);
     }
     return totals;
 }

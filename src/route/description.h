@@ -52,6 +52,11 @@ struct RouteTotals {
     int stations = 0;
 };
 RouteTotals ComputeRouteTotals(const Network& network, const Route& route);
+// The station at `position` of `line`; -1 past its ends.
+int StationAt(const Network& network, int line, int position);
+// The stops a step rides over: one a hop, less the positions without a named stop passed on the
+// way (the one it alights at always counts).
+int StopsOfStep(const Network& network, const RouteStep& step);
 // Whole minutes, rounded half up, of a time in 10-second units.
 inline int MinutesOf(int time)
 {
