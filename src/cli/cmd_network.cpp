@@ -4,7 +4,9 @@
 #include "network/network.h"
 
 #include <QJsonArray>
+#include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace pavex::cli {
 
@@ -34,6 +36,20 @@ int RunInfo(const QStringList& args, Streams& io)
     return 0;
 }
 
+// The named stops of a line record in its order; a timed position without a named stop is left
+// out.
+std::vector<int> NamedStops(const Network& network, const LineRecord& line)
+{
+    std::vector<int> stops;
+    for (int p = 0; p < line.positionCount; ++p) {
+        const int station = line.positions[size_t(p)];
+        if (network.isStation(station)) {
+            stops.push_back(station);
+        }
+    }
+    return stops;
+}
+
 int RunLines(const QStringList& args, Streams& io)
 {
     if (args.size() != 1) {
@@ -43,43 +59,36 @@ int RunLines(const QStringList& args, Streams& io)
     if (!network) {
         return 1;
     }
-    QJsonArray lines;
-    for (int i = 0; i < network->lineCount; ++i) {
-        const LineRecord& line = network->lines[size_t(i)];
-        QJsonArray stops;
-        if (io.format == OutputFormat::Text) {
-            io.out << i << '\t' << line.lineNumber << '\t' << LineNameText(*network, i) << '\t'
-                   << QChar(char16_t(line.type)) << '\t' << line.positionCount << '\t';
-        }
-        bool first = true;
-        for (int p = 0; p < line.positionCount; ++p) {
-            const int station = line.positions[size_t(p)];
-            if (!network->isStation(station)) {
-                continue;  // a timed position without a named stop
-            }
-            if (io.format == OutputFormat::Text) {
-                io.out << (first ? "" : "; ") << network->stationNames[size_t(station)];
-            } else {
+    if (io.format == OutputFormat::Json) {
+        QJsonArray lines;
+        for (int i = 0; i < network->lineCount; ++i) {
+            const LineRecord& line = network->lines[size_t(i)];
+            QJsonArray stops;
+            for (const int station : NamedStops(*network, line)) {
                 stops.append(StationJson(*network, station));
             }
-            first = false;
+            lines.append(QJsonObject{{QStringLiteral("index"), i},
+                                     {QStringLiteral("number"), line.lineNumber},
+                                     {QStringLiteral("name"), LineNameText(*network, i)},
+                                     {QStringLiteral("type"), QString(QChar(char16_t(line.type)))},
+                                     {QStringLiteral("positions"), line.positionCount},
+                                     {QStringLiteral("colour"), LineColourJson(*network, i)},
+                                     {QStringLiteral("stops"), stops}});
         }
-        if (io.format == OutputFormat::Text) {
-            io.out << '\n';
-            continue;
-        }
-        lines.append(QJsonObject{{QStringLiteral("index"), i},
-                                 {QStringLiteral("number"), line.lineNumber},
-                                 {QStringLiteral("name"), LineNameText(*network, i)},
-                                 {QStringLiteral("type"), QString(QChar(char16_t(line.type)))},
-                                 {QStringLiteral("positions"), line.positionCount},
-                                 {QStringLiteral("colour"), LineColourJson(*network, i)},
-                                 {QStringLiteral("stops"), stops}});
-    }
-    if (io.format == OutputFormat::Json) {
         QJsonObject document = NewJsonDocument(kLinesCommand);
         document[QStringLiteral("lines")] = lines;
         WriteJson(io, document);
+        return 0;
+    }
+    for (int i = 0; i < network->lineCount; ++i) {
+        const LineRecord& line = network->lines[size_t(i)];
+        QStringList names;
+        for (const int station : NamedStops(*network, line)) {
+            names << network->stationNames[size_t(station)];
+        }
+        io.out << i << '\t' << line.lineNumber << '\t' << LineNameText(*network, i) << '\t'
+               << QChar(char16_t(line.type)) << '\t' << line.positionCount << '\t'
+               << names.join(QStringLiteral("; ")) << '\n';
     }
     return 0;
 }
@@ -93,18 +102,18 @@ int RunStations(const QStringList& args, Streams& io)
     if (!network) {
         return 1;
     }
-    QJsonArray stations;
-    for (int s = 0; s < network->stationCount; ++s) {
-        if (io.format == OutputFormat::Json) {
-            stations.append(StationJson(*network, s));
-        } else {
-            io.out << s << '\t' << network->stationNames[size_t(s)] << '\n';
-        }
-    }
     if (io.format == OutputFormat::Json) {
+        QJsonArray stations;
+        for (int s = 0; s < network->stationCount; ++s) {
+            stations.append(StationJson(*network, s));
+        }
         QJsonObject document = NewJsonDocument(kStationsCommand);
         document[QStringLiteral("stations")] = stations;
         WriteJson(io, document);
+        return 0;
+    }
+    for (int s = 0; s < network->stationCount; ++s) {
+        io.out << s << '\t' << network->stationNames[size_t(s)] << '\n';
     }
     return 0;
 }
