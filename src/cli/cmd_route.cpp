@@ -259,15 +259,11 @@ int RunRoute(const QStringList& args, Streams& io)
         return 1;
     }
     if (io.format == OutputFormat::Json) {
-        const RouteJsonInput input{*network,
-                                   search.routes,
-                                   search.departure,
-                                   search.arrival,
-                                   WithoutTrailingSeparators(positional[1]),
-                                   WithoutTrailingSeparators(positional[2]),
-                                   search.period,
-                                   items,
-                                   request.quickerRoute ? &*request.quickerRoute : nullptr};
+        const RouteJsonInput input{
+            {*network, search.routes, search.departure, search.arrival,
+             WithoutTrailingSeparators(positional[1]), WithoutTrailingSeparators(positional[2]),
+             optionFlags, search.period, request.quickerRoute ? &*request.quickerRoute : nullptr},
+            items};
         QJsonObject document = NewJsonDocument(kRouteCommand);
         document[QStringLiteral("request")] =
             QJsonObject{{QStringLiteral("network"), network->name},

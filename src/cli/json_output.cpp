@@ -20,14 +20,14 @@ QJsonObject EndJson(const Network& network, const RouteEnd& end, const QString& 
 // A ride shown as one: the steps from `first` to `last` go on in the same vehicle.
 QJsonObject RideJson(const RouteJsonInput& input, const Route& route, int first, int last)
 {
-    const Network& network = input.network;
+    const Network& network = input.answer.network;
     int stops = 0;
     for (int i = first; i <= last; ++i) {
         stops += StopsOfStep(network, route.steps[size_t(i)]);
     }
     const RouteStep& board = route.steps[size_t(first)];
     const RouteStep& alight = route.steps[size_t(last)];
-    QString direction = DirectionText(network, route, last, input.period).trimmed();
+    QString direction = DirectionText(network, route, last, input.answer.period).trimmed();
     const LineRecord& line = network.lines[alight.line];
     return QJsonObject{
         {QStringLiteral("type"), QStringLiteral("ride")},
@@ -47,13 +47,14 @@ QJsonObject RideJson(const RouteJsonInput& input, const Route& route, int first,
 
 QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t end)
 {
-    const Network& network = input.network;
-    const bool quicker = r == kQuickerRouteIndex && input.quicker != nullptr;
-    const Route& route = quicker ? *input.quicker : input.routes[size_t(r == 1 ? 1 : 0)];
+    const Network& network = input.answer.network;
+    const bool quicker = r == kQuickerRouteIndex && input.answer.quicker != nullptr;
+    const Route& route =
+        quicker ? *input.answer.quicker : input.answer.routes[size_t(r == 1 ? 1 : 0)];
     const RouteTotals totals = ComputeRouteTotals(network, route);
     QJsonArray steps;
     QJsonArray lines;
-    QJsonObject here = EndJson(network, input.departure, input.departureText);
+    QJsonObject here = EndJson(network, input.answer.departure, input.answer.departureText);
     int lastRide = -1;       // the step index of the ride shown last
     bool changeDue = false;  // a ride ended before the route's last step
     bool alightDue = false;  // the next station item is where the ride ends
@@ -100,9 +101,9 @@ QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t e
             } else {
                 seconds = route.egress * 10;
             }
-            const QJsonObject to = item.data >= 0
-                                       ? StationJson(network, item.data)
-                                       : EndJson(network, input.arrival, input.arrivalText);
+            const QJsonObject to =
+                item.data >= 0 ? StationJson(network, item.data)
+                               : EndJson(network, input.answer.arrival, input.answer.arrivalText);
             steps.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("walk")},
                                      {QStringLiteral("from"), here},
                                      {QStringLiteral("to"), to},
@@ -123,8 +124,9 @@ QJsonObject RouteJson(const RouteJsonInput& input, int r, size_t begin, size_t e
         {QStringLiteral("minutes"), MinutesOf(totals.time)},
         {QStringLiteral("stations"), totals.stations},
         {QStringLiteral("connections"), route.connections},
-        {QStringLiteral("from"), EndJson(network, input.departure, input.departureText)},
-        {QStringLiteral("to"), EndJson(network, input.arrival, input.arrivalText)},
+        {QStringLiteral("from"),
+         EndJson(network, input.answer.departure, input.answer.departureText)},
+        {QStringLiteral("to"), EndJson(network, input.answer.arrival, input.answer.arrivalText)},
         {QStringLiteral("steps"), steps},
         {QStringLiteral("text"), lines},
     };

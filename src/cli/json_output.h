@@ -27,17 +27,10 @@ struct RouteItem {
 };
 
 struct RouteJsonInput {
-    const Network& network;
-    const std::array<Route, 2>& routes;
-    const RouteEnd& departure;
-    const RouteEnd& arrival;
-    QString departureText;
-    QString arrivalText;
-    PeriodSelection period;
+    // What the transcript was described from.
+    RouteDescriptionInput answer;
     // In the answer's order, as DescribeRoute gave them.
     const std::vector<RouteItem>& items;
-    // The quicker route (route index 2) when the answer lists it.
-    const Route* quicker = nullptr;
 };
 
 // The routes of an answer, in the order the transcript shows them; each with its kind.
