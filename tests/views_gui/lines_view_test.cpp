@@ -1,7 +1,9 @@
 // The lines view and the line details view on the sample city and on small networks: the rows
 // and their icons at the selected period, Close/Open on groups and lines and where it shows,
 // and the line diagram of branches and one-way pairs.
+#include "netbuild/network_builder.h"
 #include "network/network.h"
+#include "network/network_file.h"
 #include "route/line_state.h"
 #include "platform/testing/dialog_harness.h"
 #include "test_main_window.h"
@@ -13,6 +15,8 @@
 #include "views/gui/view_chain.h"
 #include "views/gui/view_resources.h"
 
+#include <QApplication>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace pavex {
@@ -332,6 +336,198 @@ const char* const kPlainLines = R"({
     {"name": "B", "stopTime": 10, "stops": ["T", "U"]}
   ]
 })";
+
+// Two groups; line A has two records, then the file numbers its next line 2: line number 1
+// has no record. The builder numbers lines without gaps, so the number is set in the built
+// file, as another tool could have written it; the reader takes it as it is.
+std::unique_ptr<Network> LoadWithALineNumberGap()
+{
+    const char* const source = R"({
+      "properties": {"name": "Gap"},
+      "stations": ["P", "Q", "R", "S", "T"],
+      "groups": [{"id": "m", "name": "Metro", "icon": 0}, {"id": "t", "name": "Tram", "icon": 1}],
+      "lines": [
+        {"name": "A", "group": "m", "stopTime": 10, "stops": ["P", "Q", "R"]},
+        {"name": "A", "type": "b", "group": "m", "stopTime": 10, "stops": ["R", "S"]},
+        {"name": "C", "group": "t", "stopTime": 10, "stops": ["S", "T"]}
+      ]
+    })";
+    const auto built = BuildNetworkFromJson(source);
+    EXPECT_TRUE(built) << built.message().toStdString();
+    if (!built) {
+        return nullptr;
+    }
+    QByteArray file = *built;
+    const auto byte = [&file](qsizetype at) { return uint32_t(uint8_t(file[at])); };
+    const qsizetype lineTable = kHeaderSize + 8 * 4;  // record 4 of the record list
+    qsizetype head = qsizetype(byte(lineTable) << 24 | byte(lineTable + 1) << 16 |
+                               byte(lineTable + 2) << 8 | byte(lineTable + 3)) +
+                     2;
+    for (int record = 0; record < 2; ++record)
+        head += kLineHeadSize + 2 * qsizetype(byte(head + 38));
+    file[head + 11] = 2;  // the third record's line number
+    const auto image = NetworkImageFromBytes(file);
+    EXPECT_TRUE(image);
+    if (!image) {
+        return nullptr;
+    }
+    auto network = std::make_unique<Network>();
+    const LoadStatus loaded = LoadNetworkImage(*network, *image, QStringLiteral("gap.pdb"));
+    EXPECT_TRUE(loaded) << loaded.message().toStdString();
+    BuildViewIcons(*network);
+    return network;
+}
+
+// What the Options menu offers for the selected row.
+struct Offered {
+    bool details = false;
+    bool closeOpen = false;
+    bool operator==(const Offered&) const = default;
+};
+
+void PrintTo(const Offered& offered, std::ostream* out)
+{
+    *out << "{details " << offered.details << ", Close/Open " << offered.closeOpen << "}";
+}
+
+// What a screen reader says after the text of row r of the list shown.
+QString DescriptionOf(int r)
+{
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* tree = qobject_cast<QTreeWidget*>(widget);
+        if (tree != nullptr && tree->isVisible() && r < tree->topLevelItemCount())
+            return tree->topLevelItem(r)->data(0, Qt::AccessibleDescriptionRole).toString();
+    }
+    ADD_FAILURE() << "no list shows row " << r;
+    return {};
+}
+
+// Each kind of row: what its menu offers, what Close/Open does to the rows, the line and group
+// bytes and the hand-over, what the row then says and offers, and that a second Close/Open
+// undoes it. The row of line number 1, which has no record, is a line row that does nothing:
+// it neither acts as the first group nor hands that group over.
+TEST(LinesViewRowKinds, EachKindOfRowOffersAndTogglesWhatItStandsFor)
+{
+    const int metro = kIconGroupFirst + 0;
+    const int tram = kIconGroupFirst + 1;
+    const std::vector<Row> shown = {
+        {"Metro", metro, -1}, {"Tram", tram, -2},        {"", kIconNone, -2},
+        {"A", Disc(0), 0},    {"", kIconNotRunning, -1}, {"C", Disc(2), 2},
+    };
+    const ViewItem before = ViewItem::Line(2);  // C, handed over by an earlier view
+    struct Case {
+        const char* name;
+        int row;
+        Offered menu;
+        std::vector<int> icons;       // after Close/Open
+        std::vector<uint8_t> lines;   // lineState of the three records
+        std::vector<uint8_t> groups;  // groupState of the two groups
+        ViewItem handedOver;
+        QString said;  // the row's description
+        Offered menuAfter;
+    };
+    const uint8_t on = kLineNotRunning;
+    const uint8_t off = kLineExcluded;
+    const uint8_t in = kFirstLineIcon;
+    const uint8_t out = kIconExcluded;
+    const std::vector<int> unchanged = {metro, tram, kIconNone, Disc(0), kIconNotRunning, Disc(2)};
+    const Case cases[] = {
+        {"group",
+         1,
+         {false, true},
+         {metro, kIconExcluded, kIconNone, Disc(0), kIconNotRunning, kIconExcluded},
+         {on, on, off},
+         {in, out},
+         ViewItem::Group(1),
+         "Closed",
+         {false, true}},
+        {"line",
+         3,
+         {true, true},
+         {metro, tram, kIconNone, kIconExcluded, kIconNotRunning, Disc(2)},
+         {off, off, on},
+         {in, in},
+         before,
+         "Closed",
+         {false, true}},
+        {"heading",
+         2,
+         {false, false},
+         unchanged,
+         {on, on, on},
+         {in, in},
+         ViewItem::Group(1),
+         "",
+         {false, false}},
+        {"line number without a record",
+         4,
+         {false, false},
+         unchanged,
+         {on, on, on},
+         {in, in},
+         before,
+         "Does not run at the chosen time",
+         {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogHarness harness;
+        test::ErrorsToBoxes errorsToBoxes;
+        const auto network = LoadWithALineNumberGap();
+        ASSERT_TRUE(network);
+        ASSERT_EQ(network->lineNumberCount, 3);
+        test::TestMainWindow main(*network);
+        TheViewHandOver() = ViewHandOver{};
+        harness.AnswerNextDialog([&](Dialog& view) {
+            ASSERT_EQ(Rows(view, kLinesList), shown);
+            const auto offered = [&view] {
+                EXPECT_TRUE(DialogHarness::PeekMenu(view, kCmdViewOptions));
+                const platform::Menu menu = view.Bar().ButtonMenu(kCmdViewOptions);
+                return Offered{menu.IsItemEnabled(kCmdLinesDetails),
+                               menu.IsItemEnabled(kCmdLinesCloseOpen)};
+            };
+            const auto icons = [&view] {
+                std::vector<int> result;
+                for (const Row& row : Rows(view, kLinesList))
+                    result.push_back(row.icon);
+                return result;
+            };
+            ASSERT_TRUE(DialogHarness::ClickRow(view, kLinesList, c.row));
+            EXPECT_EQ(offered(), c.menu);
+            TheViewHandOver().viewSelection = before;
+
+            view.SendCommand(kCmdLinesCloseOpen);
+            EXPECT_EQ(icons(), c.icons);
+            EXPECT_EQ(
+                std::vector<uint8_t>(network->lineState.begin(), network->lineState.begin() + 3),
+                c.lines);
+            EXPECT_EQ(
+                std::vector<uint8_t>(network->groupState.begin(), network->groupState.begin() + 2),
+                c.groups);
+            EXPECT_EQ(TheViewHandOver().viewSelection, c.handedOver);
+            EXPECT_EQ(DescriptionOf(c.row), c.said);
+            EXPECT_EQ(offered(), c.menuAfter);
+
+            view.SendCommand(kCmdLinesCloseOpen);
+            EXPECT_EQ(icons(), unchanged);
+            EXPECT_EQ(
+                std::vector<uint8_t>(network->lineState.begin(), network->lineState.begin() + 3),
+                (std::vector<uint8_t>{on, on, on}));
+            EXPECT_EQ(offered(), c.menu);
+            view.SendCommand(kCmdLinesDetails);
+            EXPECT_EQ(view.IsEnded(), c.menu.details);
+            if (!view.IsEnded())
+                view.End(1);
+        });
+        if (c.menu.details) {
+            harness.AnswerNextDialog([&](Dialog& view) {
+                EXPECT_EQ(view.ItemText(kDetailTitleId).trimmed(), "A");
+                view.End(1);
+            });
+        }
+        RunViewChain(main.Host(), ViewKind::Lines);
+    }
+}
 
 // The lines view opens on the row of what was handed over: a group's row, a line's row (by its
 // user-visible line), and the first row for anything else.

@@ -1,6 +1,7 @@
 #include "views/gui/lines_model.h"
 
 #include "network/network.h"
+#include "route/line_state.h"
 #include "views/icons/view_icons.h"
 
 #include <algorithm>
@@ -136,17 +137,37 @@ std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelectio
         const int icon = network.groupState[size_t(g)] == kGroupExcluded
                              ? kIconExcluded
                              : kIconGroupFirst + (GroupIconDigit(network, g) - '0');
-        rows.push_back({GroupName(network, g), icon, -(g + 1)});
+        rows.push_back({GroupName(network, g), icon, -(g + 1), LinesRowKind::Group});
     }
     if (network.groupCount > 0) {
-        rows.push_back({QString(), kIconNone, -network.groupCount});
+        rows.push_back({QString(), kIconNone, -network.groupCount, LinesRowKind::Heading});
     }
     for (int n = 0; n < network.lineNumberCount; ++n) {
         const int first = FirstRecordOf(network, n);
         rows.push_back({first >= 0 ? LineNameText(network, first) : QString(),
-                        LineIconState(network, n, period), first});
+                        LineIconState(network, n, period), first, LinesRowKind::Line});
     }
     return rows;
+}
+
+LineShown LineShownBy(int icon)
+{
+    switch (icon) {
+    case kIconExcluded:
+        return LineShown::Closed;
+    case kIconNotRunning:
+        return LineShown::NotRunning;
+    default:
+        return LineShown::Running;
+    }
+}
+
+int ToggleLineRow(Network& network, int line, int icon)
+{
+    ToggleLineNumber(network, line);
+    return LineShownBy(icon) == LineShown::Closed
+               ? kFirstLineIcon + network.lines[size_t(line)].lineNumber
+               : kIconExcluded;
 }
 
 int LinesViewRowFor(const Network& network, const std::vector<LinesRow>& rows,

@@ -20,15 +20,32 @@ int LineIconState(const Network& network, int lineNumber, const PeriodSelection&
 // The first line record of user-visible line n; -1 when it has none.
 int FirstRecordOf(const Network& network, int lineNumber);
 
+// What a row of the lines view stands for. Its icon only shows that thing's state.
+enum class LinesRowKind {
+    Group,    // data -(g + 1)
+    Heading,  // the empty row between the groups and the lines; data -groupCount
+    Line,     // data: the first record of the line, -1 for a line number without records
+};
+
 struct LinesRow {
     QString text;
     int icon = 0;
     int32_t data = 0;
+    LinesRowKind kind = LinesRowKind::Line;
     bool operator==(const LinesRow&) const = default;
 };
 
 // The group rows, the empty row (only with groups) and one row per user-visible line.
 std::vector<LinesRow> LinesViewRows(const Network& network, const PeriodSelection& period);
+
+// What the icon of a line row (LineIconState) shows of its line.
+enum class LineShown { Running, Closed, NotRunning };
+LineShown LineShownBy(int icon);
+
+// Close/Open of a line row that shows `icon`, on the line record `line`: toggles every record of
+// its user-visible line and returns the row's new icon (its disc when it was closed, else the
+// closed mark).
+int ToggleLineRow(Network& network, int line, int icon);
 
 // The row the lines view selects when it opens for the remembered selection: the row that
 // matches it (a group row by its data, a line row by the line's number), else row 0.

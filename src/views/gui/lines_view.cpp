@@ -1,7 +1,6 @@
 #include "views/gui/lines_view.h"
 
 #include "network/network.h"
-#include "route/line_state.h"
 #include "views/gui/lines_model.h"
 #include "views/gui/list_rows.h"
 #include "views/gui/view_resources.h"
@@ -17,10 +16,36 @@ int RegisteredLinesTemplate()
     return kLinesDialog;
 }
 
-int FirstTrackIconOf(const Network& network)
+// What a screen reader says after a row's text: what its picture alone shows.
+QString StateSaid(const LinesRow& row)
 {
-    const std::shared_ptr<const ViewIcons> icons = CurrentViewIcons();
-    return icons ? icons->firstTrackIcon : kFirstLineIcon + network.lineNumberCount;
+    switch (row.kind) {
+    case LinesRowKind::Heading:
+        break;
+    case LinesRowKind::Group:
+        if (row.icon == kIconExcluded) {
+            return LookupText(kLineClosedText);
+        }
+        break;
+    case LinesRowKind::Line:
+        switch (LineShownBy(row.icon)) {
+        case LineShown::Closed:
+            return LookupText(kLineClosedText);
+        case LineShown::NotRunning:
+            return LookupText(kLineNotRunningText);
+        case LineShown::Running:
+            return LookupText(kLineRunsText);
+        }
+        break;
+    }
+    return QString();
+}
+
+// A line row whose line number has no line record shows a line that is not there: nothing to
+// open or to close.
+bool HasRecord(const Network& network, const LinesRow& row)
+{
+    return row.kind == LinesRowKind::Line && row.data >= 0 && row.data < network.lineCount;
 }
 
 }  // namespace
@@ -51,30 +76,38 @@ void LinesView::OnInit()
 void LinesView::FillLinesView()
 {
     const Network& network = HostNetwork(host_);
-    const std::vector<LinesRow> rows = LinesViewRows(network, HostPeriod(host_));
+    rows_ = LinesViewRows(network, HostPeriod(host_));
     platform::ListView list = List(kLinesList);
     list.SetRedraw(false);
     list.DeleteAllRows();
-    for (const LinesRow& row : rows) {
+    for (const LinesRow& row : rows_) {
         const int appended = list.AppendRow(row.text, row.icon, row.data);
-        if (row.text.isEmpty()) {
+        if (row.kind == LinesRowKind::Heading) {
             // The blank row between the groups and the lines reads as the heading it stands for.
             list.SetRowSpokenText(appended, {LookupText(kLinesText)});
         }
-        // The picture alone tells whether a line runs or was closed.
-        if (row.icon == kIconExcluded) {
-            list.SetRowDescription(appended, LookupText(kLineClosedText));
-        } else if (row.data >= 0) {
-            list.SetRowDescription(
-                appended,
-                LookupText(row.icon == kIconNotRunning ? kLineNotRunningText : kLineRunsText));
-        }
+        list.SetRowDescription(appended, StateSaid(row));
     }
     list.SetRedraw(true);
-    const int selected = LinesViewRowFor(network, rows, TheViewHandOver().viewSelection);
+    const int selected = LinesViewRowFor(network, rows_, TheViewHandOver().viewSelection);
     SetFocusTo(kLinesList);
     list.SelectRow(selected);
     list.EnsureVisible(selected);
+}
+
+const LinesRow* LinesView::SelectedLinesRow() const
+{
+    const int r = GetSelectedRow(*this, kLinesList).index;
+    return r >= 0 && size_t(r) < rows_.size() ? &rows_[size_t(r)] : nullptr;
+}
+
+void LinesView::SetRowIcon(int r, int icon)
+{
+    LinesRow& row = rows_[size_t(r)];
+    row.icon = icon;
+    platform::ListView list = List(kLinesList);
+    list.SetRowIcon(r, icon);
+    list.SetRowDescription(r, StateSaid(row));
 }
 
 void LinesView::OnMenuOpen(int buttonCommand, platform::Menu menu)
@@ -84,50 +117,54 @@ void LinesView::OnMenuOpen(int buttonCommand, platform::Menu menu)
     }
     menu.EnableItem(kCmdLinesDetails, false);
     menu.EnableItem(kCmdLinesCloseOpen, false);
-    const SelectedRow row = GetSelectedRow(*this, kLinesList);
-    if (row.index < 0) {
+    const LinesRow* row = SelectedLinesRow();
+    if (row == nullptr) {
         return;
     }
-    if (row.data < 0 && row.icon != kIconNone) {
+    if (row->kind == LinesRowKind::Group) {
         menu.EnableItem(kCmdLinesCloseOpen, true);
     }
-    if (row.icon >= kFirstLineIcon) {
-        menu.EnableItem(kCmdLinesDetails, true);
-        menu.EnableItem(kCmdLinesCloseOpen, true);
-    }
-    if (row.icon == kIconExcluded) {
-        menu.EnableItem(kCmdLinesCloseOpen, true);
+    if (HasRecord(HostNetwork(host_), *row)) {
+        const LineShown shown = LineShownBy(row->icon);
+        menu.EnableItem(kCmdLinesDetails, shown == LineShown::Running);
+        menu.EnableItem(kCmdLinesCloseOpen, shown != LineShown::NotRunning);
     }
 }
 
 void LinesView::CloseOpen()
 {
     Network& network = HostNetwork(host_);
-    const SelectedRow row = GetSelectedRow(*this, kLinesList);
-    if (row.index < 0) {
+    const LinesRow* selected = SelectedLinesRow();
+    if (selected == nullptr) {
         return;
     }
-    platform::ListView list = List(kLinesList);
-    const bool lineIcon = row.icon >= kFirstLineIcon && row.icon < FirstTrackIconOf(network);
-    const bool group = row.data < 0 && row.data >= -network.groupCount && row.icon != kIconNone;
-    if (row.data >= 0 && row.data < network.lineCount && (lineIcon || row.icon == kIconExcluded)) {
-        ToggleLineNumber(network, row.data);
-        list.SetRowIcon(row.index, row.icon == kIconExcluded
-                                       ? kFirstLineIcon + network.lines[size_t(row.data)].lineNumber
-                                       : kIconExcluded);
+    const LinesRow row = *selected;
+    const int r = int(selected - rows_.data());
+    switch (row.kind) {
+    case LinesRowKind::Line:
+        if (!HasRecord(network, row)) {
+            return;
+        }
+        if (LineShownBy(row.icon) == LineShown::NotRunning) {
+            TheViewHandOver().viewSelection = ViewItem::Line(row.data);
+            return;
+        }
+        SetRowIcon(r, ToggleLineRow(network, row.data, row.icon));
         return;
+    case LinesRowKind::Heading:
+        TheViewHandOver().viewSelection = ViewItem::OfLinesRow(row.data);
+        return;
+    case LinesRowKind::Group:
+        break;
     }
     TheViewHandOver().viewSelection = ViewItem::OfLinesRow(row.data);
-    if (!group) {
-        return;
-    }
-    list.SetRowIcon(row.index, ToggleGroup(network, -row.data - 1));
+    SetRowIcon(r, ToggleGroup(network, -row.data - 1));
     const PeriodSelection period = HostPeriod(host_);
-    for (int r = 0; r < list.RowCount(); ++r) {
-        const int32_t line = list.RowData(r);
-        if (line >= 0 && line < network.lineCount && list.RowIcon(r) != kIconNotRunning) {
-            list.SetRowIcon(r,
-                            LineIconState(network, network.lines[size_t(line)].lineNumber, period));
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const LinesRow& line = rows_[i];
+        if (HasRecord(network, line) && LineShownBy(line.icon) != LineShown::NotRunning) {
+            SetRowIcon(int(i),
+                       LineIconState(network, network.lines[size_t(line.data)].lineNumber, period));
         }
     }
 }
@@ -140,9 +177,10 @@ void LinesView::OnCommand(int id, platform::Notify code)
     switch (id) {
     case platform::kCmdDialogOk:
     case kCmdLinesDetails: {
-        const SelectedRow row = GetSelectedRow(*this, kLinesList);
-        if (row.index >= 0 && row.icon >= kFirstLineIcon) {
-            TheViewHandOver().viewSelection = ViewItem::Line(row.data);
+        const LinesRow* row = SelectedLinesRow();
+        if (row != nullptr && HasRecord(HostNetwork(host_), *row) &&
+            LineShownBy(row->icon) == LineShown::Running) {
+            TheViewHandOver().viewSelection = ViewItem::Line(row->data);
             EndAndOpen(ViewKind::LineDetails, id);
         }
         break;
