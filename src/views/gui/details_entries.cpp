@@ -249,10 +249,12 @@ void FillStationEntries(DetailsTable& table, const Network& network,
 
 void RenderDetailsEntries(const DetailsTable& table, const Network& network,
                           const DetailsRendering& rendering, const DetailsContacts& contacts,
-                          const RowSink& sink, const TextWidth& width)
+                          const DetailsRowSink& sink, const TextWidth& width)
 {
-    const auto row = [&](const QString& text, int icon, int data, bool wrap) {
-        InsertWrappedItem(sink, RouteRow{text, icon, data, 0}, text, wrap, width);
+    const auto row = [&](const QString& text, int icon, int data, bool wrap,
+                         DetailsRowKind kind = DetailsRowKind::Text) {
+        InsertWrappedItem([&sink, kind](const RouteRow& piece) { sink(piece, kind); },
+                          RouteRow{text, icon, data, 0}, text, wrap, width);
     };
     const auto each = [&table](int kind, const std::function<void(int value)>& visit) {
         for (int i = 0; i < table.Count(); ++i) {
@@ -281,24 +283,26 @@ void RenderDetailsEntries(const DetailsTable& table, const Network& network,
     });
     each(kDetailsWalkFrom, [&](int link) {
         const int to = WalkDestination(network, link);
-        row(StationName(network, to), kIconStation, to, false);
+        row(StationName(network, to), kIconStation, to, false, DetailsRowKind::Station);
     });
-    each(kDetailsStation,
-         [&](int station) { row(StationName(network, station), kIconStation, station, false); });
+    each(kDetailsStation, [&](int station) {
+        row(StationName(network, station), kIconStation, station, false, DetailsRowKind::Station);
+    });
     each(table.LineKind(), [&](int line) {
         row(LineNameText(network, line),
             LineIconState(network, network.lines[size_t(line)].lineNumber, rendering.period), line,
-            false);
+            false, DetailsRowKind::Line);
     });
     each(kDetailsWalkOrigin, [&](int station) {
         // Walk origins always show a star: red when their places match the filter.
         const bool match =
             SiteStationIcon(network, station, rendering.siteFilter) == kIconSiteStationMatch;
         row(StationName(network, station), match ? kIconSiteStationMatch : kIconSiteStation,
-            station, false);
+            station, false, DetailsRowKind::Station);
     });
     each(kDetailsContact, [&](int contact) {
-        row(contacts.label ? contacts.label(contact) : QString(), kIconStation, contact, false);
+        row(contacts.label ? contacts.label(contact) : QString(), kIconStation, contact, false,
+            DetailsRowKind::Contact);
     });
 }
 

@@ -81,9 +81,19 @@ struct DetailsRendering {
     PeriodSelection period;
 };
 
-// The rows of the table in their order of kinds; long texts wrapped at the row width.
+// What a row of the details view stands for; its icon only shows that thing's state.
+enum class DetailsRowKind {
+    Text,     // the opening hours, the title, a piece of a site text, the blank after it
+    Station,  // data: the station
+    Line,     // data: the line record
+    Contact,  // data: the contact row; opened and chosen by its label, as a station by its name
+};
+using DetailsRowSink = std::function<void(const RouteRow& row, DetailsRowKind kind)>;
+
+// The rows of the table in their order of kinds; long texts wrapped at the row width, each
+// piece a row of its entry's kind.
 void RenderDetailsEntries(const DetailsTable& table, const Network& network,
                           const DetailsRendering& rendering, const DetailsContacts& contacts,
-                          const RowSink& sink, const TextWidth& width);
+                          const DetailsRowSink& sink, const TextWidth& width);
 
 }  // namespace pavex

@@ -4,9 +4,9 @@
 #include "network/network.h"
 #include "platform/fonts.h"
 #include "request/resolve.h"
-#include "route/line_state.h"
 #include "views/gui/details_entries.h"
 #include "views/gui/line_details_view.h"
+#include "views/gui/lines_model.h"
 #include "views/gui/list_rows.h"
 #include "views/gui/route_result_view.h"
 #include "views/gui/view_resources.h"
@@ -22,9 +22,10 @@ int RegisteredDetailsTemplate()
     return kDetailsDialog;
 }
 
-bool IsStationRowIcon(int icon)
+// Stations and contacts are opened and chosen alike, by the row's text.
+bool IsStationKind(DetailsRowKind kind)
 {
-    return icon == kIconStation || icon == kIconSiteStation || icon == kIconSiteStationMatch;
+    return kind == DetailsRowKind::Station || kind == DetailsRowKind::Contact;
 }
 
 }  // namespace
@@ -99,8 +100,10 @@ void DetailsView::Render(const DetailsTable& table, const QString& title, int ho
     platform::ListView list = List(kDetailsList);
     list.SetRedraw(false);
     list.DeleteAllRows();
-    const RowSink sink = [&list](const RouteRow& row) {
+    rowKinds_.clear();
+    const DetailsRowSink sink = [this, &list](const RouteRow& row, DetailsRowKind kind) {
         list.AppendRow(row.text, row.icon, row.data);
+        rowKinds_.push_back(kind);
     };
     DetailsContacts contacts;
     contacts.label = host_.contactLabel;
@@ -178,18 +181,21 @@ void DetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)
     menu.EnableItem(kCmdStationDetails, false);
     menu.EnableItem(kCmdViewCloseOpen, false);
     const SelectedRow row = GetSelectedRow(*this, kDetailsList);
-    if (row.index < 0) {
-        return;
-    }
-    if (row.icon >= kFirstLineIcon) {
-        menu.EnableItem(kCmdStationDetails, true);
-        menu.EnableItem(kCmdViewCloseOpen, true);
-    } else if (row.icon == kIconExcluded) {
-        menu.EnableItem(kCmdViewCloseOpen, true);
-    } else if (IsStationRowIcon(row.icon)) {
+    const DetailsRowKind kind = KindOf(row);
+    if (kind == DetailsRowKind::Line) {
+        const LineShown shown = LineShownBy(row.icon);
+        menu.EnableItem(kCmdStationDetails, shown == LineShown::Running);
+        menu.EnableItem(kCmdViewCloseOpen, shown != LineShown::NotRunning);
+    } else if (IsStationKind(kind)) {
         menu.EnableItem(kCmdStationDetails, true);
         menu.EnableItem(kCmdStationSelect, true);
     }
+}
+
+DetailsRowKind DetailsView::KindOf(const SelectedRow& row) const
+{
+    return row.index >= 0 && size_t(row.index) < rowKinds_.size() ? rowKinds_[size_t(row.index)]
+                                                                  : DetailsRowKind::Text;
 }
 
 void DetailsView::OnCommand(int id, platform::Notify code)
@@ -199,9 +205,10 @@ void DetailsView::OnCommand(int id, platform::Notify code)
     }
     Network& network = HostNetwork(host_);
     const SelectedRow row = GetSelectedRow(*this, kDetailsList);
+    const DetailsRowKind kind = KindOf(row);
     const bool lineRow =
-        row.index >= 0 && row.icon >= kFirstLineIcon && row.icon < FirstTrackIcon();
-    const bool stationRow = row.index >= 0 && IsStationRowIcon(row.icon);
+        kind == DetailsRowKind::Line && row.data >= 0 && row.data < network.lineCount;
+    const bool stationRow = IsStationKind(kind);
     switch (id) {
     case platform::kCmdDialogOk:
     case kCmdStationSelect:
@@ -213,7 +220,7 @@ void DetailsView::OnCommand(int id, platform::Notify code)
         }
         break;
     case kCmdStationDetails:
-        if (lineRow) {
+        if (lineRow && LineShownBy(row.icon) == LineShown::Running) {
             TheViewHandOver().viewSelection = ViewItem::Line(row.data);
             EndAndOpen(ViewKind::LineDetails, kCmdStationDetails);
         } else if (stationRow) {
@@ -222,14 +229,8 @@ void DetailsView::OnCommand(int id, platform::Notify code)
         }
         break;
     case kCmdViewCloseOpen:
-        if (row.data >= 0 && row.data < network.lineCount &&
-            (lineRow || (row.index >= 0 && row.icon == kIconExcluded))) {
-            ToggleLineNumber(network, row.data);
-            List(kDetailsList)
-                .SetRowIcon(row.index,
-                            row.icon == kIconExcluded
-                                ? kFirstLineIcon + network.lines[size_t(row.data)].lineNumber
-                                : kIconExcluded);
+        if (lineRow && LineShownBy(row.icon) != LineShown::NotRunning) {
+            List(kDetailsList).SetRowIcon(row.index, ToggleLineRow(network, row.data, row.icon));
         }
         break;
     case kCmdViewOk:
