@@ -31,10 +31,10 @@ int RegisteredRouteResultTemplate()
     return kRouteResultDialog;
 }
 
-bool IsStationIcon(int icon)
+// A station of the route, or one walked to: its data is the station.
+bool IsStationItem(RouteItemKind kind)
 {
-    return icon == kIconWalk || icon == kIconStation || icon == kIconSiteStation ||
-           icon == kIconSiteStationMatch;
+    return kind == kRouteItemStation || kind == kRouteItemWalk;
 }
 
 Network& NetworkOf(const RouteViewHost& host)
@@ -138,6 +138,7 @@ int RouteResultView::RunRouteRequest()
 
     platform::ListView list = List(kRouteResultList);
     list.DeleteAllRows();
+    rowKinds_.clear();
     const RowSink sink = [&list](const RouteRow& row) {
         list.AppendRow(row.text, row.icon, row.data,
                        static_cast<uint32_t>(row.state) & platform::kStateBold);
@@ -153,11 +154,12 @@ int RouteResultView::RunRouteRequest()
         int endRow = -1;
         QString text;
     } line;
-    answer.list = [&layout, &list, &line](const QString& text, RouteItemKind kind, int routeIndex,
-                                          int data) {
+    answer.list = [this, &layout, &list, &line](const QString& text, RouteItemKind kind,
+                                                int routeIndex, int data) {
         const int first = list.RowCount();
         layout.AddRouteItem(text, kind, routeIndex, data);
         const int end = list.RowCount();
+        rowKinds_.resize(size_t(end), kind);
         QStringList pieces;
         for (int row = first; row < end; ++row) {
             pieces << list.RowText(row);
@@ -214,20 +216,37 @@ void RouteResultView::OnMenuOpen(int buttonCommand, platform::Menu menu)
     menu.EnableItem(kCmdViewCopy, true);
     menu.EnableItem(kCmdViewCalendar, true);
 
-    const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
-    if (row.index < 0) {
+    const std::optional<RouteItemKind> kind = KindOf(GetSelectedRow(*this, kRouteResultList).index);
+    if (!kind) {
         return;
     }
-    const int firstTrack = FirstTrackIconFor(NetworkOf(host_));
-    if (row.icon >= kFirstLineIcon && row.icon < firstTrack) {
+    switch (*kind) {
+    case kRouteItemLine:
         menu.EnableItem(kCmdViewDetails, true);
         menu.EnableItem(kCmdViewCloseOpen, true);
-    } else if (row.icon >= firstTrack) {
+        break;
+    case kRouteItemDirection:
         menu.EnableItem(kCmdViewDetails, true);
-    } else if (IsStationIcon(row.icon) || row.icon == kIconContact) {
+        break;
+    case kRouteItemStation:
+    case kRouteItemWalk:
+    case kRouteItemContact:
         menu.EnableItem(kCmdViewDetails, true);
         menu.EnableItem(kCmdViewSelect, true);
+        break;
+    case kRouteItemTitle:
+    case kRouteItemSummary:
+    case kRouteItemPlace:
+        break;
     }
+}
+
+std::optional<RouteItemKind> RouteResultView::KindOf(int row) const
+{
+    if (row < 0 || size_t(row) >= rowKinds_.size()) {
+        return std::nullopt;
+    }
+    return rowKinds_[size_t(row)];
 }
 
 void RouteResultView::HandToCalendar()
@@ -277,9 +296,10 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
         break;
     case kCmdViewSelect: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
+        const std::optional<RouteItemKind> kind = KindOf(row.index);
         // Contact rows enable the item too, but only a station can be put into a field; a
         // position without a named stop has no name to put there.
-        if (row.index < 0 || !IsStationIcon(row.icon) || !network.isStation(row.data)) {
+        if (!kind || !IsStationItem(*kind) || !network.isStation(row.data)) {
             break;
         }
         if (host_.setFieldText) {
@@ -291,9 +311,7 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
     }
     case kCmdViewCloseOpen: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
-        const int firstTrack = FirstTrackIconFor(network);
-        if (row.index < 0 || row.icon < kFirstLineIcon || row.icon >= firstTrack || row.data < 0 ||
-            row.data >= network.lineCount) {
+        if (KindOf(row.index) != kRouteItemLine || row.data < 0 || row.data >= network.lineCount) {
             break;
         }
         ToggleLineNumber(network, row.data);
@@ -305,19 +323,19 @@ void RouteResultView::OnCommand(int id, platform::Notify code)
     case platform::kCmdDialogOk:
     case kCmdViewDetails: {
         const SelectedRow row = GetSelectedRow(*this, kRouteResultList);
-        const int firstTrack = FirstTrackIconFor(network);
+        const std::optional<RouteItemKind> kind = KindOf(row.index);
         ViewHandOver& handOver = TheViewHandOver();
-        if (row.index < 0) {
+        if (!kind) {
             break;
         }
-        if (row.icon >= firstTrack) {
+        if (*kind == kRouteItemDirection) {
             handOver.viewSelection = ViewItem::RideOfRow(row.data);
             handOver.rideDetailsPending = true;
             EndAndOpen(ViewKind::Details, kCmdViewDetails);
-        } else if (row.icon >= kFirstLineIcon) {
+        } else if (*kind == kRouteItemLine) {
             handOver.viewSelection = ViewItem::Line(row.data);
             EndAndOpen(ViewKind::LineDetails, kCmdViewDetails);
-        } else if (IsStationIcon(row.icon) && network.isStation(row.data)) {
+        } else if (IsStationItem(*kind) && network.isStation(row.data)) {
             handOver.detailsStationName = network.stationNames[size_t(row.data)];
             EndAndOpen(ViewKind::Details, 1);
         }

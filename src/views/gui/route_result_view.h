@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace pavex {
 
@@ -37,9 +38,14 @@ private:
     void Recompute(int direction);
     // The transcript to the clipboard and the route to the desktop's calendar as an event.
     void HandToCalendar();
+    // The kind of the route item the selected row shows; none when no row is selected.
+    std::optional<RouteItemKind> KindOf(int row) const;
 
     const RouteViewHost& host_;
     int direction_;
+    // The kind of the route item of each row of the list (an item wrapped over rows gives each
+    // its kind).
+    std::vector<RouteItemKind> rowKinds_;
 };
 
 // Opens the route result view for the given direction (kRouteForward from the departure field,
