@@ -88,6 +88,7 @@ void LineDetailsView::Fill(int line)
     if (network.lineInfo[size_t(line)]) {
         list.AppendRow(*network.lineInfo[size_t(line)], kStopIconEmpty);
     }
+    firstStopRow_ = list.RowCount();
     const int count =
         BuildLineStops(stops_, network, network.lines[size_t(line)].lineNumber, HostPeriod(host_));
     for (int i = 0; i < count; ++i) {
@@ -102,13 +103,17 @@ void LineDetailsView::Fill(int line)
     TheViewHandOver().viewSelection = ViewItem::Line(line);
 }
 
+bool LineDetailsView::IsStopRow(int row) const
+{
+    return row >= firstStopRow_ && row < List(kLineDetailsList).RowCount();
+}
+
 void LineDetailsView::OnMenuOpen(int buttonCommand, platform::Menu menu)
 {
     if (buttonCommand != kCmdViewOptions) {
         return;
     }
-    const SelectedRow row = GetSelectedRow(*this, kLineDetailsList);
-    const bool stop = row.icon < kStopIconEmpty;
+    const bool stop = IsStopRow(GetSelectedRow(*this, kLineDetailsList).index);
     menu.EnableItem(kCmdStationSelect, stop);
     menu.EnableItem(kCmdStationDetails, stop);
     menu.EnableItem(kCmdViewCloseOpen, false);
@@ -120,7 +125,7 @@ void LineDetailsView::OnCommand(int id, platform::Notify code)
         return;
     }
     const SelectedRow row = GetSelectedRow(*this, kLineDetailsList);
-    const bool stop = row.index >= 0 && row.icon < kStopIconEmpty;
+    const bool stop = IsStopRow(row.index);
     switch (id) {
     case platform::kCmdDialogOk:
     case kCmdStationSelect:

@@ -18,9 +18,12 @@ protected:
 
 private:
     void Fill(int line);
+    // Whether the row is one of the line's stops, below its group and information rows.
+    bool IsStopRow(int row) const;
 
     const RouteViewHost& host_;
     LineStops stops_;  // of the line shown
+    int firstStopRow_ = 0;
 };
 
 // The line diagram's pictures as an image list.
