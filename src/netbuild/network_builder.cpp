@@ -413,16 +413,48 @@ private:
             AddThrough(changes.through[i], QStringLiteral("changes.through[%1]").arg(i), add);
         }
 
+        const std::map<std::tuple<int, int, int>, uint8_t> waits = BoardingWaits();
         for (int l = 0; l < lineCount; ++l) {
             ImageLine& rec = out_.lines[size_t(l)];
             rec.firstConnection =
                 int16_t(std::min<size_t>(out_.connections.size(), kMaxConnectionRecords));
-            for (const auto& [key, k] : owned[size_t(l)]) {
+            for (auto [key, k] : owned[size_t(l)]) {
+                auto w = waits.find({l, k.targetLine, k.toStation});
+                if (w == waits.end()) {
+                    w = waits.find({-1, k.targetLine, k.toStation});
+                }
+                if (k.time != 0 && w != waits.end()) {
+                    k.time = uint8_t(std::min(k.time + w->second, 255));
+                }
                 Append(k);
             }
             CheckTableSize(QStringLiteral("changes"));
             rec.endConnection = int16_t(out_.connections.size());
         }
+    }
+
+    // The waits to add to changes onto each record at each station, by (record changed from
+    // or -1 for every record, record, station).
+    std::map<std::tuple<int, int, int>, uint8_t> BoardingWaits() const
+    {
+        std::map<std::tuple<int, int, int>, uint8_t> waits;
+        for (size_t i = 0; i < src_.changes.waits.size(); ++i) {
+            const SourceBoardingWait& w = src_.changes.waits[i];
+            const QString path = QStringLiteral("changes.waits[%1]").arg(i);
+            const int from = w.from.isEmpty() ? -1 : Line(w.from, path + QStringLiteral(".from"));
+            const int line = Line(w.line, path + QStringLiteral(".line"));
+            const int station = Station(w.station, path + QStringLiteral(".station"));
+            if (PositionsOf(line, station).empty()) {
+                Refuse(path + QStringLiteral(".station"),
+                       QStringLiteral("%1 does not stop at %2")
+                           .arg(LineLabel(line), Quoted(w.station)));
+            }
+            if (!waits.emplace(std::tuple{from, line, station}, w.time).second) {
+                Refuse(path,
+                       QStringLiteral("the wait of this line at this station is given twice"));
+            }
+        }
+        return waits;
     }
 
     template <typename Add>

@@ -76,11 +76,23 @@ struct SourceChangeLink {
     uint8_t time = 0;
 };
 
+// The wait a rider can expect for record `line` at `station`: added to the time of every change
+// onto the record there (within the station or on foot from another), never to a through
+// connection, so that a change onto a sparse line costs and shows its wait. A wait given `from`
+// a record holds for the changes from that record and comes before one given without.
+struct SourceBoardingWait {
+    QString line;
+    QString station;
+    QString from;  // empty: from every record
+    uint8_t time = 0;
+};
+
 struct SourceChanges {
     uint8_t defaultTime = 18;
     std::vector<std::pair<QString, uint8_t>> stationTimes;  // station reference, change time
     std::vector<SourceThrough> through;
     std::vector<SourceChangeLink> links;
+    std::vector<SourceBoardingWait> waits;
 };
 
 struct SourceWalk {

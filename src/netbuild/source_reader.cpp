@@ -443,7 +443,7 @@ std::optional<int> OptionalPosition(const Fields& f, const char* key)
 SourceChanges ReadChanges(const QJsonValue& value, const QString& path)
 {
     const Fields f(value, path);
-    f.Allow({"defaultTime", "stations", "through", "links"});
+    f.Allow({"defaultTime", "stations", "through", "links", "waits"});
     SourceChanges c;
     if (f.Has("defaultTime")) {
         c.defaultTime = uint8_t(Integer(f.Value("defaultTime"), f.PathOf("defaultTime"), 1, 255));
@@ -490,6 +490,19 @@ SourceChanges ReadChanges(const QJsonValue& value, const QString& path)
             link.second = String(pair[1], Item(k.PathOf("stations"), 1));
             link.time = uint8_t(Integer(k.Required("time"), k.PathOf("time"), 1, 255));
             c.links.push_back(link);
+        }
+    }
+    if (f.Has("waits")) {
+        const QJsonArray a = Array(f.Value("waits"), f.PathOf("waits"));
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const Fields w(a[i], Item(f.PathOf("waits"), i));
+            w.Allow({"line", "station", "from", "time"});
+            SourceBoardingWait wait;
+            wait.line = String(w.Required("line"), w.PathOf("line"));
+            wait.station = String(w.Required("station"), w.PathOf("station"));
+            wait.from = StringOrEmpty(w, "from");
+            wait.time = uint8_t(Integer(w.Required("time"), w.PathOf("time"), 0, 255));
+            c.waits.push_back(wait);
         }
     }
     return c;

@@ -204,6 +204,57 @@ TEST(BuildConnections, ChangeOnFootJoinsTwoStationsBothWays)
     EXPECT_EQ(blue.front(), Row(0, 0, 3, 30, 4, 3));
 }
 
+TEST(BuildConnections, WaitForARecordAddsToEveryChangeOntoItThereAndToNothingElse)
+{
+    // Green joins Red and Blue at Birch; Dogwood and Elm are linked on foot.
+    QJsonObject town = TownObject();
+    QJsonArray lines = town["lines"].toArray();
+    lines.append(
+        QJsonObject{{"name", "Green"}, {"stopTime", 9}, {"stops", QJsonArray{"Birch", "Dogwood"}}});
+    town["lines"] = lines;
+    QJsonValue v = town;
+    SetAt(v, u"changes.links",
+          QJsonArray{QJsonObject{{"stations", QJsonArray{"Dogwood", "Elm"}}, {"time", 30}}});
+    SetAt(v, u"changes.waits",
+          QJsonArray{
+              QJsonObject{{"line", "Ring"}, {"station", "Cedar"}, {"time", 240}},
+              QJsonObject{{"line", "Blue"}, {"station", "Birch"}, {"time", 6}},
+              QJsonObject{{"line", "Blue"}, {"station", "Birch"}, {"from", "Green"}, {"time", 0}},
+              QJsonObject{{"line", "Blue"}, {"station", "Elm"}, {"time", 10}}});
+    const auto c = BuildContents(Json(v.toObject()));
+    ASSERT_TRUE(c) << c.message().toStdString();
+    // The time of the connection from `line` at `from` onto `target` at `to`, -1 when none.
+    auto time = [&](int line, int target, int from, int to) {
+        for (int k = c->lines[size_t(line)].firstConnection;
+             k < c->lines[size_t(line)].endConnection; ++k) {
+            const Row row = Rows(*c, k, k + 1).front();
+            const auto& [t, onLine, onTarget, units, s, d] = row;
+            if (t == target && s == from && d == to) {
+                return units;
+            }
+        }
+        return -1;
+    };
+    const int red = 0, blue = 1, ring = 2, green = 3;
+    const int birch = 1, cedar = 2, dogwood = 3, elm = 4, fir = 5;
+    EXPECT_EQ(time(red, blue, birch, birch), 24 + 6);
+    EXPECT_EQ(time(green, blue, birch, birch), 24);  // timed: the wait from Green wins
+    EXPECT_EQ(time(red, blue, dogwood, elm), 30 + 10);
+    EXPECT_EQ(time(green, blue, dogwood, elm), 30 + 10);
+    EXPECT_EQ(time(red, ring, cedar, cedar), 255);  // 18 + 240, held to the byte
+    // Changes onto a record without a wait keep their time, and the circle's through
+    // connection stays one.
+    EXPECT_EQ(time(blue, red, birch, birch), 24);
+    EXPECT_EQ(time(blue, ring, fir, fir), 18);
+    EXPECT_EQ(time(ring, ring, cedar, cedar), 0);
+    // Walking links are the ends of a route: the first wait is the record's own.
+    EXPECT_EQ(Rows(*c, c->lines[3].endConnection, int(c->connections.size())),
+              (std::vector<Row>{{0, 0, 1, 30, 7, 1},
+                                {1, 0, 1, 30, 7, 1},
+                                {2, 0xFF, 2, 20, 7, 5},
+                                {3, 0, 0, 30, 7, 1}}));
+}
+
 TEST(BuildNetwork, LoaderReadsBackEveryField)
 {
     const auto file = BuildNetworkFromJson(kTown);
@@ -430,6 +481,20 @@ TEST(BuildNetwork, RefusesBadSourcesNamingTheField)
         {"changes.through[0]",
          QJsonObject{{"from", "Red"}, {"to", "Blue"}, {"station", "Birch"}, {"fromPosition", 2}},
          "changes.through[0].fromPosition: position 2 of lines[0] (\"Red\") is not \"Birch\""},
+        {"changes.waits",
+         QJsonArray{QJsonObject{{"line", "Blue"}, {"station", "Alder"}, {"time", 6}}},
+         "changes.waits[0].station: lines[1] (\"Blue\") does not stop at \"Alder\""},
+        {"changes.waits",
+         QJsonArray{QJsonObject{{"line", "Blue"}, {"station", "Fir"}, {"time", 256}}},
+         "changes.waits[0].time: expected a whole number from 0 to 255"},
+        {"changes.waits",
+         QJsonArray{
+             QJsonObject{{"line", "Blue"}, {"station", "Fir"}, {"from", "Green"}, {"time", 6}}},
+         "changes.waits[0].from: unknown line \"Green\""},
+        {"changes.waits",
+         QJsonArray{QJsonObject{{"line", "Blue"}, {"station", "Fir"}, {"time", 6}},
+                    QJsonObject{{"line", "Blue"}, {"station", "Fir"}, {"time", 9}}},
+         "changes.waits[1]: the wait of this line at this station is given twice"},
         {"walks[0].to", "Dogwood", "walks[0].to: lines[2] (\"Ring\") does not stop at \"Dogwood\""},
         {"walks[0].to", "Op\u00e9ra", "walks[0].to: a walking link leads to another station"},
         {"walks[0].position", 3,
