@@ -48,10 +48,12 @@ TEST_F(ComplexCliTest, AComplexIsOneStationAndFarNamesakesAreToldApart)
     EXPECT_EQ(Stations(), QStringList({"East", "Elm St", "Main St (A)", "Main St (B)", "North",
                                        "Oak St", "Union Sq", "West End"}));
     // Two hops of A, the longer of the two transfers, one hop of B: no walk inside the complex.
+    // The change also holds the 6 minutes that a rider off A waits for B, which leaves Union
+    // Sq at :00, :15, :30 and :45 while A comes in at :04, :19...
     EXPECT_EQ(Route("West End", "North").toStdString(),
               "¤ Shortest route ¤\n"
               "3 station(s) - 1 connection(s)\n"
-              "Time about 11 min\n"
+              "Time about 17 min\n"
               "At West End\n"
               "Take A\n"
               "Direction Elm St (Elm St)\n"
@@ -72,11 +74,12 @@ TEST_F(ComplexCliTest, AComplexIsOneStationAndFarNamesakesAreToldApart)
 TEST_F(ComplexCliTest, ARideAWalkBetweenNearStationsAndASecondRide)
 {
     Import();
-    // Two hops of A and one of C; the 110 m walk takes less than the 3-minute change time.
+    // Three hops of A and one of C; the 110 m walk takes less than the 3-minute change time,
+    // which the wait for C (every 15 minutes, so 7.5 on average) lengthens.
     EXPECT_EQ(Route("West End", "East").toStdString(),
               "¤ Shortest route ¤\n"
               "4 station(s) - 1 connection(s)\n"
-              "Time about 11 min\n"
+              "Time about 19 min\n"
               "At West End\n"
               "Take A\n"
               "Direction Elm St (Elm St)\n"

@@ -35,7 +35,9 @@ TEST_F(ImportCliTest, ImportedCityAnswersRoutes)
     EXPECT_EQ(route.out.toStdString(),
               "¤ Shortest route ¤\n"
               "3 station(s) - 1 connection(s)\n"
-              "Time about 11 min\n"  // 2 hops of M1, the 4-minute change, 1 hop of M2
+              // 2 hops of M1, the 4-minute change and the 2 minutes that a rider off M1 waits
+              // for M2 after it, 1 hop of M2
+              "Time about 13 min\n"
               "At Alma\n"
               "Take M1\n"
               "Direction Dauphine (Dauphine)\n"
@@ -46,22 +48,22 @@ TEST_F(ImportCliTest, ImportedCityAnswersRoutes)
 
     route = RunCliCaptured({"route", city, "Gobelins", "Hameau", "--day", "Fri", "--hour", "7"});
     ASSERT_EQ(route.status, 0) << route.err.toStdString();
-    EXPECT_EQ(
-        route.out.toStdString(),
-        "¤ Shortest route ¤\n"
-        "4 station(s) - 2 connection(s)\n"
-        // 6 on M2, 4 to change at Concorde, 2 on M1, 3 (the default change) at Dauphine, 4 by bus
-        "Time about 19 min\n"
-        "At Gobelins\n"
-        "Take M2\n"
-        "Direction Étoile (Étoile)\n"
-        "Connect at Concorde\n"
-        "Take M1\n"
-        "Direction Dauphine (Dauphine)\n"
-        "Connect at Dauphine\n"
-        "Take 10\n"
-        "Direction Hameau (Hameau)\n"
-        "Get off at Hameau\n");
+    EXPECT_EQ(route.out.toStdString(),
+              "¤ Shortest route ¤\n"
+              "4 station(s) - 2 connection(s)\n"
+              // 6 on M2, 4 to change at Concorde and 2 to wait for M1, 2 on M1, 3 (the default
+              // change) at Dauphine and 6 to wait for the bus, 4 by bus
+              "Time about 27 min\n"
+              "At Gobelins\n"
+              "Take M2\n"
+              "Direction Étoile (Étoile)\n"
+              "Connect at Concorde\n"
+              "Take M1\n"
+              "Direction Dauphine (Dauphine)\n"
+              "Connect at Dauphine\n"
+              "Take 10\n"
+              "Direction Hameau (Hameau)\n"
+              "Get off at Hameau\n");
 
     // No service at weekends, nor after 10:00.
     for (const auto& [day, hour] : {std::pair{"Sat", "8"}, std::pair{"Mon", "11"}}) {
@@ -141,7 +143,8 @@ TEST_F(ImportCliTest, ARiderStaysAboardWhereTheVehicleGoesOnAsAnotherRoute)
     // Buses of one block (one vehicle): X Ashby - Cerisaie, then two minutes later on as Y
     // Cerisaie - Etoile, then after 30 minutes at Etoile as W Etoile - Fontaine. Riding X into
     // Y is no change, and the route names only the line ridden on to (Y); waiting half an hour
-    // for W at Etoile is one.
+    // for W at Etoile is one, and its minutes count: the 3-minute change and the 27 minutes
+    // after it until W leaves.
     const QString network = Out("through.pdb");
     const auto imported = RunCliCaptured(
         {"import-gtfs", FeedDir("through_block"), network, "--date", "2026-03-01", "--quiet"});
@@ -155,7 +158,7 @@ TEST_F(ImportCliTest, ARiderStaysAboardWhereTheVehicleGoesOnAsAnotherRoute)
          "¤ Shortest route ¤\n4 station(s) - 0 connection(s)\nTime about 16 min\nAt Ashby\n"
          "Take Y\nDirection Etoile (Etoile)\nGet off at Etoile\n"},
         {"Fontaine",
-         "¤ Shortest route ¤\n5 station(s) - 1 connection(s)\nTime about 23 min\nAt Ashby\n"
+         "¤ Shortest route ¤\n5 station(s) - 1 connection(s)\nTime about 50 min\nAt Ashby\n"
          "Take Y\nDirection Etoile (Etoile)\nConnect at Etoile\nTake W\n"
          "Direction Fontaine (Fontaine)\nGet off at Fontaine\n"},
     };

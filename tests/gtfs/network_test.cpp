@@ -113,6 +113,31 @@ TEST(GtfsNetworkTest, ChangeTimesComeFromTransfersOrTheDefault)
     EXPECT_EQ(ChangeTime(*m, 0, "Yser", 2, "Zola"), 12);
 }
 
+TEST(GtfsNetworkTest, AChangeTakesTheWaitForTheRecordBoarded)
+{
+    // Line 1 runs Abbey - Bourse - Canal, 3 minutes a hop, every 10 minutes from 06:00 and
+    // every 30 minutes from 20:00 to 23:30. Line 2 leaves Bourse for Dune 4 minutes after each
+    // train of line 1 arrives there (the change takes 3), so a rider off line 1 waits a minute.
+    // Line 3 leaves Canal for Etang every two hours. Weekdays; the default change of 3 minutes.
+    const auto r = Import(FeedDir("change_wait"));
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    const auto n = LoadSource(r.source);
+    ASSERT_TRUE(n);
+    ASSERT_EQ(n->lineCount, 3);
+    // Timed to the trains it meets: the change and the minute's wait.
+    EXPECT_EQ(ChangeTime(*n, 0, "Bourse", 1, "Bourse"), 18 + 6);
+    // Onto line 1 from elsewhere: half its headway in the hours that hold most of its service
+    // (5 minutes), not the mean with the sparse evening (7 minutes).
+    EXPECT_EQ(ChangeTime(*n, 1, "Bourse", 0, "Bourse"), 18 + 30);
+    // Nearly two hours for line 3 is more than a change holds.
+    EXPECT_EQ(ChangeTime(*n, 0, "Canal", 2, "Canal"), 255);
+    // Line 1 ends at Canal: no trip of it to wait for there.
+    EXPECT_EQ(ChangeTime(*n, 2, "Canal", 0, "Canal"), 18);
+    // The first wait of a route is still the record's own.
+    EXPECT_EQ(n->lines[0].wait, 30);
+    EXPECT_EQ(n->lines[1].wait, 30);
+}
+
 TEST(GtfsNetworkTest, WalkingLinksBetweenNearStations)
 {
     // Pont and Quai are 200 m apart, Rivage a kilometre from both.

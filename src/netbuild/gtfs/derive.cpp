@@ -26,6 +26,7 @@ Status<GtfsError> Deriver::Run()
     BuildChanges();
     BuildThrough();
     BuildWalks();
+    BuildWaits();
     BuildProperties();
     NoteIdleLines();
     return Ok();

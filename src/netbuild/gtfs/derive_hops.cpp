@@ -162,4 +162,218 @@ std::vector<int> Deriver::Times(const Record& r, SourceLine& line) const
     return positions;
 }
 
+namespace {
+
+// Times of a trip at a station, in seconds from the reference week's Monday 00:00, with the
+// number of days of the week that their day stands for in the low bits.
+constexpr int kDayWeightBits = 3;
+
+int32_t TimeOf(int32_t entry)
+{
+    return entry >> kDayWeightBits;
+}
+
+int32_t WeightOf(int32_t entry)
+{
+    return entry & ((1 << kDayWeightBits) - 1);
+}
+
+// The value at half the total weight.
+double WeightedMedian(std::vector<std::pair<double, double>>& values)
+{
+    std::sort(values.begin(), values.end());
+    double all = 0;
+    for (const auto& [value, weight] : values) {
+        all += weight;
+    }
+    double sum = 0;
+    for (const auto& [value, weight] : values) {
+        sum += weight;
+        if (2 * sum >= all) {
+            return value;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+// For each hour of the week in which a direction of the record leaves the station, the mean
+// wait of a rider who comes at any moment of it while the record runs (until a pause of its
+// service); then the median of those hour means, each hour weighed by the time of service it
+// holds. The median keeps to the hours that hold most of the service: one number must do for
+// every hour, and a few night hours of a sparse line would otherwise set the wait of the day.
+double Deriver::MomentWait(const std::vector<const std::vector<int32_t>*>& leaving)
+{
+    constexpr int kHours = 7 * 24;
+    constexpr double kHour = 3600.0;
+    std::vector<std::pair<double, double>> hours;  // mean wait in the hour, seconds of service
+    std::vector<double> waited(kHours), served(kHours);
+    for (const std::vector<int32_t>* times : leaving) {
+        std::fill(waited.begin(), waited.end(), 0.0);
+        std::fill(served.begin(), served.end(), 0.0);
+        for (size_t i = 1; i < times->size(); ++i) {
+            const double from = TimeOf((*times)[i - 1]), to = TimeOf((*times)[i]);
+            const double days = WeightOf((*times)[i]);
+            if (to <= from || to - from >= kServicePauseHours * kHour) {
+                continue;
+            }
+            for (int h = int(from / kHour); h < kHours && h * kHour < to; ++h) {
+                const double lo = std::max(from, h * kHour), hi = std::min(to, (h + 1) * kHour);
+                if (hi > lo) {
+                    waited[size_t(h)] += days * ((to - lo) * (to - lo) - (to - hi) * (to - hi)) / 2;
+                    served[size_t(h)] += days * (hi - lo);
+                }
+            }
+        }
+        for (int h = 0; h < kHours; ++h) {
+            if (served[size_t(h)] > 0) {
+                hours.emplace_back(waited[size_t(h)] / served[size_t(h)], served[size_t(h)]);
+            }
+        }
+    }
+    return WeightedMedian(hours);
+}
+
+std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
+{
+    // A day of the reference week that runs the services of an earlier one adds nothing: that
+    // day stands for both (weekdays mostly run alike), which spares most of the work.
+    std::array<int32_t, 9> dayWeight{};  // by bit of serviceDays_
+    {
+        std::vector<std::pair<std::vector<bool>, int>> seen;
+        for (int b = 2; b < 9; ++b) {
+            std::vector<bool> runs(serviceDays_.size());
+            for (size_t v = 0; v < serviceDays_.size(); ++v) {
+                runs[v] = (serviceDays_[v] >> b) & 1;
+            }
+            auto it = std::find_if(seen.begin(), seen.end(),
+                                   [&](const auto& s) { return s.first == runs; });
+            if (it == seen.end()) {
+                seen.emplace_back(std::move(runs), b);
+                dayWeight[size_t(b)] = 1;
+            } else {
+                ++dayWeight[size_t(it->second)];
+            }
+        }
+    }
+    // Where each station lies on the patterns of each record, and each pattern's share of its
+    // running time to each of its stations.
+    struct Call {
+        size_t record;
+        int32_t pattern;
+        size_t k;
+        int direction;
+    };
+    std::map<int32_t, std::vector<Call>> calls;
+    std::map<int32_t, std::vector<double>> shares;
+    for (size_t l = 0; l < records_.size(); ++l) {
+        for (const Attachment& a : records_[l].patterns) {
+            const Pattern& p = times_.patterns[size_t(a.pattern)];
+            const size_t n = p.stations.size();
+            if (auto [it, fresh] = shares.try_emplace(a.pattern, n, 0.0); fresh) {
+                double total = 0;
+                for (size_t k = 0; k + 1 < n; ++k) {
+                    total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
+                    it->second[k + 1] = total;
+                }
+                for (double& v : it->second) {
+                    v = total > 0 ? v / total : 0.0;
+                }
+            }
+            for (size_t k = 0; k < n; ++k) {
+                calls[p.stations[k]].push_back({l, a.pattern, k, int(a.direction)});
+            }
+        }
+    }
+    // One station at a time, so that only its own times are held.
+    std::vector<ChangeWait> waits;
+    // Each wait in whole time units, as the network keeps it, and at most what a change holds:
+    // the median of those is the median wait, rounded and held the same way.
+    std::vector<int32_t> weighed(kMaxTimeUnits + 1);
+    for (const auto& [station, list] : calls) {
+        std::map<std::pair<size_t, int>, std::vector<int32_t>> leaving;  // record, direction
+        std::map<size_t, std::vector<int32_t>> arriving;
+        for (const Call& c : list) {
+            const size_t n = times_.patterns[size_t(c.pattern)].stations.size();
+            const double share = shares[c.pattern][c.k];
+            std::vector<int32_t>* out = c.k + 1 < n ? &leaving[{c.record, c.direction}] : nullptr;
+            std::vector<int32_t>* in = c.k > 0 ? &arriving[c.record] : nullptr;
+            for (const int32_t t : tripsOfPattern_[size_t(c.pattern)]) {
+                const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
+                if (!days) {
+                    continue;
+                }
+                const int32_t at = int32_t(share * times_.runs[size_t(t)].duration);
+                ForEachDeparture(t, [&](int32_t start) {
+                    for (int b = 2; b < 9; ++b) {
+                        if ((days & (1 << b)) && dayWeight[size_t(b)] > 0) {
+                            const int32_t entry =
+                                (((b - 2) * 24 * 3600 + start + at) << kDayWeightBits) |
+                                dayWeight[size_t(b)];
+                            if (out) {
+                                out->push_back(entry);
+                            }
+                            if (in) {
+                                in->push_back(entry);
+                            }
+                        }
+                    }
+                });
+            }
+        }
+        std::map<size_t, std::vector<const std::vector<int32_t>*>> byRecord;
+        for (auto& [key, times] : leaving) {
+            std::sort(times.begin(), times.end());
+            byRecord[key.first].push_back(&times);
+        }
+        for (auto& [record, times] : arriving) {
+            std::sort(times.begin(), times.end());
+        }
+        const auto given = changeSeconds_.find(station);
+        const int32_t change =
+            given == changeSeconds_.end() ? options_.changeSeconds : given->second;
+        for (const auto& [record, lists] : byRecord) {
+            waits.push_back({record, station, std::nullopt, MomentWait(lists)});
+            // From each record that brings riders here: the wait of each of its trips for the
+            // next trip of this one, in either direction, once the change is made. Connections
+            // timed to each other wait less than the headway says.
+            for (const auto& [from, arrivals] : arriving) {
+                if (from == record) {
+                    continue;
+                }
+                std::fill(weighed.begin(), weighed.end(), 0);
+                int32_t all = 0;
+                for (const std::vector<int32_t>* departures : lists) {
+                    auto next = departures->begin();
+                    for (const int32_t arrival : arrivals) {
+                        const int32_t ready = TimeOf(arrival) + change;
+                        while (next != departures->end() && TimeOf(*next) < ready) {
+                            ++next;
+                        }
+                        if (next == departures->end()) {
+                            break;
+                        }
+                        if (TimeOf(*next) - TimeOf(arrival) < kServicePauseHours * 3600) {
+                            const long units = RoundedUnits(TimeOf(*next) - ready);
+                            weighed[size_t(std::min<long>(units, kMaxTimeUnits))] +=
+                                WeightOf(arrival);
+                            all += WeightOf(arrival);
+                        }
+                    }
+                }
+                int32_t sum = 0;
+                for (size_t units = 0; all > 0 && units < weighed.size(); ++units) {
+                    sum += weighed[units];
+                    if (2 * sum >= all) {
+                        waits.push_back({record, station, from, double(units) * kSecondsPerUnit});
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    return waits;
+}
+
 }  // namespace pavex::gtfs::derive

@@ -397,6 +397,20 @@ private:
     // headway, hourDays from the hours of the record's trips.
     std::vector<int> Times(const Record& r, SourceLine& line) const;
 
+    // The wait for the next trip of a record at a station, from the times its trips leave
+    // there (each direction sorted), of a rider who comes at any moment the record runs.
+    static double MomentWait(const std::vector<const std::vector<int32_t>*>& leaving);
+
+    // The wait of a rider who changes onto a record at one of its stations, in seconds: from
+    // any record, or from the record `from` (derive_hops.cpp).
+    struct ChangeWait {
+        size_t record;
+        int32_t station;
+        std::optional<size_t> from;
+        double seconds;
+    };
+    std::vector<ChangeWait> ChangeWaits() const;
+
     void BuildChanges();
 
     // Where the trips of one block (one vehicle) follow each other at a station that ends the
@@ -429,6 +443,11 @@ private:
     // within stations leave, nearest first.
     void BuildWalks();
 
+    // A change onto a record takes the wait for it at that station too, so that the minutes a
+    // route shows count the waits at its changes and a change onto a sparse line costs what it
+    // costs a rider.
+    void BuildWaits();
+
     void BuildProperties();
 
     const Feed& feed_;
@@ -448,6 +467,8 @@ private:
     std::set<std::pair<int32_t, int32_t>> linked_;
     std::set<std::pair<int32_t, int32_t>> impossible_;  // transfers of type 3
     std::map<int32_t, int32_t> walkedTimes_;
+    std::map<int32_t, int32_t>
+        changeSeconds_;  // the change time of a station, where not the default
     std::map<int32_t, std::vector<int32_t>> parts_;  // of each used station, from BuildStations
     std::vector<std::optional<std::array<uint8_t, 24>>> patternHours_;
 };

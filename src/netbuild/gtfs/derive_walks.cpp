@@ -61,6 +61,7 @@ void Deriver::BuildChanges()
     for (const auto& [station, seconds] : stationTimes) {
         out_.changes.stationTimes.emplace_back(Key(station), TimeUnits(seconds));
     }
+    changeSeconds_ = std::move(stationTimes);
     for (const auto& [pair, seconds] : links) {
         out_.changes.links.push_back({Key(pair.first), Key(pair.second), TimeUnits(seconds)});
         linked_.insert(pair);
@@ -293,6 +294,21 @@ void Deriver::BuildWalks()
                               "%1 changes on foot between near stations are left out: the "
                               "connection table is full (the nearest are kept)")
                               .arg(leftOut);
+    }
+}
+
+// A change onto a record takes the wait for it at that station too, so that the minutes a
+// route shows count the waits at its changes and a change onto a sparse line costs what it
+// costs a rider.
+void Deriver::BuildWaits()
+{
+    for (const ChangeWait& w : ChangeWaits()) {
+        const auto units = uint8_t(std::min<long>(RoundedUnits(w.seconds), kMaxTimeUnits));
+        // A wait from one record holds even when there is none: that change is timed.
+        if (units > 0 || w.from) {
+            out_.changes.waits.push_back({out_.lines[w.record].id, Key(w.station),
+                                          w.from ? out_.lines[*w.from].id : QString(), units});
+        }
     }
 }
 
