@@ -1,5 +1,5 @@
 // Hop times from the timetable: the unit of travel time, positions without a station for long
-// hops, and the wait from the headways.
+// hops, the wait from the headways, and the wait at each change.
 #include "netbuild/gtfs/derive_stages.h"
 
 namespace pavex::gtfs::derive {

@@ -467,8 +467,8 @@ private:
     std::set<std::pair<int32_t, int32_t>> linked_;
     std::set<std::pair<int32_t, int32_t>> impossible_;  // transfers of type 3
     std::map<int32_t, int32_t> walkedTimes_;
-    std::map<int32_t, int32_t>
-        changeSeconds_;  // the change time of a station, where not the default
+    // The change time of each station that does not take the default.
+    std::map<int32_t, int32_t> changeSeconds_;
     std::map<int32_t, std::vector<int32_t>> parts_;  // of each used station, from BuildStations
     std::vector<std::optional<std::array<uint8_t, 24>>> patternHours_;
 };
