@@ -355,9 +355,10 @@ std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
                             break;
                         }
                         if (TimeOf(*next) - TimeOf(arrival) < kServicePauseHours * 3600) {
-                            const long units = RoundedUnits(TimeOf(*next) - ready);
-                            weighed[size_t(std::min<long>(units, kMaxTimeUnits))] +=
-                                WeightOf(arrival);
+                            // Rounded as RoundedUnits does, without a call for each trip.
+                            const int32_t units =
+                                (TimeOf(*next) - ready + kSecondsPerUnit / 2) / kSecondsPerUnit;
+                            weighed[size_t(std::min(units, kMaxTimeUnits))] += WeightOf(arrival);
                             all += WeightOf(arrival);
                         }
                     }
