@@ -5,6 +5,9 @@
 #include "route/description.h"
 
 #include <QDir>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace pavex::gtfs {
 namespace {
@@ -117,6 +120,59 @@ TEST(DirectionTextsTest, EveryRideOfEveryFixtureFeedNamesATerminusAhead)
         }
     }
     EXPECT_GT(rides, 0);
+}
+
+// The stations along a record, positions without a station left out.
+QStringList Stops(const Network& n, const LineRecord& r)
+{
+    QStringList names;
+    for (int p = 0; p < r.positionCount; ++p) {
+        if (n.isStation(r.positions[p])) {
+            names << n.stationNames[size_t(r.positions[p])];
+        }
+    }
+    return names;
+}
+
+TEST(DirectionTextsTest, ARailwayBranchWhoseTrainsRunApartAtOnceBecomesTwoLines)
+{
+    // The Bay Branch runs Port - Mill - Junction, then on to City or to Docks. Every train runs
+    // one way: towards City and Docks at 7, 8 and 9, back at 16, 17 and 18, and short turns
+    // Mill - City (nonstop) both ways and City - Mill at 17:40. At 8 trains from Port to City
+    // and from Port to Docks run at once: in one user-visible line, the direction of one would
+    // name the other's terminus, behind the rider (a ride on a one-way record names every
+    // running one-way record after it). So the branch becomes two lines, both shown with the
+    // route's name, colour, group and information text, the walk above finds every text right,
+    // and no one-way record is followed by a '}' that is not its way back (the lines view
+    // would show the two as one pair of directions).
+    const auto r = testing::Import(testing::FeedDir("railway"));
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    const auto network = testing::LoadSource(r.source);
+    ASSERT_TRUE(network);
+    const Network& n = *network;
+    ASSERT_EQ(n.lineCount, 6);
+    EXPECT_EQ(n.lineNumberCount, 2);
+    const QStringList toCity = {"Port", "Mill", "Junction", "City"};
+    const QStringList toDocks = {"Port", "Mill", "Junction", "Docks"};
+    std::map<QStringList, int> lineNumberOf;
+    for (int l = 0; l < n.lineCount; ++l) {
+        const LineRecord& record = n.lines[l];
+        SCOPED_TRACE(Stops(n, record).join(u'-').toStdString());
+        lineNumberOf[Stops(n, record)] = record.lineNumber;
+        EXPECT_EQ(LineNameText(n, l), QStringLiteral("Bay Branch"));
+        EXPECT_EQ(PoolText(n, record.infoOffset), QStringLiteral("Port - City and Docks"));
+        EXPECT_EQ(record.groupOffset, n.lines[0].groupOffset);
+        EXPECT_EQ(std::tuple(record.red, record.green, record.blue), std::tuple(0x1E, 0x6F, 0xB0));
+        EXPECT_TRUE(IsOneWay(record));
+        if (record.type == '{' && l + 1 < n.lineCount && n.lines[l + 1].type == '}' &&
+            n.lines[l + 1].lineNumber == record.lineNumber) {
+            QStringList back = Stops(n, n.lines[l + 1]);
+            std::reverse(back.begin(), back.end());
+            EXPECT_EQ(back, Stops(n, record)) << "a pair of directions that is not one";
+        }
+    }
+    ASSERT_TRUE(lineNumberOf.count(toCity) && lineNumberOf.count(toDocks));
+    EXPECT_NE(lineNumberOf[toCity], lineNumberOf[toDocks]);
 }
 
 }  // namespace

@@ -13,26 +13,35 @@ void Deriver::BuildLines(const std::vector<int32_t>& routes)
     std::stable_sort(records_.begin(), records_.end(), [&](const Record& a, const Record& b) {
         return numberOfRoute[a.route] < numberOfRoute[b.route];
     });
+    // A route whose records cannot all read right as one user-visible line becomes several,
+    // one after the other.
+    std::vector<int> lineNumberOf(records_.size());
+    int lineNumber = 0;
     for (size_t first = 0; first < records_.size();) {
         size_t end = first + 1;
         while (end < records_.size() && records_[end].route == records_[first].route) {
             ++end;
         }
-        if (end - first > 1) {
-            OrientLine(first, end);
+        const std::vector<size_t> parts =
+            end - first > 1 ? OrientLine(first, end) : std::vector<size_t>{1};
+        size_t at = first;
+        for (const size_t size : parts) {
+            std::fill_n(lineNumberOf.begin() + ptrdiff_t(at), size, lineNumber++);
+            at += size;
         }
         first = end;
     }
     std::set<int> groupsMade;
     std::map<int32_t, int> recordsOfRoute;
-    for (const Record& r : records_) {
+    for (size_t index = 0; index < records_.size(); ++index) {
+        const Record& r = records_[index];
         const Route& route = feed_.routes[size_t(r.route)];
         SourceLine line;
         line.id = QStringLiteral("%1#%2")
                       .arg(QString::fromStdString(route.id))
                       .arg(recordsOfRoute[r.route]++);
         line.name = Shorten(RouteName(route), kMaxLabelChars);
-        line.lineNumber = numberOfRoute[r.route];
+        line.lineNumber = lineNumberOf[index];
         line.type = r.type;
         if (route.colour) {
             line.colour = {route.colour->red, route.colour->green, route.colour->blue};
@@ -150,8 +159,9 @@ int Deriver::Behind(const std::vector<Record>& line, const std::vector<bool>& ru
 // Orients and orders the records [first, end) of one line so that the direction texts
 // name termini ahead of the rider: every record run both ways is read the way the line's
 // first record is, then records are moved and turned while that leaves fewer rides whose
-// text points back. A one-way pair moves as one.
-void Deriver::OrientLine(size_t first, size_t end)
+// text points back. A one-way pair moves as one. Where they still cannot all read right,
+// the records make several user-visible lines: the count of records of each, in order.
+std::vector<size_t> Deriver::OrientLine(size_t first, size_t end)
 {
     std::vector<Record> line(records_.begin() + ptrdiff_t(first),
                              records_.begin() + ptrdiff_t(end));
@@ -202,18 +212,22 @@ void Deriver::OrientLine(size_t first, size_t end)
         return out;
     };
     // The texts depend on which records run: they are weighed over every hour of the week,
-    // each set of running records by the hours it runs in.
-    std::map<int32_t, Hours> hoursOfRecord;  // by the first pattern, which stays with it
+    // each set of running records by the hours it runs in. The order is searched by the hours
+    // of the records' patterns; whether the line reads right is judged by the hours that the
+    // network gives each record, which are the ones the route description sees.
+    std::map<int32_t, Hours> patternHours, shownHours;  // by the first pattern, which stays
     for (const Record& r : line) {
-        hoursOfRecord[r.patterns.front().pattern] = HoursOf(r);
+        patternHours[r.patterns.front().pattern] = HoursOf(r);
+        shownHours[r.patterns.front().pattern] = RecordHours(r);
     }
-    auto Behind = [&](const std::vector<Record>& order) {
+    auto BehindBy = [&](const std::map<int32_t, Hours>& hoursOfRecord,
+                        const std::vector<Record>& order) {
         std::map<std::vector<bool>, int> sets;
         for (int h = 0; h < 24; ++h) {
             for (int d = 0; d < 7; ++d) {
                 std::vector<bool> running;
                 for (const Record& r : order) {
-                    running.push_back(hoursOfRecord[r.patterns.front().pattern][size_t(h)] &
+                    running.push_back(hoursOfRecord.at(r.patterns.front().pattern)[size_t(h)] &
                                       (1 << d));
                 }
                 ++sets[running];
@@ -225,56 +239,114 @@ void Deriver::OrientLine(size_t first, size_t end)
         }
         return total;
     };
-    int cost = Behind(flatten(units));
-    for (int round = 0; round < 64 && cost > 0; ++round) {
-        int bestCost = cost;
-        std::vector<std::vector<Record>> best;
-        for (size_t a = 0; a < units.size(); ++a) {
-            if (units[a].size() == 1 && !IsOneWayType(units[a][0].type) &&
-                !IsCircular(units[a][0].stations)) {
-                auto trial = units;
-                Reverse(trial[a][0]);
-                if (const int c = Behind(flatten(trial)); c < bestCost) {
-                    bestCost = c;
-                    best = std::move(trial);
+    // Moves and turns records while that lowers `Behind`; what it is left at.
+    auto search = [&](std::vector<std::vector<Record>>& order, auto&& Behind) {
+        int cost = Behind(flatten(order));
+        for (int round = 0; round < 64 && cost > 0; ++round) {
+            int bestCost = cost;
+            std::vector<std::vector<Record>> best;
+            for (size_t a = 0; a < order.size(); ++a) {
+                if (order[a].size() == 1 && !IsOneWayType(order[a][0].type) &&
+                    !IsCircular(order[a][0].stations)) {
+                    auto trial = order;
+                    Reverse(trial[a][0]);
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                }
+                if (order[a].size() == 2) {
+                    // The pair the other way round (its second record leads), or its second
+                    // record named by its own end: when the two directions run at different
+                    // hours, each then names its own terminus.
+                    auto trial = order;
+                    std::swap(trial[a][0], trial[a][1]);
+                    trial[a][0].type = order[a][0].type;
+                    trial[a][1].type = order[a][1].type;
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                    trial = order;
+                    trial[a][1].type = trial[a][1].type == '}' ? '{' : '}';
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
+                }
+                for (size_t b = a + 1; b < order.size(); ++b) {
+                    auto trial = order;
+                    std::swap(trial[a], trial[b]);
+                    if (const int c = Behind(flatten(trial)); c < bestCost) {
+                        bestCost = c;
+                        best = std::move(trial);
+                    }
                 }
             }
-            if (units[a].size() == 2) {
-                // The pair the other way round (its second record leads), or its second
-                // record named by its own end: when the two directions run at different
-                // hours, each then names its own terminus.
-                auto trial = units;
-                std::swap(trial[a][0], trial[a][1]);
-                trial[a][0].type = units[a][0].type;
-                trial[a][1].type = units[a][1].type;
-                if (const int c = Behind(flatten(trial)); c < bestCost) {
-                    bestCost = c;
-                    best = std::move(trial);
-                }
-                trial = units;
-                trial[a][1].type = trial[a][1].type == '}' ? '{' : '}';
-                if (const int c = Behind(flatten(trial)); c < bestCost) {
-                    bestCost = c;
-                    best = std::move(trial);
-                }
+            if (best.empty()) {
+                break;
             }
-            for (size_t b = a + 1; b < units.size(); ++b) {
-                auto trial = units;
-                std::swap(trial[a], trial[b]);
-                if (const int c = Behind(flatten(trial)); c < bestCost) {
-                    bestCost = c;
-                    best = std::move(trial);
-                }
-            }
+            order = std::move(best);
+            cost = bestCost;
         }
-        if (best.empty()) {
-            break;
-        }
-        units = std::move(best);
-        cost = bestCost;
-    }
+        return cost;
+    };
+    // First by the hours of the patterns, as the records were split; then, where that leaves
+    // a text wrong in the hours the network shows, by those.
+    search(units, [&](const std::vector<Record>& order) { return BehindBy(patternHours, order); });
+    search(units, [&](const std::vector<Record>& order) { return BehindBy(shownHours, order); });
     line = flatten(units);
+    std::vector<size_t> sizes{line.size()};
+    if (BehindBy(shownHours, line) > 0) {
+        // Some ride still reads a terminus behind it, or none: under the route description's
+        // rule a ride on a one-way record names every running one-way record after it, so a
+        // line whose records of one direction branch apart, or whose two directions run as
+        // several pairs at once, cannot read right as one. Its records then make several
+        // user-visible lines: each unit goes, in turn, where it keeps every text right (a
+        // record whose terminus lies on another's way goes before it), a pair that fits
+        // nowhere as one goes as its two directions, and a record that fits nowhere starts a
+        // line of its own.
+        std::vector<std::vector<std::vector<Record>>> parts;
+        std::deque<std::vector<Record>> pending(units.begin(), units.end());
+        while (!pending.empty()) {
+            std::vector<Record> unit = std::move(pending.front());
+            pending.pop_front();
+            bool placed = false;
+            for (size_t p = 0; p < parts.size() && !placed; ++p) {
+                for (size_t at = 0; at <= parts[p].size() && !placed; ++at) {
+                    auto trial = parts[p];
+                    trial.insert(trial.begin() + ptrdiff_t(at), unit);
+                    if (BehindBy(shownHours, flatten(trial)) == 0) {
+                        parts[p] = std::move(trial);
+                        placed = true;
+                    }
+                }
+            }
+            if (placed) {
+                continue;
+            }
+            if (unit.size() == 2) {
+                // Each direction on its own reads its own end: '{', never the '}' of a pair.
+                unit[1].type = '{';
+                pending.push_front({unit[1]});
+                pending.push_front({unit[0]});
+            } else if (unit[0].type == '}') {
+                unit[0].type = '{';
+                pending.push_front(std::move(unit));
+            } else {
+                parts.push_back({std::move(unit)});
+            }
+        }
+        line.clear();
+        sizes.clear();
+        for (const auto& part : parts) {
+            const std::vector<Record> records = flatten(part);
+            line.insert(line.end(), records.begin(), records.end());
+            sizes.push_back(records.size());
+        }
+    }
     std::move(line.begin(), line.end(), records_.begin() + ptrdiff_t(first));
+    return sizes;
 }
 
 // Direction labels: the headsign most trips show that way, else the terminus.

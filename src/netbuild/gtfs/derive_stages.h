@@ -17,6 +17,7 @@
 #include <bit>
 #include <bitset>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -316,8 +317,9 @@ private:
     // Orients and orders the records [first, end) of one line so that the direction texts
     // name termini ahead of the rider: every record run both ways is read the way the line's
     // first record is, then records are moved and turned while that leaves fewer rides whose
-    // text points back. A one-way pair moves as one.
-    void OrientLine(size_t first, size_t end);
+    // text points back. A one-way pair moves as one. Where they still cannot all read right,
+    // the records make several user-visible lines: the count of records of each, in order.
+    std::vector<size_t> OrientLine(size_t first, size_t end);
 
     // Direction labels: the headsign most trips show that way, else the terminus.
     void Labels(const Record& r, SourceLine& line) const;
