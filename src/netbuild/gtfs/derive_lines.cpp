@@ -298,43 +298,91 @@ std::vector<size_t> Deriver::OrientLine(size_t first, size_t end)
     line = flatten(units);
     std::vector<size_t> sizes{line.size()};
     if (BehindBy(shownHours, line) > 0) {
-        // Some ride still reads a terminus behind it, or none: under the route description's
-        // rule a ride on a one-way record names every running one-way record after it, so a
-        // line whose records of one direction branch apart, or whose two directions run as
-        // several pairs at once, cannot read right as one. Its records then make several
-        // user-visible lines: each unit goes, in turn, where it keeps every text right (a
-        // record whose terminus lies on another's way goes before it), a pair that fits
-        // nowhere as one goes as its two directions, and a record that fits nowhere starts a
-        // line of its own.
+        // Some ride still reads a terminus behind it, or none: a ride on a one-way record
+        // names the end of every running one-way record after it in its line, and a ride on a
+        // '}' the start of every running one before it, so records of one direction that end
+        // apart, or a '}' whose way out does not run at its hours, cannot read right in one
+        // line. The records then make several user-visible lines: each unit goes, in turn,
+        // into the first line where, at some place, every text of that line stays right (a
+        // record whose end lies on another's way goes before it); a one-way record may go as
+        // '{' or as '}'; a pair that fits nowhere goes as its two directions, unless it reads
+        // right on its own; a record that fits nowhere begins a line of its own.
         std::vector<std::vector<std::vector<Record>>> parts;
+        // A '{' right before a '}' is shown by the lines view as one pair of directions: a
+        // record placed as '}' goes only where the '{' before it, if any, begins at its end.
+        auto pairsRight = [](const std::vector<std::vector<Record>>& part) {
+            for (size_t u = 0; u + 1 < part.size(); ++u) {
+                const Record &there = part[u].back(), &next = part[u + 1].front();
+                if (there.type == '{' && next.type == '}' &&
+                    there.stations.front() != next.stations.back()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        auto place = [&](const std::vector<Record>& unit) {
+            for (auto& part : parts) {
+                for (size_t at = 0; at <= part.size(); ++at) {
+                    auto trial = part;
+                    trial.insert(trial.begin() + ptrdiff_t(at), unit);
+                    if (!pairsRight(trial) || BehindBy(shownHours, flatten(trial)) > 0) {
+                        continue;
+                    }
+                    if (unit.front().type == '}' && at > 0 && trial[at - 1].back().type == '{') {
+                        // It stays with the record it is the way back of.
+                        trial[at - 1].push_back(unit.front());
+                        trial.erase(trial.begin() + ptrdiff_t(at));
+                    }
+                    part = std::move(trial);
+                    return true;
+                }
+            }
+            return false;
+        };
+        // A one-way record may also read right as the way back of others (a '}' names where
+        // the one-way records before it begin).
+        auto placeEither = [&](const std::vector<Record>& unit) {
+            if (place(unit)) {
+                return true;
+            }
+            if (unit.size() != 1 || !IsOneWayType(unit[0].type)) {
+                return false;
+            }
+            Record other = unit[0];
+            other.type = other.type == '}' ? '{' : '}';
+            return place({other});
+        };
         std::deque<std::vector<Record>> pending(units.begin(), units.end());
         while (!pending.empty()) {
             std::vector<Record> unit = std::move(pending.front());
             pending.pop_front();
-            bool placed = false;
-            for (size_t p = 0; p < parts.size() && !placed; ++p) {
-                for (size_t at = 0; at <= parts[p].size() && !placed; ++at) {
-                    auto trial = parts[p];
-                    trial.insert(trial.begin() + ptrdiff_t(at), unit);
-                    if (BehindBy(shownHours, flatten(trial)) == 0) {
-                        parts[p] = std::move(trial);
-                        placed = true;
-                    }
-                }
-            }
-            if (placed) {
+            if (placeEither(unit)) {
                 continue;
             }
-            if (unit.size() == 2) {
-                // Each direction on its own reads its own end: '{', never the '}' of a pair.
+            if (unit.size() == 2 && BehindBy(shownHours, unit) > 0) {
+                // The two directions go their own ways.
                 unit[1].type = '{';
                 pending.push_front({unit[1]});
                 pending.push_front({unit[0]});
-            } else if (unit[0].type == '}') {
+                continue;
+            }
+            if (unit.size() == 1 && IsOneWayType(unit[0].type)) {
                 unit[0].type = '{';
-                pending.push_front(std::move(unit));
-            } else {
-                parts.push_back({std::move(unit)});
+            }
+            parts.push_back({std::move(unit)});
+        }
+        // What fits depends on what came first: a line whose units all fit among the others,
+        // as they are now, goes.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t k = parts.size(); k-- > 0 && !merged && parts.size() > 1;) {
+                const auto saved = parts;
+                const auto moving = std::move(parts[k]);
+                parts.erase(parts.begin() + ptrdiff_t(k));
+                merged = std::all_of(moving.begin(), moving.end(), placeEither);
+                if (!merged) {
+                    parts = saved;
+                }
             }
         }
         line.clear();
