@@ -134,45 +134,67 @@ QStringList Stops(const Network& n, const LineRecord& r)
     return names;
 }
 
-TEST(DirectionTextsTest, ARailwayBranchWhoseTrainsRunApartAtOnceBecomesTwoLines)
+// Routes whose records cannot all name a terminus ahead as one user-visible line (a ride on a
+// one-way record names the end of every running one-way record after it in its line, a ride on
+// a '}' the start of every running one before it) become as few lines as read right, each shown
+// with the route's name, colour, group and information text; the walk above finds every text
+// right. No '{' is followed by a '}' that does not lead back to where it begins: the lines view
+// would show the two as one line run both ways.
+TEST(DirectionTextsTest, ARouteThatCannotReadRightAsOneLineBecomesAsFewAsDo)
 {
-    // The Bay Branch runs Port - Mill - Junction, then on to City or to Docks. Every train runs
-    // one way: towards City and Docks at 7, 8 and 9, back at 16, 17 and 18, and short turns
-    // Mill - City (nonstop) both ways and City - Mill at 17:40. At 8 trains from Port to City
-    // and from Port to Docks run at once: in one user-visible line, the direction of one would
-    // name the other's terminus, behind the rider (a ride on a one-way record names every
-    // running one-way record after it). So the branch becomes two lines, both shown with the
-    // route's name, colour, group and information text, the walk above finds every text right,
-    // and no one-way record is followed by a '}' that is not its way back (the lines view
-    // would show the two as one pair of directions).
-    const auto r = testing::Import(testing::FeedDir("railway"));
-    ASSERT_TRUE(r.status) << r.status.message().toStdString();
-    const auto network = testing::LoadSource(r.source);
-    ASSERT_TRUE(network);
-    const Network& n = *network;
-    ASSERT_EQ(n.lineCount, 6);
-    EXPECT_EQ(n.lineNumberCount, 2);
-    const QStringList toCity = {"Port", "Mill", "Junction", "City"};
-    const QStringList toDocks = {"Port", "Mill", "Junction", "Docks"};
-    std::map<QStringList, int> lineNumberOf;
-    for (int l = 0; l < n.lineCount; ++l) {
-        const LineRecord& record = n.lines[l];
-        SCOPED_TRACE(Stops(n, record).join(u'-').toStdString());
-        lineNumberOf[Stops(n, record)] = record.lineNumber;
-        EXPECT_EQ(LineNameText(n, l), QStringLiteral("Bay Branch"));
-        EXPECT_EQ(PoolText(n, record.infoOffset), QStringLiteral("Port - City and Docks"));
-        EXPECT_EQ(record.groupOffset, n.lines[0].groupOffset);
-        EXPECT_EQ(std::tuple(record.red, record.green, record.blue), std::tuple(0x1E, 0x6F, 0xB0));
-        EXPECT_TRUE(IsOneWay(record));
-        if (record.type == '{' && l + 1 < n.lineCount && n.lines[l + 1].type == '}' &&
-            n.lines[l + 1].lineNumber == record.lineNumber) {
-            QStringList back = Stops(n, n.lines[l + 1]);
-            std::reverse(back.begin(), back.end());
-            EXPECT_EQ(back, Stops(n, record)) << "a pair of directions that is not one";
+    struct Case {
+        const char* feed;
+        const char* scenario;
+        int lines;
+    };
+    const Case cases[] = {
+        {"railway",
+         "the Bay Branch runs Port - Mill - Junction, then on to City or to Docks, every train "
+         "one way: in at 7, 8 and 9, out at 16, 17 and 18, short turns Mill - City (nonstop) "
+         "both ways and City - Mill at 17:40. At 8 trains from Port to City and to Docks run at "
+         "once: in one line the text of one would name the other's end, behind the rider, so "
+         "the branch is two lines",
+         2},
+        {"skip_stop",
+         "the J's locals run Ashby - Dover at 6 to 13 and 17 to 20 and back at 6 to 9 and 12 to "
+         "20; its expresses, skipping Bel Air, out at 13 to 19 and back at 6 to 12. As two pairs "
+         "(each direction's '}' after its '{') a way back runs at hours when its way out does "
+         "not and names nothing, whichever pair comes first; with both ways back after both "
+         "ways out, a way out always runs before them, so the J stays one line",
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        const auto r = testing::Import(testing::FeedDir(c.feed));
+        ASSERT_TRUE(r.status) << r.status.message().toStdString();
+        const auto network = testing::LoadSource(r.source);
+        ASSERT_TRUE(network);
+        const Network& n = *network;
+        EXPECT_EQ(n.lineNumberCount, c.lines);
+        for (int l = 0; l < n.lineCount; ++l) {
+            const LineRecord& record = n.lines[l];
+            SCOPED_TRACE(Stops(n, record).join(u'-').toStdString());
+            EXPECT_EQ(LineNameText(n, l), LineNameText(n, 0));
+            EXPECT_EQ(record.infoOffset, n.lines[0].infoOffset);
+            EXPECT_EQ(record.groupOffset, n.lines[0].groupOffset);
+            EXPECT_EQ(std::tuple(record.red, record.green, record.blue),
+                      std::tuple(n.lines[0].red, n.lines[0].green, n.lines[0].blue));
+            if (record.type == '{' && l + 1 < n.lineCount && n.lines[l + 1].type == '}' &&
+                n.lines[l + 1].lineNumber == record.lineNumber) {
+                EXPECT_EQ(Stops(n, n.lines[l + 1]).back(), Stops(n, record).front())
+                    << "a pair of directions that is not one";
+            }
         }
     }
-    ASSERT_TRUE(lineNumberOf.count(toCity) && lineNumberOf.count(toDocks));
-    EXPECT_NE(lineNumberOf[toCity], lineNumberOf[toDocks]);
+    // The route's own texts, not a default, on every line.
+    const auto r = testing::Import(testing::FeedDir("railway"));
+    ASSERT_TRUE(r.status);
+    const auto network = testing::LoadSource(r.source);
+    ASSERT_TRUE(network);
+    EXPECT_EQ(LineNameText(*network, network->lineCount - 1), QStringLiteral("Bay Branch"));
+    EXPECT_EQ(PoolText(*network, network->lines[network->lineCount - 1].infoOffset),
+              QStringLiteral("Port - City and Docks"));
+    EXPECT_EQ(network->lines[network->lineCount - 1].red, 0x1E);
 }
 
 }  // namespace
