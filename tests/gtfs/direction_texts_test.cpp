@@ -171,6 +171,7 @@ TEST(DirectionTextsTest, ARouteThatCannotReadRightAsOneLineBecomesAsFewAsDo)
         ASSERT_TRUE(network);
         const Network& n = *network;
         EXPECT_EQ(n.lineNumberCount, c.lines);
+        EXPECT_EQ(n.shownLineCount(), 1) << "the summary counts the route once";
         for (int l = 0; l < n.lineCount; ++l) {
             const LineRecord& record = n.lines[l];
             SCOPED_TRACE(Stops(n, record).join(u'-').toStdString());

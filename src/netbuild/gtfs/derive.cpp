@@ -215,6 +215,13 @@ void Deriver::BuildProperties()
         colours = colours || feed_.routes[size_t(r.route)].colour.has_value();
     }
     p.usesLineColours = colours ? 1 : 0;
+    // The summary and the catalogue count lines as the feed has them: a route that became
+    // several user-visible lines (derive_lines.cpp) is still one.
+    std::set<int32_t> routes;
+    for (const Record& r : records_) {
+        routes.insert(r.route);
+    }
+    p.shownLineCount = int16_t(routes.size());
 
     QStringList agencies;
     for (const Agency& a : feed_.agencies) {
