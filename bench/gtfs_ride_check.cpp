@@ -760,6 +760,21 @@ private:
             const LineRecord& line = network_.lines[step.line];
             const int board = line.positions[step.boardPosition];
             const int alight = line.positions[step.alightPosition];
+            if (step.boardPosition == step.alightPosition) {
+                // A step that stays at its station is no ride: the route walks from there (a
+                // route of a walk alone is one such step).
+                if (at < 0) {
+                    int32_t walk = kNever;
+                    for (const int32_t part : parts_[size_t(board)]) {
+                        if (const int32_t w = NearestPart(part, to).second; w < walk) {
+                            walk = w;
+                            at = part;
+                        }
+                    }
+                    firstBoarding = start_;
+                }
+                continue;
+            }
             const bool through = i > 0 && step.transferTime == 0;
             // Boarding candidates: each part of the boarding station with the time from which
             // the rider can board there.
