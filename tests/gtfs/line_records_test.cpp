@@ -82,6 +82,23 @@ TEST(LineRecordsTest, DirectionsOverDifferentStationsMakeAOneWayPair)
     EXPECT_EQ(r.source.groups[0].icon, '3');
 }
 
+TEST(LineRecordsTest, AShortTurnGoesWithTheRecordOfItsOwnDirection)
+{
+    // Towards Etoile L calls at Dover, towards Ashby at Fontaine instead; two short turns run
+    // Cerisaie - Ashby. They lie on both records, in reverse on the one towards Etoile: folded
+    // there, that record would run both ways and offer a ride from Dover towards Ashby, which
+    // no trip makes.
+    const auto r = Import(FeedDir("one_way_stop"));
+    ASSERT_TRUE(r.status) << r.status.message().toStdString();
+    ASSERT_EQ(r.source.lines.size(), 2u);
+    EXPECT_EQ(r.source.lines[0].type, '{');
+    EXPECT_EQ(StopNames(r.source, r.source.lines[0]),
+              Names({"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}));
+    EXPECT_EQ(r.source.lines[1].type, '}');
+    EXPECT_EQ(StopNames(r.source, r.source.lines[1]),
+              Names({"Etoile", "Fontaine", "Cerisaie", "Bel Air", "Ashby"}));
+}
+
 TEST(LineRecordsTest, BranchesAreFurtherRecordsAndRarePatternsCanBeDropped)
 {
     // Ashby - Cerisaie, then on to Dover or Etoile, ten trips each; one run to the depot.

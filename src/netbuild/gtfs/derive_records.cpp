@@ -42,21 +42,27 @@ void Deriver::BuildRecords(int32_t route)
     for (const Weighted& w : kept) {
         const std::vector<int32_t>& stations = times_.patterns[size_t(w.pattern)].stations;
         std::vector<int32_t> reversed(stations.rbegin(), stations.rend());
+        // A short run goes with a record that runs its way before one that runs the other way:
+        // where the two directions of a line call at different stations (a station served
+        // one way only), folding it in reverse would make the other direction's record run
+        // both ways over stations that it serves one way only.
         bool placed = false;
         for (Candidate& c : candidates) {
-            int at = FindRun(c.stations, stations);
+            const int at = FindRun(c.stations, stations);
             if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, stations))) {
                 c.patterns.push_back({w.pattern, +1, std::max(at, 0)});
                 c.forwardWeight += w.weight;
                 placed = true;
                 break;
             }
-            at = FindRun(c.stations, reversed);
+        }
+        for (size_t i = 0; i < candidates.size() && !placed; ++i) {
+            Candidate& c = candidates[i];
+            const int at = FindRun(c.stations, reversed);
             if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, reversed))) {
                 c.patterns.push_back({w.pattern, -1, std::max(at, 0)});
                 c.backwardWeight += w.weight;
                 placed = true;
-                break;
             }
         }
         if (!placed) {
