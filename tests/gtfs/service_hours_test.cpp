@@ -66,21 +66,40 @@ TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
          "records, each direction at its own hours (and, as they never run together, each named "
          "by its own terminus)",
          {{'{', ad, {7, 8, 9}}, {'{', da, {16, 17, 18}}}},
+        // At 22, the line's last hour, the trips leave Ashby and every station the other way
+        // early in the hour only: a rider reaching one of them later finds nothing, so from 22
+        // on the line runs over the stretch still left late, one way (it ran whole at 22
+        // before the end of the day was cut).
         {"late_last_trip",
          "twelve minutes a hop; the last trips towards Etoile leave at 22:10 and 22:21, so they "
          "leave Dover at 22:46 and 22:57 and arrive after 23:00; the other way they leave Bel "
          "Air at 22:27 at the latest: a trip that only arrives in an hour takes nobody on, so "
          "the line does not run at 23",
-         {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {20, 21, 22}}}},
+         {{'+', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {20, 21}},
+          {'{', {"Bel Air", "Cerisaie", "Dover", "Etoile"}, {22}}}},
+        // S ran whole at 12 before the end of the day was cut; a rider reaching Fontaine or
+        // Gare late in that hour found the day's last train gone.
         {"last_hour",
          "L: the last trips leave Ashby at 22:35 and Etoile at 22:40, twelve minutes a hop, so "
          "at 23 they leave Dover at 23:11 and Cerisaie and Bel Air by 23:16 and no station after "
          "23:30: a rider at 23 finds them gone at most stations, so L does not run at 23. S: one "
          "train every two hours, at 8:00, 10:00 and 12:20, eight minutes a hop: a pause of an "
-         "hour between trains is not the end of its day, and the 12:20 still leaves Halle after "
-         "12:30, so S runs at 8, 10 and 12",
+         "hour between trains is not the end of its day, so S runs at 8 and 10; at 12, the end "
+         "of its day, the 12:20 leaves Halle after 12:30 but Fontaine and Gare before, so S runs "
+         "from Halle on at 12",
          {{' ', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {21, 22}},
-          {'{', {"Fontaine", "Gare", "Halle", "Iris"}, {8, 10, 12}}}},
+          {'{', {"Fontaine", "Gare", "Halle", "Iris"}, {8, 10}},
+          {'{', {"Halle", "Iris"}, {12}}}},
+        {"last_trips",
+         "ten stations seven minutes apart, every quarter of an hour towards Jade until 22:45 "
+         "from Ashby, the other way until 21:55 from Jade: at 23 the last train has left the "
+         "first stations, and still leaves Halle at 23:34 and Iris at 23:41; a rider finds L "
+         "there at 23, and nowhere else",
+         {{'+',
+           {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile", "Fontaine", "Gare", "Halle", "Iris",
+            "Jade"},
+           {20, 21, 22}},
+          {'{', {"Halle", "Iris", "Jade"}, {23}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

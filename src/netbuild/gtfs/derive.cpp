@@ -20,8 +20,9 @@ Status<GtfsError> Deriver::Run()
     }
     SplitRecords();
     StandIn();
-    summary_.lineRecords = int(records_.size());
     BuildStations(routes);
+    SplitTails();
+    summary_.lineRecords = int(records_.size());
     BuildLines(routes);
     BuildChanges();
     BuildThrough();

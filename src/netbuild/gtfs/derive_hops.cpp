@@ -131,8 +131,9 @@ std::vector<int> Deriver::Times(const Record& r, SourceLine& line) const
     for (const Attachment& a : r.patterns) {
         const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
         const int lastOnRecord = std::min(a.offset + n - 1, last);
-        const double lead =
-            a.direction > 0 ? at[size_t(a.offset)] : at[size_t(last)] - at[size_t(lastOnRecord)];
+        const double lead = a.direction > 0
+                                ? at[size_t(std::max(a.offset, 0))]  // a cut record starts mid-trip
+                                : at[size_t(last)] - at[size_t(lastOnRecord)];
         for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
             const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
             if (!days) {

@@ -74,16 +74,22 @@ Deriver::Hours Deriver::HoursLeaving(const Departures& forward, const Departures
         if (!runs[hour]) {
             continue;
         }
-        bool goesOn = false;
-        for (int k = 1; k <= kServicePauseHours && !goesOn; ++k) {
-            goesOn = runs[(hour + size_t(k)) % kHours];
-        }
-        if (goesOn || double(left[hour]) >= stations ||
+        if (!LastBeforePause(runs, hour) || double(left[hour]) >= stations ||
             double(lateLeft[hour]) >= kLastHourShare * stations) {
             hours[hour % 24] |= uint8_t(1 << (hour / 24));
         }
     }
     return hours;
+}
+
+bool Deriver::LastBeforePause(const std::vector<bool>& runs, size_t hour)
+{
+    for (int k = 1; k <= kServicePauseHours; ++k) {
+        if (runs[(hour + size_t(k)) % runs.size()]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // The hours of a pattern by its own stations.
@@ -99,7 +105,20 @@ Deriver::Hours Deriver::OwnHours(int32_t pattern) const
 // patterns it stands for, at the stations they share with it.
 Deriver::Hours Deriver::RecordHours(const Record& r) const
 {
+    if (r.hours) {
+        return *r.hours;
+    }
     Departures forward(7 * 48), backward(7 * 48);
+    RecordDepartures(r, forward, backward);
+    Hours hours = HoursLeaving(forward, backward);
+    for (size_t h = 0; h < 24; ++h) {
+        hours[h] &= uint8_t(~r.handedOver[h]);
+    }
+    return hours;
+}
+
+void Deriver::RecordDepartures(const Record& r, Departures& forward, Departures& backward) const
+{
     auto positionOf = [&](int32_t station) {
         const auto it = std::find(r.stations.begin(), r.stations.end(), station);
         return it == r.stations.end() ? -1 : int(it - r.stations.begin());
@@ -124,7 +143,6 @@ Deriver::Hours Deriver::RecordHours(const Record& r) const
         AddDepartures(
             p, [&](int k) { return positionOf(stations[size_t(k)]); }, forward);
     }
-    return HoursLeaving(forward, backward);
 }
 
 }  // namespace pavex::gtfs::derive

@@ -217,8 +217,10 @@ std::vector<size_t> Deriver::OrientLine(size_t first, size_t end)
     // network gives each record, which are the ones the route description sees.
     std::map<int32_t, Hours> patternHours, shownHours;  // by the first pattern, which stays
     for (const Record& r : line) {
-        patternHours[r.patterns.front().pattern] = HoursOf(r);
-        shownHours[r.patterns.front().pattern] = RecordHours(r);
+        if (!r.hours) {  // a record cut at the end of the day shares its patterns
+            patternHours[r.patterns.front().pattern] = HoursOf(r);
+            shownHours[r.patterns.front().pattern] = RecordHours(r);
+        }
     }
     auto BehindBy = [&](const std::map<int32_t, Hours>& hoursOfRecord,
                         const std::vector<Record>& order) {
@@ -227,8 +229,9 @@ std::vector<size_t> Deriver::OrientLine(size_t first, size_t end)
             for (int d = 0; d < 7; ++d) {
                 std::vector<bool> running;
                 for (const Record& r : order) {
-                    running.push_back(hoursOfRecord.at(r.patterns.front().pattern)[size_t(h)] &
-                                      (1 << d));
+                    const Hours& hours =
+                        r.hours ? *r.hours : hoursOfRecord.at(r.patterns.front().pattern);
+                    running.push_back(hours[size_t(h)] & (1 << d));
                 }
                 ++sets[running];
             }

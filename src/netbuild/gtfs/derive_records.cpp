@@ -42,15 +42,22 @@ void Deriver::BuildRecords(int32_t route)
     for (const Weighted& w : kept) {
         const std::vector<int32_t>& stations = times_.patterns[size_t(w.pattern)].stations;
         std::vector<int32_t> reversed(stations.rbegin(), stations.rend());
-        // A short run goes with a record that runs its way before one that runs the other way:
-        // where the two directions of a line call at different stations (a station served
-        // one way only), folding it in reverse would make the other direction's record run
-        // both ways over stations that it serves one way only.
+        // A short run that runs only when a pattern containing it the same way runs is part
+        // of that pattern's service: it goes with it. Where the two directions of a line call
+        // at different stations (a station served one way only), folding it in reverse into
+        // the other direction's pattern would make that record run both ways over stations
+        // served one way only. A short run at hours of its own is split off later anyway.
+        const Hours& hours = PatternHours(w.pattern);
         bool placed = false;
         for (Candidate& c : candidates) {
             const int at = FindRun(c.stations, stations);
-            if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, stations))) {
-                c.patterns.push_back({w.pattern, +1, std::max(at, 0)});
+            const Hours& full = PatternHours(c.patterns.front().pattern);
+            bool within = true;
+            for (size_t k = 0; k < 24; ++k) {
+                within = within && (hours[k] & ~full[k]) == 0;
+            }
+            if (at >= 0 && within && !IsCircular(c.stations)) {
+                c.patterns.push_back({w.pattern, +1, at});
                 c.forwardWeight += w.weight;
                 placed = true;
                 break;
@@ -58,7 +65,14 @@ void Deriver::BuildRecords(int32_t route)
         }
         for (size_t i = 0; i < candidates.size() && !placed; ++i) {
             Candidate& c = candidates[i];
-            const int at = FindRun(c.stations, reversed);
+            int at = FindRun(c.stations, stations);
+            if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, stations))) {
+                c.patterns.push_back({w.pattern, +1, std::max(at, 0)});
+                c.forwardWeight += w.weight;
+                placed = true;
+                break;
+            }
+            at = FindRun(c.stations, reversed);
             if (at >= 0 || (IsCircular(c.stations) && SameRing(c.stations, reversed))) {
                 c.patterns.push_back({w.pattern, -1, std::max(at, 0)});
                 c.backwardWeight += w.weight;
@@ -120,7 +134,7 @@ void Deriver::Reverse(Record& r) const
     const int length = int(r.stations.size());
     for (Attachment& a : r.patterns) {
         const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
-        a.offset = std::max(0, length - n - a.offset);
+        a.offset = length - n - a.offset;  // below 0 where a cut record starts mid-pattern
         a.direction = int8_t(-a.direction);
     }
 }
@@ -254,7 +268,8 @@ void Deriver::SplitRecords()
         // on foot need the rest of the table.
         const std::vector<Record> before = records_;
         ApplySplit(bestRecord, bestKind, bestStretch);
-        if (ChangeEntries() > int64_t(kSplitConnectionShare * kMaxConnectionRecords)) {
+        if (ChangeEntries() >
+            int64_t((kSplitConnectionShare - kTailConnectionShare) * kMaxConnectionRecords)) {
             records_ = before;
             return;
         }
@@ -332,6 +347,330 @@ void Deriver::ApplySplit(size_t bestRecord, int bestKind, std::pair<int, int> be
         }
         records_.insert(records_.begin() + ptrdiff_t(bestRecord) + 1, std::move(part));
     }
+}
+
+// At the end of the day a record's last trips have left its first stations and still leave its
+// last ones: the C's last train has left one station at 22:55 while it leaves another at 23:20.
+// One record cannot be right at all of them in those hours; a rider who finds the line running
+// where its last trip has gone cannot ride at all, often at a change reached late in the hour.
+// So in each of the last two hours before the service pauses for the night, where the trips do
+// not leave every station (each way) in the second half of the hour, the record stops running
+// in it and a record of the stretch that they still leave then runs in it instead: both ways
+// over the stretch both directions leave, or one way over the longer of the two (from the first
+// station left late in the hour to where the trips end). The records and changes left by the
+// splits go to the cuts that place most riders right for the changes they add.
+void Deriver::SplitTails()
+{
+    constexpr size_t kHours = 7 * 24;
+    // One cut: a record's hour of the day, on the days whose end of service it is, with the
+    // stretch left late in the hour each way (by departure position, over all those days).
+    struct Cut {
+        size_t record;
+        size_t hour;
+        std::array<bool, 2> runs;  // forward, backward
+        uint8_t days = 0;
+        std::array<int, 2> lo = {0, 0};
+        std::array<int, 2> hi = {kMaxPositions, kMaxPositions};
+        // The last station (forward) or first (backward) that the trips leave up to the pause.
+        std::array<int, 2> reach = {-1, kMaxPositions};
+        // Stations (each way) at which riders are misplaced without the cut: offered where no
+        // trip leaves late in the hour, or not offered where one does.
+        int64_t gain = 0;
+        int64_t late = 0;  // stations (each way) left late in the hour
+        std::optional<Record> tail = std::nullopt;
+        int64_t cost = 0;  // entries of the connection table that the tail adds
+    };
+    std::vector<Cut> cuts;
+    for (size_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
+        if (IsCircular(r.stations)) {
+            continue;
+        }
+        Departures forward(7 * 48), backward(7 * 48);
+        RecordDepartures(r, forward, backward);
+        const Hours kept = HoursLeaving(forward, backward);
+        const Departures* ways[2] = {&forward, &backward};
+        std::vector<bool> runs(kHours, false);
+        std::bitset<kMaxPositions + 1> ever[2];
+        for (size_t half = 0; half < 7 * 48; ++half) {
+            for (int w = 0; w < 2; ++w) {
+                runs[half / 2] = runs[half / 2] || (*ways[w])[half].any();
+                ever[w] |= (*ways[w])[half];
+            }
+        }
+        // The last hours before a pause that spans 03:00: the end of the service day, not a
+        // sparse line's pause between peaks.
+        auto endOfDay = [&](size_t cell) {
+            for (size_t k = 0; k < kTailHours; ++k) {
+                const size_t c = (cell + k) % kHours;
+                if (!runs[c]) {
+                    return false;
+                }
+                if (LastBeforePause(runs, c)) {
+                    for (size_t m = 1; m < 24 && !runs[(c + m) % kHours]; ++m) {
+                        if ((c + m) % 24 == 3) {
+                            return true;
+                        }
+                    }
+                    return false;
+                }
+            }
+            return false;
+        };
+        std::map<std::tuple<size_t, bool, bool>, Cut> byHour;
+        for (size_t cell = 0; cell < kHours; ++cell) {
+            if (!endOfDay(cell)) {
+                continue;
+            }
+            std::bitset<kMaxPositions + 1> late[2];
+            size_t lateCount = 0, everCount = 0;
+            for (int w = 0; w < 2; ++w) {
+                late[w] = (*ways[w])[2 * cell + 1];
+                lateCount += late[w].count();
+                everCount += ever[w].count();
+            }
+            if (lateCount >= everCount) {
+                continue;  // every station is left late in the hour
+            }
+            const size_t hour = cell % 24, day = cell / 24;
+            const bool keptHere = kept[hour] & (1 << day);
+            Cut& cut = byHour
+                           .try_emplace({hour, late[0].any(), late[1].any()},
+                                        Cut{i, hour, {late[0].any(), late[1].any()}})
+                           .first->second;
+            cut.days = uint8_t(cut.days | (1 << day));
+            cut.gain += int64_t(keptHere ? everCount - lateCount : lateCount);
+            cut.late += int64_t(lateCount);
+            for (int w = 0; w < 2; ++w) {
+                // The trips go on from the stations left late to those they leave in the hours
+                // after, up to the pause.
+                std::bitset<kMaxPositions + 1> after = late[w];
+                for (size_t c = cell + 1; c < cell + kTailHours && runs[c % kHours]; ++c) {
+                    after |= (*ways[w])[2 * (c % kHours)] | (*ways[w])[2 * (c % kHours) + 1];
+                }
+                int lo = -1, hi = -1, first = -1, last = -1;
+                for (size_t k = 0; k < r.stations.size(); ++k) {
+                    if (late[w][k]) {
+                        lo = lo < 0 ? int(k) : lo;
+                        hi = int(k);
+                    }
+                    if (after[k]) {
+                        first = first < 0 ? int(k) : first;
+                        last = int(k);
+                    }
+                }
+                // Forward the stretch is left from lo on (on every day of the cut), backward
+                // from hi down.
+                if (lo >= 0 && w == 0) {
+                    cut.lo[0] = std::max(cut.lo[0], lo);
+                    cut.reach[0] = std::max(cut.reach[0], last);
+                } else if (lo >= 0) {
+                    cut.hi[1] = std::min(cut.hi[1], hi);
+                    cut.reach[1] = std::min(cut.reach[1], first);
+                }
+            }
+        }
+        for (const auto& [key, cut] : byHour) {
+            cuts.push_back(cut);
+        }
+    }
+
+    // The record of positions [lo, hi] of `r`: both ways, or one way read the way `forward`
+    // says, with the patterns of those ways that run over two of its stations or more.
+    auto tailOf = [&](const Record& r, bool bothWays, bool forward, int lo, int hi) {
+        Record t{r.route, bothWays ? kBranchType : uint8_t('{'), {}, {}};
+        for (int k = lo; k <= hi; ++k) {
+            t.stations.push_back(r.stations[size_t(forward ? k : hi - (k - lo))]);
+        }
+        for (const Attachment& a : r.patterns) {
+            const int n = int(times_.patterns[size_t(a.pattern)].stations.size());
+            if ((!bothWays && (a.direction > 0) != forward) ||
+                std::min(a.offset + n - 1, hi) - std::max(a.offset, lo) < 1) {
+                continue;
+            }
+            if (bothWays) {
+                t.patterns.push_back({a.pattern, a.direction, a.offset - lo});
+            } else {
+                t.patterns.push_back(
+                    {a.pattern, +1, forward ? a.offset - lo : hi - a.offset - n + 1});
+            }
+        }
+        return t;
+    };
+
+    // What the connection table holds before the changes on foot (derive_walks.cpp): a change
+    // between every two records at a station, the walking links between near stations and the
+    // feed's changes between two stations, each from every record at one to every other
+    // record at the other.
+    const std::vector<NearPair> near = NearPairs();
+    std::set<std::pair<int32_t, int32_t>> links;
+    for (const Transfer& t : feed_.transfers) {
+        const int32_t a = feed_.stops[size_t(t.fromStop)].station;
+        const int32_t b = feed_.stops[size_t(t.toStop)].station;
+        if (t.type < kTransferNotPossible && a != b && stationUsed_.count(a) &&
+            stationUsed_.count(b)) {
+            links.insert(std::minmax(a, b));
+        }
+    }
+    auto tableUse = [&]() {
+        std::map<int32_t, std::map<size_t, int64_t>> at;
+        for (size_t l = 0; l < records_.size(); ++l) {
+            for (const int32_t s : records_[l].stations) {
+                ++at[s][l];
+            }
+        }
+        auto total = [&](int32_t s) {
+            int64_t n = 0;
+            for (const auto& [l, k] : at[s]) {
+                n += k;
+            }
+            return n;
+        };
+        int64_t n = ChangeEntries();
+        for (const NearPair& p : near) {
+            n += total(p.a) + total(p.b);
+        }
+        for (const auto& [a, b] : links) {
+            int64_t same = 0;
+            for (const auto& [l, k] : at[a]) {
+                const auto it = at[b].find(l);
+                same += it == at[b].end() ? 0 : k * it->second;
+            }
+            n += 2 * (total(a) * total(b) - same);
+        }
+        return n;
+    };
+
+    const size_t original = records_.size();
+    const int64_t entries = tableUse();
+    for (Cut& cut : cuts) {
+        const Record& parent = records_[cut.record];
+        const int last = int(parent.stations.size()) - 1;
+        const bool forward = cut.runs[0] && cut.lo[0] <= cut.reach[0];
+        const bool backward = cut.runs[1] && cut.reach[1] <= cut.hi[1];
+        if (!forward && !backward) {
+            continue;  // no station is left late in the hour on all the cut's days
+        }
+        // The trips end one station after the last they leave.
+        const int flo = cut.lo[0], fhi = std::min(cut.reach[0] + 1, last);
+        const int blo = std::max(cut.reach[1] - 1, 0), bhi = cut.hi[1];
+        const int fn = forward ? fhi - flo + 1 : 0, bn = backward ? bhi - blo + 1 : 0;
+        const int both = forward && backward ? std::min(fhi, bhi) - std::max(flo, blo) + 1 : 0;
+        Record t = both >= 2 && 2 * both >= std::max(fn, bn)
+                       ? tailOf(parent, true, true, std::max(flo, blo), std::min(fhi, bhi))
+                   : fn >= bn ? tailOf(parent, false, true, flo, fhi)
+                              : tailOf(parent, false, false, blo, bhi);
+        if (t.stations.size() < 2 || t.patterns.empty() ||
+            (t.stations.size() == parent.stations.size() &&
+             IsOneWayType(t.type) == IsOneWayType(parent.type))) {
+            continue;  // nothing to cut off
+        }
+        // Stations left late that the cut's record leaves out are misplaced with it.
+        const int64_t covered = int64_t(t.stations.size() - 1) * (IsOneWayType(t.type) ? 1 : 2);
+        cut.gain -= std::max<int64_t>(0, cut.late - covered * std::popcount(unsigned(cut.days)));
+        if (cut.gain <= 0) {
+            continue;
+        }
+        t.hours = Hours{};
+        (*t.hours)[cut.hour] = cut.days;
+        records_.push_back(t);
+        cut.cost = tableUse() - entries;
+        records_.resize(original);
+        cut.tail = std::move(t);
+    }
+    // The riders placed right for each entry the cut adds, most first.
+    std::stable_sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        return double(a.gain) / double(std::max<int64_t>(a.cost, 1)) >
+               double(b.gain) / double(std::max<int64_t>(b.cost, 1));
+    });
+    // Which records of the cut's line run in its hour on one of its days, with and without the
+    // cut, and how many of their rides then read a direction text that names a station behind
+    // the rider (as the records are typed and ordered so far).
+    std::vector<Hours> hoursOf;
+    for (const Record& r : records_) {
+        hoursOf.push_back(RecordHours(r));
+    }
+    auto behindWith = [&](const Cut& cut, bool withTail) {
+        int behind = 0;
+        for (int day = 0; day < 7; ++day) {
+            if (!(cut.days & (1 << day))) {
+                continue;
+            }
+            std::vector<Record> line;
+            std::vector<bool> running;
+            for (size_t j = 0; j < records_.size(); ++j) {
+                const Record& r = records_[j];
+                if (r.route != records_[cut.record].route) {
+                    continue;
+                }
+                const uint8_t bits = r.hours
+                                         ? (*r.hours)[cut.hour]
+                                         : uint8_t(hoursOf[j][cut.hour] & ~r.handedOver[cut.hour]);
+                line.push_back(r);
+                running.push_back((bits & (1 << day)) && !(withTail && j == cut.record));
+            }
+            if (withTail) {
+                line.push_back(*cut.tail);
+                running.push_back(true);
+            }
+            for (Record& r : line) {
+                if (r.type == ' ' && !IsCircular(r.stations)) {
+                    r.type = kBranchType;
+                }
+            }
+            behind += Behind(line, running);
+        }
+        return behind;
+    };
+    int leftOut = 0;
+    QStringList linesLeftOut;
+    for (const Cut& cut : cuts) {
+        // A one-way record's cut runs beside the line's other one-way records, whose direction
+        // texts it can turn to a station behind the rider: not where it would.
+        if (!cut.tail || (IsOneWayType(records_[cut.record].type) &&
+                          behindWith(cut, true) > behindWith(cut, false))) {
+            continue;
+        }
+        // Within the share of the changes between records, and with room left in the table
+        // for the changes on foot.
+        const size_t before = records_.size();
+        bool fits = before < size_t(kMaxLines);
+        if (fits) {
+            records_.push_back(*cut.tail);
+            fits = ChangeEntries() <= int64_t(kSplitConnectionShare * kMaxConnectionRecords) &&
+                   tableUse() <= int64_t(kTailTableShare * kMaxConnectionRecords);
+        }
+        if (!fits) {
+            records_.resize(before);
+            ++leftOut;
+            const QString name = RouteName(feed_.routes[size_t(records_[cut.record].route)]);
+            if (!linesLeftOut.contains(name)) {
+                linesLeftOut << name;
+            }
+            continue;
+        }
+        Record& r = records_[cut.record];
+        r.handedOver[cut.hour] = uint8_t(r.handedOver[cut.hour] | cut.days);
+    }
+    if (leftOut > 0) {
+        summary_.notes << QStringLiteral(
+                              "the network has no room for %1 more record(s) of the stretch "
+                              "that a line's last trips still leave at the end of its day; "
+                              "in those hours line %2 run(s) at all its stations or at none")
+                              .arg(leftOut)
+                              .arg(linesLeftOut.join(QStringLiteral(", ")));
+    }
+    if (records_.size() == original) {
+        return;
+    }
+    // Each route's records stay together, the cut ones after the rest.
+    std::map<int32_t, size_t> rank;
+    for (size_t i = 0; i < original; ++i) {
+        rank.try_emplace(records_[i].route, rank.size());
+    }
+    std::stable_sort(records_.begin(), records_.end(), [&](const Record& a, const Record& b) {
+        return rank[a.route] < rank[b.route];
+    });
 }
 
 int Deriver::MajorityDirection(int32_t pattern) const

@@ -53,6 +53,10 @@ struct Record {
     // Rare patterns left out that this record stands for in the hours of service: their
     // riders find the line at the stations the record shares with them.
     std::vector<int32_t> standsFor = {};
+    // The end of the day (SplitTails): a record cut from another runs in these hours only; the
+    // record it was cut from hands those hours over, its trips' hours less `handedOver`.
+    std::optional<std::array<uint8_t, 24>> hours = std::nullopt;
+    std::array<uint8_t, 24> handedOver = {};
 };
 
 inline QString Quoted(const QString& s)
@@ -185,6 +189,13 @@ constexpr int kServicePauseHours = 3;
 // is not one a rider stays aboard.
 constexpr int32_t kMaxThroughLayoverSeconds = 10 * 60;
 constexpr double kLastHourShare = 0.25;
+// The records cut at the end of the day (SplitTails) are cut in this many last hours before the
+// service pauses for the night; the splits by hours leave them this share of the connection
+// table (out of kSplitConnectionShare), and together with the walks they leave at least a tenth
+// of it to the changes on foot between near stations.
+constexpr size_t kTailHours = 2;
+constexpr double kTailConnectionShare = 0.05;
+constexpr double kTailTableShare = 0.9;
 
 inline long RoundedUnits(double seconds)
 {
@@ -274,6 +285,12 @@ private:
     // A record cut to the stretch that its patterns cover: a direction run over part of the
     // line only does not take riders beyond it.
     void Trim(Record& r) const;
+
+    // At the end of the day a record's last trips have left some of its stations and still
+    // leave others: in its last hours the record stops running and a record of the stretch
+    // they still leave late in the hour runs instead. The records and changes left after the
+    // splits go to the cuts that place most riders right (derive_records.cpp).
+    void SplitTails();
 
     void ApplySplit(size_t bestRecord, int bestKind, std::pair<int, int> bestStretch);
 
@@ -394,6 +411,13 @@ private:
     // The hours of a record by its stations: its patterns' departures, and those of the rare
     // patterns it stands for, at the stations they share with it.
     Hours RecordHours(const Record& r) const;
+
+    // Those departures, by record position and direction.
+    void RecordDepartures(const Record& r, Departures& forward, Departures& backward) const;
+
+    // Whether the hour (day × 24 + hour of the reference week) is the last before a pause of
+    // the service, given the hours with departures.
+    static bool LastBeforePause(const std::vector<bool>& runs, size_t hour);
 
     // stopTime and the positions of each hop from the hop times, wait from half the typical
     // headway, hourDays from the hours of the record's trips.
