@@ -381,14 +381,17 @@ void Deriver::SplitTails()
         int64_t cost = 0;  // entries of the connection table that the tail adds
     };
     std::vector<Cut> cuts;
+    std::vector<Hours> hoursOf(records_.size());  // of each record before the cuts
     for (size_t i = 0; i < records_.size(); ++i) {
         const Record& r = records_[i];
         if (IsCircular(r.stations)) {
+            hoursOf[i] = RecordHours(r);
             continue;
         }
         Departures forward(7 * 48), backward(7 * 48);
         RecordDepartures(r, forward, backward);
         const Hours kept = HoursLeaving(forward, backward);
+        hoursOf[i] = kept;
         const Departures* ways[2] = {&forward, &backward};
         std::vector<bool> runs(kHours, false);
         std::bitset<kMaxPositions + 1> ever[2];
@@ -512,37 +515,54 @@ void Deriver::SplitTails()
             links.insert(std::minmax(a, b));
         }
     }
-    auto tableUse = [&]() {
-        std::map<int32_t, std::map<size_t, int64_t>> at;
-        for (size_t l = 0; l < records_.size(); ++l) {
-            for (const int32_t s : records_[l].stations) {
-                ++at[s][l];
+    // Entries that a record adds: a change with every record at each of its stations, both
+    // ways, and one more for each walking link and each of the feed's changes from there.
+    std::map<int32_t, int64_t> total;  // positions of all records at each station
+    for (const Record& r : records_) {
+        for (const int32_t st : r.stations) {
+            ++total[st];
+        }
+    }
+    std::map<int32_t, int64_t> nearCount;
+    for (const NearPair& p : near) {
+        ++nearCount[p.a];
+        ++nearCount[p.b];
+    }
+    std::map<int32_t, std::vector<int32_t>> linked;
+    for (const auto& [a, b] : links) {
+        linked[a].push_back(b);
+        linked[b].push_back(a);
+    }
+    auto added = [&](const Record& t) {
+        std::map<int32_t, int64_t> count;
+        for (const int32_t st : t.stations) {
+            ++count[st];
+        }
+        int64_t changes = 0, walks = 0;
+        for (const auto& [st, k] : count) {
+            changes += 2 * k * total[st];
+            walks += k * nearCount[st];
+            for (const int32_t other : linked[st]) {
+                walks += 2 * k * total[other];
             }
         }
-        auto total = [&](int32_t s) {
-            int64_t n = 0;
-            for (const auto& [l, k] : at[s]) {
-                n += k;
-            }
-            return n;
-        };
-        int64_t n = ChangeEntries();
-        for (const NearPair& p : near) {
-            n += total(p.a) + total(p.b);
-        }
-        for (const auto& [a, b] : links) {
-            int64_t same = 0;
-            for (const auto& [l, k] : at[a]) {
-                const auto it = at[b].find(l);
-                same += it == at[b].end() ? 0 : k * it->second;
-            }
-            n += 2 * (total(a) * total(b) - same);
-        }
-        return n;
+        return std::pair{changes, walks};
     };
+    int64_t changeEntries = ChangeEntries();
+    int64_t entries = changeEntries;  // with the walks and the feed's changes
+    for (const NearPair& p : near) {
+        entries += total[p.a] + total[p.b];
+    }
+    for (const auto& [a, b] : links) {
+        int64_t same = 0;  // positions of one record at both
+        for (const Record& r : records_) {
+            same += int64_t(std::count(r.stations.begin(), r.stations.end(), a)) *
+                    int64_t(std::count(r.stations.begin(), r.stations.end(), b));
+        }
+        entries += 2 * (total[a] * total[b] - same);
+    }
 
     const size_t original = records_.size();
-    const int64_t entries = tableUse();
     for (Cut& cut : cuts) {
         const Record& parent = records_[cut.record];
         const int last = int(parent.stations.size()) - 1;
@@ -573,9 +593,8 @@ void Deriver::SplitTails()
         }
         t.hours = Hours{};
         (*t.hours)[cut.hour] = cut.days;
-        records_.push_back(t);
-        cut.cost = tableUse() - entries;
-        records_.resize(original);
+        const auto [changes, walks] = added(t);
+        cut.cost = changes + walks;
         cut.tail = std::move(t);
     }
     // The riders placed right for each entry the cut adds, most first.
@@ -586,10 +605,6 @@ void Deriver::SplitTails()
     // Which records of the cut's line run in its hour on one of its days, with and without the
     // cut, and how many of their rides then read a direction text that names a station behind
     // the rider (as the records are typed and ordered so far).
-    std::vector<Hours> hoursOf;
-    for (const Record& r : records_) {
-        hoursOf.push_back(RecordHours(r));
-    }
     auto behindWith = [&](const Cut& cut, bool withTail) {
         int behind = 0;
         for (int day = 0; day < 7; ++day) {
@@ -633,15 +648,12 @@ void Deriver::SplitTails()
         }
         // Within the share of the changes between records, and with room left in the table
         // for the changes on foot.
-        const size_t before = records_.size();
-        bool fits = before < size_t(kMaxLines);
-        if (fits) {
-            records_.push_back(*cut.tail);
-            fits = ChangeEntries() <= int64_t(kSplitConnectionShare * kMaxConnectionRecords) &&
-                   tableUse() <= int64_t(kTailTableShare * kMaxConnectionRecords);
-        }
+        const auto [changes, walks] = added(*cut.tail);
+        const bool fits =
+            records_.size() < size_t(kMaxLines) &&
+            changeEntries + changes <= int64_t(kSplitConnectionShare * kMaxConnectionRecords) &&
+            entries + changes + walks <= int64_t(kTailTableShare * kMaxConnectionRecords);
         if (!fits) {
-            records_.resize(before);
             ++leftOut;
             const QString name = RouteName(feed_.routes[size_t(records_[cut.record].route)]);
             if (!linesLeftOut.contains(name)) {
@@ -649,6 +661,12 @@ void Deriver::SplitTails()
             }
             continue;
         }
+        changeEntries += changes;
+        entries += changes + walks;
+        for (const int32_t st : cut.tail->stations) {
+            ++total[st];
+        }
+        records_.push_back(*cut.tail);
         Record& r = records_[cut.record];
         r.handedOver[cut.hour] = uint8_t(r.handedOver[cut.hour] | cut.days);
     }
