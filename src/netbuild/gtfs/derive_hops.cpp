@@ -282,8 +282,12 @@ std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
                     v = total > 0 ? v / total : 0.0;
                 }
             }
+            const std::vector<int32_t>& on = records_[l].stations;
             for (size_t k = 0; k < n; ++k) {
-                calls[p.stations[k]].push_back({l, a.pattern, k, int(a.direction)});
+                // A record cut at the end of the day holds only part of its patterns.
+                if (std::find(on.begin(), on.end(), p.stations[k]) != on.end()) {
+                    calls[p.stations[k]].push_back({l, a.pattern, k, int(a.direction)});
+                }
             }
         }
     }
