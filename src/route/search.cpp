@@ -229,7 +229,6 @@ void RouteSearch::ExtendRoute(uint16_t ride, int16_t boardStation, uint8_t conne
     const int l = steps_[depth].line;
     const PackedLine& line = (*packed_.lines)[size_t(l)];
     const int b = steps_[depth].boardPosition;
-    ++stats_.calls[depth];
     // Only a call that began while writes were watched can stand for later ones (and only then
     // was its ride numbered).
     const bool watched = pruning_ == Pruning::kFull;
@@ -273,6 +272,9 @@ void RouteSearch::ExtendRoute(uint16_t ride, int16_t boardStation, uint8_t conne
                                shortestRecords_ == shortestRecords},
                       scope, writeCount);
     }
+    // Counted last: what the call reads of the search after a store into the statistics would
+    // be read again (a byte may alias the counter).
+    ++stats_.calls[depth];
 }
 
 inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStation,
@@ -322,11 +324,12 @@ inline void RouteSearch::Finish(const PackedLine& line, int b, int16_t boardStat
     }
 }
 
-inline void RouteSearch::GoDeeper(const Link& c, int16_t here, uint8_t n, int depth, bool pruned)
+inline void RouteSearch::GoDeeper(const Link& c, int16_t here, uint8_t n, int depth, bool pruned,
+                                  long long& boundCuts)
 {
     here = Wrap16(here + c.waitAdded + c.transferTime);
     if (!WithinBound(routes, n, here)) {
-        ++stats_.boundCuts;
+        ++boundCuts;
         return;
     }
     // The call below prunes where the request does and no cost below it leaves 16 bits (which
@@ -357,6 +360,10 @@ inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t bo
     const bool throughOnly = connections > maxConnections_;
     const bool lineOneWay = line.oneWay;
     const uint8_t stopTime = line.stopTime;
+    // Counted in locals, and into the statistics after the loop: a store into them would make
+    // the loop read again what it read of the search.
+    long long lowered = 0;
+    long long boundCuts = 0;
     // One change of the loop; a refused run moves c to its last link.
     auto change = [&](const Link*& c) {
         if (c->fromStation == boardStation || (lineOneWay && b > c->positionOnLine)) {
@@ -377,7 +384,7 @@ inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t bo
                     return;
                 }
                 const bool better = here < mark.cost;
-                stats_.marksLowered += better ? 1 : 0;
+                lowered += better ? 1 : 0;
                 if (better && n > mark.connections) {
                     NoteRaisingWrite(c->fromStation, n);
                 }
@@ -386,7 +393,7 @@ inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t bo
             }
             ++n;
         }
-        GoDeeper(*c, here, n, depth, pruned);
+        GoDeeper(*c, here, n, depth, pruned, boundCuts);
     };
     const Link* const end = throughOnly ? packed_.through.data() + line.endThrough
                                         : packed_.links.data() + line.endLink;
@@ -395,10 +402,12 @@ inline void RouteSearch::ChangeInOrder(const PackedLine& line, int b, int16_t bo
                            throughOnly ? packed_.through.data() + line.firstThrough
                                        : packed_.links.data() + line.firstLink,
                            end);
-    stats_.changes += end - first;
     for (const Link* c = first; c != end; ++c) {
         change(c);
     }
+    stats_.changes += end - first;
+    stats_.marksLowered += lowered;
+    stats_.boundCuts += boundCuts;
 }
 
 inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, int b,
@@ -408,6 +417,7 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
     const uint8_t stopTime = line.stopTime;
     // The level of the calls that the changes make, where marks are tested next.
     const size_t changeLevel = RepeatTable::ChangeLevel(connections);
+    long long boundCuts = 0;
     // Only the stops where a change could write a mark or go deeper are looked at.
     stops_.ForEach<false>(
         line, ride, b, cost, connections, boardStation, [&](const ChangeStop& at) {
@@ -440,7 +450,7 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
             const uint32_t records = shortestRecords_;
             const Link* const stopEnd = packed_.links.data() + at.endLink;
             for (const Link* c = packed_.links.data() + at.firstLink; c < stopEnd; ++c) {
-                GoDeeper(*c, arrive, uint8_t(connections + 1), depth, true);
+                GoDeeper(*c, arrive, uint8_t(connections + 1), depth, true, boundCuts);
             }
             if (pruning_ == Pruning::kFull && !stopped_) {
                 repeats_.KeepWalk(
@@ -449,6 +459,7 @@ inline void RouteSearch::ChangeByStops(const PackedLine& line, uint16_t ride, in
                     start);
             }
         });
+    stats_.boundCuts += boundCuts;
 }
 
 void RouteSearch::WriteMarks(const PackedLine& line, uint16_t ride, int b, int16_t boardStation,

@@ -106,7 +106,9 @@ private:
     void WriteMarks(const PackedLine& line, uint16_t ride, int b, int16_t boardStation,
                     uint8_t connections, int16_t cost);
     // What follows the mark test of a change: the bound, the cuts, the call one ride deeper.
-    void GoDeeper(const Link& c, int16_t here, uint8_t connections, int depth, bool pruned);
+    // The changes that the bound refuses are counted into boundCuts.
+    void GoDeeper(const Link& c, int16_t here, uint8_t connections, int depth, bool pruned,
+                  long long& boundCuts);
     // Lowers the mark of `station` to an arrival at `cost` with `connections` where that is
     // cheaper.
     void LowerMark(StationMark& mark, int16_t station, int16_t cost, uint8_t connections);
