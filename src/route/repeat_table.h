@@ -56,11 +56,11 @@ public:
     // Over the links packed and numbered: sizes the tables and indexes the lines that change
     // at each station; `stops` walks can be kept.
     void Build(const Network& net, const PackedLinks& packed, size_t stops);
-    // A request starts (nothing kept stands for anything in it); maxConnections is its limit.
+    // A request starts; maxConnections is its limit. Nothing is looked up or kept before it
+    // starts pruning, and then nothing kept for an earlier request stands any more.
     void StartRequest(uint8_t maxConnections)
     {
         topLevel_ = std::min<size_t>(size_t(maxConnections) + 1, kLevels - 1);
-        CountWrite(kLevels);
     }
     // The request starts pruning: the calls still running began while no write was watched,
     // and what was kept for earlier requests is of other rides, so nothing kept stands for

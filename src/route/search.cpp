@@ -163,7 +163,6 @@ void RouteSearch::PackRequest()
         std::min<size_t>(marks.size(), static_cast<size_t>(std::max<int>(net.stationCount, 0))));
     maxConnections_ = net.maxConnections();
     stats_ = SearchStats{};
-    // Calls explored for an earlier request stand for nothing in this one.
     repeats_.StartRequest(maxConnections_);
     if (packed_.Pack(net)) {
         ridesPrepared_ = false;
