@@ -32,17 +32,16 @@ bool PackedLinks::Pack(const Network& net)
     // The links depend only on the network and on which lines run: a request for the same
     // period of the same network uses those of the one before. The finishing links depend on
     // the arrival, and are picked out for each request.
-    PackedFor packing{net.connections.data(),
-                      net.connections.size(),
-                      net.connectionStations.data(),
-                      net.lineCount,
-                      {}};
-    std::copy_n(net.lineState.begin(), std::min<size_t>(net.lineState.size(), kMaxLines),
-                packing.lineState.begin());
-    const bool repacked = !(packing == packedFor_);
+    // (Compared where they lie, so that a request copies nothing when they are the same.)
+    const bool repacked = packedFor_.connections != net.connections.data() ||
+                          packedFor_.connectionCount != net.connections.size() ||
+                          packedFor_.stations != net.connectionStations.data() ||
+                          packedFor_.lineCount != net.lineCount ||
+                          packedFor_.lineState != net.lineState;
     if (repacked) {
         PackLinks(net);
-        packedFor_ = packing;
+        packedFor_ = PackedFor{net.connections.data(), net.connections.size(),
+                               net.connectionStations.data(), net.lineCount, net.lineState};
     }
     for (int l = 0; l < net.lineCount; ++l) {
         PackedLine& ride = packed[l];
@@ -167,7 +166,8 @@ bool PackedLinks::JoinsEnds(const Network& net) const
     const std::array<PackedLine, kMaxLines>& packed = *lines;
     // Breadth first over the running lines: a ride at depth d is line d+1 of its route.
     std::array<uint8_t, kMaxLines> seen{};
-    std::array<uint8_t, kMaxLines> queue{};
+    // Only what the loops wrote is read; one more, as each link writes before it is counted.
+    std::array<uint8_t, kMaxLines + 1> queue;
     int head = 0, tail = 0;
     for (int l = 0; l < net.lineCount; ++l) {
         if (net.departureStops[l].position[0] == kEmptySlot) {
@@ -183,12 +183,13 @@ bool PackedLinks::JoinsEnds(const Network& net) const
             if (ride.arrivalPosition[0] != kEmptySlot) {
                 return true;
             }
+            // Without a branch: most links lead to a line seen already, in no order that a
+            // branch would learn.
             for (int32_t k = ride.firstLink; k < ride.endLink; ++k) {
                 const uint8_t target = links[static_cast<size_t>(k)].targetLine;
-                if (!seen[target]) {
-                    seen[target] = 1;
-                    queue[tail++] = target;
-                }
+                queue[size_t(tail)] = target;
+                tail += 1 - seen[target];
+                seen[target] = 1;
             }
         }
     }

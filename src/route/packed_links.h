@@ -150,7 +150,6 @@ private:
         const ConnectionStations* stations = nullptr;
         int lineCount = -1;
         std::array<uint8_t, kMaxLines> lineState{};
-        bool operator==(const PackedFor&) const = default;
     };
     PackedFor packedFor_;
 };
