@@ -64,6 +64,11 @@ TEST(CsvReaderTest, ReadsTheFormsFeedsUse)
         {"text after a closing quote", "a,b\n\"x\"y,1\n",
          "error: t.txt, line 2: text after a closing quote"},
         {"empty file", "", "error: t.txt, line 1: the file is empty, the header is missing"},
+        // Long runs of ASCII are checked a word at a time: what follows them still is.
+        {"UTF-8 after long ASCII runs", "a,b\nabcdefghijklmnop,\"quoted 1234567 caf\xC3\xA9\"\n",
+         "2:abcdefghijklmnop|quoted 1234567 caf\xC3\xA9\n"},
+        {"a stray byte after long ASCII runs", "a,b\nabcdefghijklmnop,abcdefgh\xE9\n",
+         "error: t.txt, line 2, field b: byte 0xE9 is not UTF-8 text; save the file as UTF-8"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ReadAll(c.bytes, {"a", "b"}), c.expected) << c.what;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace pavex::gtfs {
 
@@ -120,13 +121,13 @@ bool CsvReader::parseRecord()
                     } else {
                         quoted = false;
                     }
-                } else {
-                    if (c == '\n') {
-                        ++physicalLine_;
-                    }
+                } else if (c == '\n') {
+                    ++physicalLine_;
                     if (!push(c, fieldStart)) {
                         return false;
                     }
+                } else if (!pushRun(pos_ - 1, quotedRunEnd(pos_), fieldStart)) {
+                    return false;
                 }
                 continue;
             }
@@ -173,7 +174,8 @@ bool CsvReader::parseRecord()
                     return fail(lineError(QStringLiteral("text after a closing quote")));
                 }
                 atFieldStart = false;
-                if (!push(c, fieldStart)) {
+                if (wasQuoted ? !push(c, fieldStart)
+                              : !pushRun(pos_ - 1, plainRunEnd(pos_), fieldStart)) {
                     return false;
                 }
                 break;
@@ -209,12 +211,53 @@ bool CsvReader::push(char c, uint32_t fieldStart)
     return true;
 }
 
+size_t CsvReader::plainRunEnd(size_t from) const
+{
+    while (from < end_) {
+        const char c = buffer_[from];
+        if (c == ',' || c == '\n' || c == '\r' || c == '"') {
+            break;
+        }
+        ++from;
+    }
+    return from;
+}
+
+size_t CsvReader::quotedRunEnd(size_t from) const
+{
+    while (from < end_ && buffer_[from] != '"' && buffer_[from] != '\n') {
+        ++from;
+    }
+    return from;
+}
+
+bool CsvReader::pushRun(size_t from, size_t to, uint32_t fieldStart)
+{
+    const size_t fieldBytes = text_.size() - fieldStart;
+    const size_t recordBytes = text_.size() + fields_.size();
+    const size_t fits = std::min({to - from, kMaxFieldBytes - std::min(kMaxFieldBytes, fieldBytes),
+                                  kMaxRecordBytes - std::min(kMaxRecordBytes, recordBytes)});
+    text_.append(buffer_.data() + from, fits);
+    pos_ = to;
+    // Past a bound, the next byte fails as it does when pushed alone.
+    return fits == to - from || push(buffer_[from + fits], fieldStart);
+}
+
 bool CsvReader::checkText()
 {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text_.data());
     const size_t n = text_.size();
     size_t i = 0;
     while (i < n) {
+        // Eight bytes of ASCII at a time: nearly every record is all ASCII.
+        uint64_t word = 0;
+        while (i + sizeof word <= n &&
+               (std::memcpy(&word, bytes + i, sizeof word), (word & 0x8080808080808080ULL) == 0)) {
+            i += sizeof word;
+        }
+        if (i >= n) {
+            break;
+        }
         const uint8_t b = bytes[i];
         if (b < 0x80) {
             ++i;

@@ -61,7 +61,14 @@ private:
     bool push(
         char c,
         uint32_t fieldStart);  // one byte of a field, within the bounds; false when they are passed
-    bool checkText();          // the record is UTF-8 text
+    // The bytes buffer_[from, to) of a field, as push() takes them one by one; pos_ past them.
+    bool pushRun(size_t from, size_t to, uint32_t fieldStart);
+    // Where the bytes from `from` that a field takes as they are end in the buffer: outside
+    // quotes at a separator, a line end or a quote; inside quotes at a quote or a line feed
+    // (which counts a line).
+    size_t plainRunEnd(size_t from) const;
+    size_t quotedRunEnd(size_t from) const;
+    bool checkText();  // the record is UTF-8 text
 
     std::unique_ptr<ByteSource> source_;
     std::string fileName_;
