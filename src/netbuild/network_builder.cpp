@@ -316,6 +316,14 @@ private:
     std::vector<int> PositionsOf(int line, int station) const
     {
         std::vector<int> found;
+        if (station >= 0 && size_t(station) < callsAt_.size()) {
+            for (const auto& [l, p] : callsAt_[size_t(station)]) {
+                if (l == line) {
+                    found.push_back(p);
+                }
+            }
+            return found;
+        }
         const auto& positions = out_.lines[size_t(line)].positions;
         for (size_t p = 0; p < positions.size(); ++p) {
             if (positions[p] == station) {
@@ -361,6 +369,17 @@ private:
             owned[size_t(line)][{k.positionOnLine, k.targetLine, k.positionOnTarget}] = k;
         };
 
+        // The records at each station, so that a change is not looked for on every record.
+        callsAt_.assign(size_t(stationCount_), {});
+        for (int l = 0; l < lineCount; ++l) {
+            const auto& positions = out_.lines[size_t(l)].positions;
+            for (int p = 0; p < int(positions.size()); ++p) {
+                if (positions[size_t(p)] < stationCount_) {
+                    callsAt_[size_t(positions[size_t(p)])].emplace_back(l, p);
+                }
+            }
+        }
+
         for (int l = 0; l < lineCount; ++l) {
             const auto& positions = out_.lines[size_t(l)].positions;
             for (int p = 0; p < int(positions.size()); ++p) {
@@ -368,11 +387,8 @@ private:
                 if (s >= stationCount_) {
                     continue;
                 }
-                for (int t = 0; t < lineCount; ++t) {
-                    if (t == l) {
-                        continue;
-                    }
-                    for (int q : PositionsOf(t, s)) {
+                for (const auto& [t, q] : callsAt_[size_t(s)]) {
+                    if (t != l) {
                         add(l, {p, t, q, changeTime[size_t(s)], int16_t(s), int16_t(s)});
                     }
                 }
@@ -394,15 +410,10 @@ private:
                            .arg(it->second));
             }
             for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-                for (int l = 0; l < lineCount; ++l) {
-                    for (int p : PositionsOf(l, from)) {
-                        for (int t = 0; t < lineCount; ++t) {
-                            if (t == l) {
-                                continue;
-                            }
-                            for (int q : PositionsOf(t, to)) {
-                                add(l, {p, t, q, link.time, int16_t(from), int16_t(to)});
-                            }
+                for (const auto& [l, p] : callsAt_[size_t(from)]) {
+                    for (const auto& [t, q] : callsAt_[size_t(to)]) {
+                        if (t != l) {
+                            add(l, {p, t, q, link.time, int16_t(from), int16_t(to)});
                         }
                     }
                 }
@@ -730,6 +741,9 @@ private:
     std::unique_ptr<TextPoolBuilder> pool_;
     int stationCount_ = 0;
     QHash<QString, int> stationByRef_;
+    // Each station's (record, position) pairs in record and position order, once the records
+    // are built (BuildConnections).
+    std::vector<std::vector<std::pair<int, int>>> callsAt_;
     QHash<QString, int> lineById_;
     QHash<QString, std::vector<int>> linesByName_;
 };
