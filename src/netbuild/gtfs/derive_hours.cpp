@@ -24,6 +24,51 @@ const Deriver::Hours& Deriver::PatternHours(int32_t pattern)
     return *cached;
 }
 
+const std::vector<Deriver::HalfHours>& Deriver::LeavingCells(int32_t pattern) const
+{
+    if (leavingCells_.size() != times_.patterns.size()) {
+        leavingCells_.assign(times_.patterns.size(), std::nullopt);
+    }
+    std::optional<std::vector<HalfHours>>& cached = leavingCells_[size_t(pattern)];
+    if (cached) {
+        return *cached;
+    }
+    const Pattern& p = times_.patterns[size_t(pattern)];
+    const size_t n = p.stations.size();
+    std::vector<double> share(n, 0.0);  // of the running time, to each station
+    double total = 0;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
+        share[k + 1] = total;
+    }
+    for (double& v : share) {
+        v = total > 0 ? v / total : 0.0;
+    }
+    constexpr int kCells = 7 * 48;
+    std::vector<HalfHours> cells(n > 0 ? n - 1 : 0, HalfHours{});
+    for (const int32_t t : tripsOfPattern_[size_t(pattern)]) {
+        const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
+        if (!days) {
+            continue;
+        }
+        const double duration = times_.runs[size_t(t)].duration;
+        ForEachDeparture(t, [&](int32_t start) {
+            for (size_t k = 0; k + 1 < n; ++k) {
+                const int half = int((start + share[k] * duration) / 1800);
+                for (int b = 0; b < 9; ++b) {
+                    const int day = b - 2 + half / 48;
+                    const int cell = day * 48 + half % 48;
+                    if ((days & (1 << b)) && day >= 0 && day < 7 && cell >= 0 && cell < kCells) {
+                        cells[k][size_t(cell) / 64] |= uint64_t(1) << (cell % 64);
+                    }
+                }
+            }
+        });
+    }
+    cached = std::move(cells);
+    return *cached;
+}
+
 Deriver::Hours Deriver::HoursOf(const Record& r, int direction, bool fullOnly)
 {
     Hours h{};

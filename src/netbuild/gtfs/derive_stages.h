@@ -359,44 +359,30 @@ private:
     // trip leaves in it, by their slot (a position of the record, or of the pattern).
     using Departures = std::vector<std::bitset<kMaxPositions + 1>>;
 
+    // The half hours of the reference week (day × 48 + half hour, a bit each) in which the
+    // trips of a pattern leave each of its stations but the last. A station's time is the
+    // trip's start and the pattern's typical running time to it, fitted to the trip's own
+    // running time. Worked out once for each pattern: the hours of every record it is part of
+    // are read from them, again at each stage that weighs records.
+    using HalfHours = std::array<uint64_t, (7 * 48 + 63) / 64>;
+    const std::vector<HalfHours>& LeavingCells(int32_t pattern) const;
+
     // Adds the departures of a pattern's trips from each of its stations but the last, each
-    // at its slot `slotOf(k)` (skipped when negative). A station's time is the trip's start and
-    // the pattern's typical running time to it, fitted to the trip's own running time.
+    // at its slot `slotOf(k)` (skipped when negative).
     template <typename SlotOf>
     void AddDepartures(int32_t pattern, SlotOf&& slotOf, Departures& cells) const
     {
-        const Pattern& p = times_.patterns[size_t(pattern)];
-        const size_t n = p.stations.size();
-        std::vector<double> share(n, 0.0);  // of the running time, to each station
-        double total = 0;
-        for (size_t k = 0; k + 1 < n; ++k) {
-            total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
-            share[k + 1] = total;
-        }
-        for (double& v : share) {
-            v = total > 0 ? v / total : 0.0;
-        }
-        for (const int32_t t : tripsOfPattern_[size_t(pattern)]) {
-            const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
-            if (!days) {
+        const std::vector<HalfHours>& leaving = LeavingCells(pattern);
+        for (size_t k = 0; k < leaving.size(); ++k) {
+            const int slot = slotOf(int(k));
+            if (slot < 0) {
                 continue;
             }
-            const double duration = times_.runs[size_t(t)].duration;
-            ForEachDeparture(t, [&](int32_t start) {
-                for (size_t k = 0; k + 1 < n; ++k) {
-                    const int slot = slotOf(int(k));
-                    if (slot < 0) {
-                        continue;
-                    }
-                    const int half = int((start + share[k] * duration) / 1800);
-                    for (int b = 0; b < 9; ++b) {
-                        const int day = b - 2 + half / 48;
-                        if ((days & (1 << b)) && day >= 0 && day < 7) {
-                            cells[size_t(day * 48 + half % 48)].set(size_t(slot));
-                        }
-                    }
+            for (size_t w = 0; w < leaving[k].size(); ++w) {
+                for (uint64_t bits = leaving[k][w]; bits != 0; bits &= bits - 1) {
+                    cells[w * 64 + size_t(std::countr_zero(bits))].set(size_t(slot));
                 }
-            });
+            }
         }
     }
 
@@ -497,6 +483,7 @@ private:
     std::map<int32_t, int32_t> changeSeconds_;
     std::map<int32_t, std::vector<int32_t>> parts_;  // of each used station, from BuildStations
     std::vector<std::optional<std::array<uint8_t, 24>>> patternHours_;
+    mutable std::vector<std::optional<std::vector<HalfHours>>> leavingCells_;
 };
 
 }  // namespace pavex::gtfs::derive
