@@ -173,8 +173,33 @@ struct Columns {
     int trip, arrival, departure, stop, sequence;
 };
 
-// Reads one row's fields (all but the trip) into `row`, or says which one is wrong.
-Status<GtfsError> ParseRow(const CsvReader& csv, const Columns& c, const Feed& feed, Row& row)
+// The stop of a row. The trips of a pattern follow each other with the same stops, so the
+// stop that the trip before had at the same row is tried first, against its id: a hash
+// lookup for each of the feed's stop times costs more.
+class StopLookup {
+public:
+    explicit StopLookup(const Feed& feed) : feed_(feed) {}
+    int32_t find(std::string_view id, size_t rowOfTrip)
+    {
+        if (rowOfTrip >= last_.size()) {
+            last_.resize(rowOfTrip + 1, -1);
+        }
+        int32_t& last = last_[rowOfTrip];
+        if (last < 0 || feed_.stops[size_t(last)].id != id) {
+            last = FindId(feed_.stopIds, id);
+        }
+        return last;
+    }
+
+private:
+    const Feed& feed_;
+    std::vector<int32_t> last_;  // by row of the trip
+};
+
+// Reads one row's fields (all but the trip) into `row`, or says which one is wrong; the row is
+// the trip's `rowOfTrip`th in the file.
+Status<GtfsError> ParseRow(const CsvReader& csv, const Columns& c, StopLookup& stops,
+                           size_t rowOfTrip, Row& row)
 {
     int64_t sequence = 0;
     if (!ParseInt(csv.field(c.sequence), sequence) || sequence < 0 || sequence > UINT32_MAX) {
@@ -183,7 +208,7 @@ Status<GtfsError> ParseRow(const CsvReader& csv, const Columns& c, const Feed& f
             QStringLiteral("%1 is not a stop sequence number").arg(Quoted(csv.field(c.sequence))));
     }
     row.sequence = uint32_t(sequence);
-    row.stop = FindId(feed.stopIds, csv.field(c.stop));
+    row.stop = stops.find(csv.field(c.stop), rowOfTrip);
     if (row.stop < 0) {
         return csv.fieldError(
             c.stop, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv.field(c.stop))));
@@ -281,6 +306,7 @@ Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTi
     int32_t current = -1;
     bool grouped = true;
     TripLookup trips(feed);
+    StopLookup stops(feed);
     int64_t shown = 0;
     while (csv->next()) {
         ++result.rows;
@@ -316,7 +342,7 @@ Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTi
             }
         }
         Row row{};
-        Status<GtfsError> parsed = ParseRow(*csv, c, feed, row);
+        Status<GtfsError> parsed = ParseRow(*csv, c, stops, rows.size(), row);
         if (!parsed) {
             return parsed;
         }
@@ -374,8 +400,8 @@ Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTi
                     return pass->lineError(QStringLiteral("the file changed while it was read"),
                                            GtfsError::Unreadable);
                 }
-                Row& row = window[offsets[k] + filled[k]++];
-                Status<GtfsError> parsed = ParseRow(*pass, c, feed, row);
+                Row& row = window[offsets[k] + filled[k]];
+                Status<GtfsError> parsed = ParseRow(*pass, c, stops, filled[k]++, row);
                 if (!parsed) {
                     return parsed;
                 }
