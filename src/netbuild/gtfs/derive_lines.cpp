@@ -224,19 +224,49 @@ std::vector<size_t> Deriver::OrientLine(size_t first, size_t end)
     }
     auto BehindBy = [&](const std::map<int32_t, Hours>& hoursOfRecord,
                         const std::vector<Record>& order) {
+        std::vector<const Hours*> hoursOf;
+        for (const Record& r : order) {
+            hoursOf.push_back(r.hours ? &*r.hours : &hoursOfRecord.at(r.patterns.front().pattern));
+        }
+        auto runningIn = [&](int h, int d) {
+            std::vector<bool> running;
+            for (const Hours* hours : hoursOf) {
+                running.push_back((*hours)[size_t(h)] & (1 << d));
+            }
+            return running;
+        };
+        int total = 0;
+        if (order.size() <= 64) {
+            // Each hour's set of running records as the bits of a word: the sets are counted
+            // by sorting 168 words, not in a map of 168 vectors.
+            std::array<std::pair<uint64_t, int>, 7 * 24> cells{};
+            for (int h = 0; h < 24; ++h) {
+                for (int d = 0; d < 7; ++d) {
+                    uint64_t bits = 0;
+                    for (size_t m = 0; m < hoursOf.size(); ++m) {
+                        bits |= uint64_t(((*hoursOf[m])[size_t(h)] >> d) & 1) << m;
+                    }
+                    cells[size_t(h * 7 + d)] = {bits, h * 7 + d};
+                }
+            }
+            std::sort(cells.begin(), cells.end());
+            for (size_t i = 0; i < cells.size();) {
+                size_t j = i + 1;
+                while (j < cells.size() && cells[j].first == cells[i].first) {
+                    ++j;
+                }
+                const auto [h, d] = std::div(cells[i].second, 7);
+                total += int(j - i) * Deriver::Behind(order, runningIn(h, d));
+                i = j;
+            }
+            return total;
+        }
         std::map<std::vector<bool>, int> sets;
         for (int h = 0; h < 24; ++h) {
             for (int d = 0; d < 7; ++d) {
-                std::vector<bool> running;
-                for (const Record& r : order) {
-                    const Hours& hours =
-                        r.hours ? *r.hours : hoursOfRecord.at(r.patterns.front().pattern);
-                    running.push_back(hours[size_t(h)] & (1 << d));
-                }
-                ++sets[running];
+                ++sets[runningIn(h, d)];
             }
         }
-        int total = 0;
         for (const auto& [running, cells] : sets) {
             total += cells * Deriver::Behind(order, running);
         }
