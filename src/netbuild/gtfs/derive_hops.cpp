@@ -268,10 +268,30 @@ std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
     };
     std::map<int32_t, std::vector<Call>> calls;
     std::map<int32_t, std::vector<double>> shares;
+    // Each pattern's departures in the reference week by their start: the times of a station
+    // are then made nearly in order, which makes sorting them cheap.
+    struct Departure {
+        int32_t start;
+        int32_t duration;
+        uint16_t days;
+    };
+    std::map<int32_t, std::vector<Departure>> departuresOf;
     for (size_t l = 0; l < records_.size(); ++l) {
         for (const Attachment& a : records_[l].patterns) {
             const Pattern& p = times_.patterns[size_t(a.pattern)];
             const size_t n = p.stations.size();
+            if (auto [it, fresh] = departuresOf.try_emplace(a.pattern); fresh) {
+                for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
+                    const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
+                    if (days) {
+                        ForEachDeparture(t, [&](int32_t start) {
+                            it->second.push_back({start, times_.runs[size_t(t)].duration, days});
+                        });
+                    }
+                }
+                std::sort(it->second.begin(), it->second.end(),
+                          [](const Departure& x, const Departure& y) { return x.start < y.start; });
+            }
             if (auto [it, fresh] = shares.try_emplace(a.pattern, n, 0.0); fresh) {
                 double total = 0;
                 for (size_t k = 0; k + 1 < n; ++k) {
@@ -304,27 +324,24 @@ std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
             const double share = shares[c.pattern][c.k];
             std::vector<int32_t>* out = c.k + 1 < n ? &leaving[{c.record, c.direction}] : nullptr;
             std::vector<int32_t>* in = c.k > 0 ? &arriving[c.record] : nullptr;
-            for (const int32_t t : tripsOfPattern_[size_t(c.pattern)]) {
-                const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
-                if (!days) {
+            for (int b = 2; b < 9; ++b) {
+                if (dayWeight[size_t(b)] == 0) {
                     continue;
                 }
-                const int32_t at = int32_t(share * times_.runs[size_t(t)].duration);
-                ForEachDeparture(t, [&](int32_t start) {
-                    for (int b = 2; b < 9; ++b) {
-                        if ((days & (1 << b)) && dayWeight[size_t(b)] > 0) {
-                            const int32_t entry =
-                                (((b - 2) * 24 * 3600 + start + at) << kDayWeightBits) |
-                                dayWeight[size_t(b)];
-                            if (out) {
-                                out->push_back(entry);
-                            }
-                            if (in) {
-                                in->push_back(entry);
-                            }
-                        }
+                for (const Departure& d : departuresOf[c.pattern]) {
+                    if (!(d.days & (1 << b))) {
+                        continue;
                     }
-                });
+                    const int32_t at = int32_t(share * d.duration);
+                    const int32_t entry = (((b - 2) * 24 * 3600 + d.start + at) << kDayWeightBits) |
+                                          dayWeight[size_t(b)];
+                    if (out) {
+                        out->push_back(entry);
+                    }
+                    if (in) {
+                        in->push_back(entry);
+                    }
+                }
             }
         }
         std::map<size_t, std::vector<const std::vector<int32_t>*>> byRecord;
