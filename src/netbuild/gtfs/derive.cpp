@@ -24,6 +24,8 @@ Status<GtfsError> Deriver::Run()
     SplitTails();
     summary_.lineRecords = int(records_.size());
     BuildLines(routes);
+    // The records' hours are all worked out: the changes and waits need room more.
+    leavingCells_ = {};
     BuildChanges();
     BuildThrough();
     BuildWalks();
