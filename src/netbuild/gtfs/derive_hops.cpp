@@ -78,12 +78,15 @@ std::pair<uint8_t, std::vector<int>> Deriver::HopUnits(const std::vector<double>
         return positions;
     };
     for (int unit = 1; unit <= kMaxTimeUnits; ++unit) {
-        const std::vector<int> positions = positionsFor(unit);
+        // As positionsFor(unit) counts them, without a vector for each unit, and no further
+        // once they are too many.
+        const double length = unit * double(kSecondsPerUnit);
         size_t count = 1;
         double error = 0;
-        for (size_t h = 0; h < seconds.size(); ++h) {
-            count += size_t(positions[h]);
-            error += std::abs(positions[h] * unit * double(kSecondsPerUnit) - seconds[h]);
+        for (size_t h = 0; h < seconds.size() && count <= size_t(kMaxPositions); ++h) {
+            const int positions = std::max(1, int(std::lround(seconds[h] / length)));
+            count += size_t(positions);
+            error += std::abs(positions * unit * double(kSecondsPerUnit) - seconds[h]);
         }
         if (count <= size_t(kMaxPositions)) {
             fits.push_back({unit, count, error});
