@@ -173,33 +173,34 @@ struct Columns {
     int trip, arrival, departure, stop, sequence;
 };
 
-// The stop of a row. The trips of a pattern follow each other with the same stops, so the
-// stop that the trip before had at the same row is tried first, against its id: a hash
-// lookup for each of the feed's stop times costs more.
+// The stop of a row. A trip's rows mostly follow stops in the order that other trips of its
+// line follow them, so the stop that came after the row before's stop the last time is tried
+// first, against its id: a hash lookup for each of the feed's stop times costs more.
 class StopLookup {
 public:
-    explicit StopLookup(const Feed& feed) : feed_(feed) {}
-    int32_t find(std::string_view id, size_t rowOfTrip)
+    explicit StopLookup(const Feed& feed) : feed_(feed), after_(feed.stops.size(), -1) {}
+    // `previous`: the stop of the trip's row before, -1 for its first row.
+    int32_t find(std::string_view id, int32_t previous)
     {
-        if (rowOfTrip >= last_.size()) {
-            last_.resize(rowOfTrip + 1, -1);
+        if (previous < 0) {
+            return FindId(feed_.stopIds, id);
         }
-        int32_t& last = last_[rowOfTrip];
-        if (last < 0 || feed_.stops[size_t(last)].id != id) {
-            last = FindId(feed_.stopIds, id);
+        int32_t& next = after_[size_t(previous)];
+        if (next < 0 || feed_.stops[size_t(next)].id != id) {
+            next = FindId(feed_.stopIds, id);
         }
-        return last;
+        return next;
     }
 
 private:
     const Feed& feed_;
-    std::vector<int32_t> last_;  // by row of the trip
+    std::vector<int32_t> after_;  // by stop
 };
 
-// Reads one row's fields (all but the trip) into `row`, or says which one is wrong; the row is
-// the trip's `rowOfTrip`th in the file.
+// Reads one row's fields (all but the trip) into `row`, or says which one is wrong; `previous`
+// is the stop of the trip's row before it in the file, -1 for none.
 Status<GtfsError> ParseRow(const CsvReader& csv, const Columns& c, StopLookup& stops,
-                           size_t rowOfTrip, Row& row)
+                           int32_t previous, Row& row)
 {
     int64_t sequence = 0;
     if (!ParseInt(csv.field(c.sequence), sequence) || sequence < 0 || sequence > UINT32_MAX) {
@@ -208,7 +209,7 @@ Status<GtfsError> ParseRow(const CsvReader& csv, const Columns& c, StopLookup& s
             QStringLiteral("%1 is not a stop sequence number").arg(Quoted(csv.field(c.sequence))));
     }
     row.sequence = uint32_t(sequence);
-    row.stop = stops.find(csv.field(c.stop), rowOfTrip);
+    row.stop = stops.find(csv.field(c.stop), previous);
     if (row.stop < 0) {
         return csv.fieldError(
             c.stop, QStringLiteral("no stop %1 in stops.txt").arg(Quoted(csv.field(c.stop))));
@@ -342,7 +343,8 @@ Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTi
             }
         }
         Row row{};
-        Status<GtfsError> parsed = ParseRow(*csv, c, stops, rows.size(), row);
+        Status<GtfsError> parsed =
+            ParseRow(*csv, c, stops, rows.empty() ? -1 : rows.back().stop, row);
         if (!parsed) {
             return parsed;
         }
@@ -400,8 +402,9 @@ Status<GtfsError> ReadStopTimes(const FeedFiles& files, const Feed& feed, StopTi
                     return pass->lineError(QStringLiteral("the file changed while it was read"),
                                            GtfsError::Unreadable);
                 }
-                Row& row = window[offsets[k] + filled[k]];
-                Status<GtfsError> parsed = ParseRow(*pass, c, stops, filled[k]++, row);
+                const size_t at = offsets[k] + filled[k]++;
+                Status<GtfsError> parsed = ParseRow(
+                    *pass, c, stops, at > offsets[k] ? window[at - 1].stop : -1, window[at]);
                 if (!parsed) {
                     return parsed;
                 }
