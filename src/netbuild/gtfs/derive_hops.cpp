@@ -284,15 +284,17 @@ std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
             const Pattern& p = times_.patterns[size_t(a.pattern)];
             const size_t n = p.stations.size();
             if (auto [it, fresh] = departuresOf.try_emplace(a.pattern); fresh) {
+                // A lambda takes the list by name: not every compiler lets it capture a binding.
+                std::vector<Departure>& departures = it->second;
                 for (const int32_t t : tripsOfPattern_[size_t(a.pattern)]) {
                     const uint16_t days = serviceDays_[size_t(feed_.trips[size_t(t)].service)];
                     if (days) {
                         ForEachDeparture(t, [&](int32_t start) {
-                            it->second.push_back({start, times_.runs[size_t(t)].duration, days});
+                            departures.push_back({start, times_.runs[size_t(t)].duration, days});
                         });
                     }
                 }
-                std::sort(it->second.begin(), it->second.end(),
+                std::sort(departures.begin(), departures.end(),
                           [](const Departure& x, const Departure& y) { return x.start < y.start; });
             }
             if (auto [it, fresh] = shares.try_emplace(a.pattern, n, 0.0); fresh) {
