@@ -100,6 +100,15 @@ TEST(ServiceHoursTest, RecordsRunWhenTheirTripsRun)
             "Jade"},
            {20, 21, 22}},
           {'{', {"Halle", "Iris", "Jade"}, {23}}}},
+        {"rare_express",
+         "all trains stop everywhere both ways at 7, 8, 16 and 17; an express Ashby-Bel "
+         "Air-Dover-Etoile runs every ten minutes at 10, 11 and 12; one train at 11:35 calls at "
+         "Ashby, Bel Air and Etoile only, too rare for a record: its hour goes to the express, "
+         "which runs then anyway, not to the all-stops line, which would then run at 11 both "
+         "ways, at Cerisaie and Dover where no train calls (and at 9, where the 8:50s leave only "
+         "the last stations early in the hour, no longer the end of its morning)",
+         {{'+', {"Ashby", "Bel Air", "Cerisaie", "Dover", "Etoile"}, {7, 8, 16, 17}},
+          {'{', {"Ashby", "Bel Air", "Dover", "Etoile"}, {10, 11, 12}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scenario);

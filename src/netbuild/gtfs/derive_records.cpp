@@ -139,14 +139,27 @@ void Deriver::Reverse(Record& r) const
     }
 }
 
-// Each rare pattern left out is stood for by the record of its route that shares most of
-// its stations in the same order of travel (its hours count for that record).
+// Each rare pattern left out is stood for by a record of its route that shares its stations in
+// the same order of travel (its hours count for that record). Whichever record takes it runs
+// in its hours at every one of its own stations: an hour that record did not run in before is
+// wrong wherever the pattern does not call, and everywhere the other way on a record run both
+// ways (a weekend stopping train taking a weekday express's hours, the line then found at
+// stations the express runs through). Riders at the pattern's stations that the record does
+// not hold miss it in all its hours. The record that misplaces fewest of them takes it; of
+// equals, the one that shares most stations.
 void Deriver::StandIn()
 {
+    std::vector<Hours> running(records_.size());
+    for (size_t i = 0; i < records_.size(); ++i) {
+        running[i] = HoursOf(records_[i]);
+    }
     for (const int32_t p : dropped_) {
         const Pattern& pattern = times_.patterns[size_t(p)];
+        const Hours& hours = PatternHours(p);
+        const std::set<int32_t> calls(pattern.stations.begin(), pattern.stations.end());
         size_t best = records_.size();
         int64_t bestShared = 1;
+        int64_t bestMisplaced = 0;
         for (size_t i = 0; i < records_.size(); ++i) {
             const Record& r = records_[i];
             if (r.route != pattern.route) {
@@ -167,16 +180,30 @@ void Deriver::StandIn()
                 }
             }
             // A one-way record takes only patterns that run its way.
-            if (IsOneWayType(r.type) && rising < 0) {
+            if ((IsOneWayType(r.type) && rising < 0) || shared <= 1) {
                 continue;
             }
-            if (shared > bestShared) {
-                bestShared = shared;
+            Hours added{};
+            for (size_t h = 0; h < 24; ++h) {
+                added[h] = uint8_t(hours[h] & ~running[i][h]);
+            }
+            const int64_t passed = std::count_if(r.stations.begin(), r.stations.end(),
+                                                 [&](int32_t s) { return calls.count(s) == 0; });
+            const int64_t wrong = passed + (IsOneWayType(r.type) ? 0 : int64_t(r.stations.size()));
+            const int64_t missed = int64_t(calls.size()) - shared;
+            const int64_t misplaced = Cells(added) * wrong + Cells(hours) * missed;
+            if (best == records_.size() || misplaced < bestMisplaced ||
+                (misplaced == bestMisplaced && shared > bestShared)) {
                 best = i;
+                bestShared = shared;
+                bestMisplaced = misplaced;
             }
         }
         if (best < records_.size()) {
             records_[best].standsFor.push_back(p);
+            for (size_t h = 0; h < 24; ++h) {
+                running[best][h] |= hours[h];
+            }
         }
     }
 }
