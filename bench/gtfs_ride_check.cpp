@@ -596,6 +596,9 @@ private:
         const size_t n = tt_.stops.size();
         std::vector<int32_t> ready(n, kNever);  // may board a new trip from here on
         std::vector<int32_t> arrival(n, kNever);
+        // Off a trip, apart from `arrival`: a rider who walked to a stop earlier does not stop
+        // one who rides in later from walking on, and the walk on may be the fewest transfers.
+        std::vector<int32_t> rodeIn(n, kNever);
         auto walkOn = [&](int32_t stop, int32_t at, std::vector<int32_t>& into) {
             if (const auto it = walksFrom_.find(stop); it != walksFrom_.end()) {
                 for (const auto& [other, seconds] : it->second) {
@@ -638,14 +641,15 @@ private:
                     firstRide = std::min(firstRide, c.departure);
                 }
                 boarded[size_t(c.run)] = 1;
-                if (c.arrival < arrival[size_t(c.to)]) {
-                    arrival[size_t(c.to)] = c.arrival;
+                if (c.arrival < rodeIn[size_t(c.to)]) {
+                    rodeIn[size_t(c.to)] = c.arrival;
+                    arrival[size_t(c.to)] = std::min(arrival[size_t(c.to)], c.arrival);
                     changed = true;
                     reached.emplace_back(c.to, c.arrival);
                 }
             }
             for (const auto& [stop, at] : reached) {
-                if (at > arrival[size_t(stop)]) {
+                if (at > rodeIn[size_t(stop)]) {
                     continue;
                 }
                 const auto change = tt_.changeSeconds.find(stop);
@@ -1018,6 +1022,10 @@ int main(int argc, char** argv)
         nameless += r.nameless;
         if (!r.reachable) {
             ++unreachableRouted;
+            if (verbose) {
+                std::printf("routed, no journey: %s -> %s\n", qPrintable(check.name(from)),
+                            qPrintable(check.name(to)));
+            }
         }
         if (!r.startsInHour) {
             ++routedNothingInHour;
