@@ -12,8 +12,14 @@ add_executable(gtfs_ride_check ${CMAKE_CURRENT_LIST_DIR}/gtfs_ride_check.cpp
 target_link_libraries(gtfs_ride_check PRIVATE pavex_gtfs pavex_route pavex_network pavex_i18n
   pavex_warnings)
 target_include_directories(gtfs_ride_check PRIVATE ${CMAKE_SOURCE_DIR}/src)
-# The check's scan on a feed where a walk after a ride is the only way on (see the script).
-add_test(NAME GtfsRideCheck.AWalkOnFollowsTheRideEvenWhereAWalkerArrivedFirst
-  COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:pavex-cli> -DCHECK=$<TARGET_FILE:gtfs_ride_check>
-  -DFEED=${CMAKE_SOURCE_DIR}/tests/gtfs/feeds/walk_after_ride
-  -DOUT=${CMAKE_CURRENT_BINARY_DIR}/walk_after_ride.pdb -P ${CMAKE_CURRENT_LIST_DIR}/gtfs_ride_check_test.cmake)
+# The check's own judgement, on feeds where it went wrong (see the script).
+foreach(case walk_after_ride:AWalkOnFollowsARideThatArrivesAfterAWalker
+    same_name_stations:AStationOfAToldApartNameIsTheOneWhoseLinesItServesMost)
+  string(REPLACE ":" ";" parts ${case})
+  list(GET parts 0 feed)
+  list(GET parts 1 name)
+  add_test(NAME GtfsRideCheck.${name}
+    COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:pavex-cli> -DCHECK=$<TARGET_FILE:gtfs_ride_check>
+    -DFEED=${CMAKE_SOURCE_DIR}/tests/gtfs/feeds/${feed} -DCASE=${feed}
+    -DOUT=${CMAKE_CURRENT_BINARY_DIR}/${feed}.pdb -P ${CMAKE_CURRENT_LIST_DIR}/gtfs_ride_check_test.cmake)
+endforeach()

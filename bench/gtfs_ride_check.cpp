@@ -547,6 +547,11 @@ private:
         }
         static const QRegularExpression told(QStringLiteral("^(.*) \\(([^()]*)\\)( \\d+)?$"));
         parts_.assign(size_t(network_.stationCount), {});
+        // Of the told-apart stations of one name, how many of its listed lines each part
+        // serves: a line may serve two stations of the name ("7 Av (E, B, D)" and "7 Av (B,
+        // Q)" both list the B), and the part belongs to the one whose list it serves most.
+        std::vector<std::vector<std::pair<int32_t, int>>> served(size_t(network_.stationCount));
+        std::map<int32_t, int> best;  // by part
         for (int s = 0; s < network_.stationCount; ++s) {
             const QString name = network_.stationNames[size_t(s)];
             if (byName.contains(name)) {
@@ -566,11 +571,21 @@ private:
                     parts_[size_t(s)].push_back(part);
                     continue;
                 }
+                int count = 0;
                 for (const QString& line : lines) {
-                    if (linesAt[size_t(part)].count(line)) {
-                        parts_[size_t(s)].push_back(part);
-                        break;
-                    }
+                    count += int(linesAt[size_t(part)].count(line));
+                }
+                if (count > 0) {
+                    served[size_t(s)].emplace_back(part, count);
+                    int& b = best[part];
+                    b = std::max(b, count);
+                }
+            }
+        }
+        for (int s = 0; s < network_.stationCount; ++s) {
+            for (const auto& [part, count] : served[size_t(s)]) {
+                if (count == best[part]) {
+                    parts_[size_t(s)].push_back(part);
                 }
             }
         }
