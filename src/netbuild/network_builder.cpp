@@ -313,21 +313,17 @@ private:
         return it.value().front();
     }
 
+    // Only once the records at each station are gathered (BuildConnections). No record stops
+    // at a station that is not given (-1).
     std::vector<int> PositionsOf(int line, int station) const
     {
         std::vector<int> found;
-        if (station >= 0 && size_t(station) < callsAt_.size()) {
-            for (const auto& [l, p] : callsAt_[size_t(station)]) {
-                if (l == line) {
-                    found.push_back(p);
-                }
-            }
+        if (station < 0) {
             return found;
         }
-        const auto& positions = out_.lines[size_t(line)].positions;
-        for (size_t p = 0; p < positions.size(); ++p) {
-            if (positions[p] == station) {
-                found.push_back(int(p));
+        for (const auto& [l, p] : callsAt_[size_t(station)]) {
+            if (l == line) {
+                found.push_back(p);
             }
         }
         return found;
