@@ -553,8 +553,9 @@ private:
             if (!w.line.isEmpty()) {
                 targets.push_back(Line(w.line, path + QStringLiteral(".line")));
             } else {
-                for (int l = 0; l < int(out_.lines.size()); ++l) {
-                    if (!PositionsOf(l, to).empty()) {
+                // The records there come in record order, a record once per position.
+                for (const auto& [l, p] : callsAt_[size_t(to)]) {
+                    if (targets.empty() || targets.back() != l) {
                         targets.push_back(l);
                     }
                 }
