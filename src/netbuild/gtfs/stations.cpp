@@ -98,10 +98,11 @@ int MergeStations(Feed& feed, double metres)
             const auto rowEnd = std::partition_point(same.begin() + qsizetype(i), same.end(),
                                                      [&](int32_t s) { return row(s) == r; });
             // In its own row, the stations after it; in the row above, all within the span.
-            auto first = same.begin() + qsizetype(i) + 1;
-            auto last = std::partition_point(first, rowEnd, [&](int32_t s) {
+            const auto withinSpan = [&](int32_t s) {
                 return feed.stops[size_t(s)].lon <= a.lon + span;
-            });
+            };
+            auto first = same.begin() + qsizetype(i) + 1;
+            auto last = std::partition_point(first, rowEnd, withinSpan);
             const auto above = std::partition_point(rowEnd, same.end(),
                                                     [&](int32_t s) { return row(s) == r + 1; });
             const auto compare = [&](auto from, auto to) {
@@ -114,9 +115,7 @@ int MergeStations(Feed& feed, double metres)
             };
             compare(first, last);
             compare(std::lower_bound(rowEnd, above, a.lon - span, lonLess),
-                    std::partition_point(rowEnd, above, [&](int32_t s) {
-                        return feed.stops[size_t(s)].lon <= a.lon + span;
-                    }));
+                    std::partition_point(rowEnd, above, withinSpan));
         }
     }
     int merged = 0;
