@@ -97,8 +97,10 @@ void Deriver::BuildThrough()
     std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>> blocks;  // block, service
     for (size_t t = 0; t < feed_.trips.size(); ++t) {
         const Trip& trip = feed_.trips[t];
-        if (trip.block >= 0 && times_.runs[t].pattern >= 0 && !Skipped(trip.route) &&
-            FrequenciesOf(int32_t(t)).first == FrequenciesOf(int32_t(t)).second) {
+        if (trip.block < 0 || times_.runs[t].pattern < 0 || Skipped(trip.route)) {
+            continue;
+        }
+        if (const auto [lo, hi] = FrequenciesOf(int32_t(t)); lo == hi) {
             blocks[{trip.block, trip.service}].push_back(int32_t(t));
         }
     }
