@@ -164,10 +164,6 @@ Deriver::Hours Deriver::RecordHours(const Record& r) const
 
 void Deriver::RecordDepartures(const Record& r, Departures& forward, Departures& backward) const
 {
-    auto positionOf = [&](int32_t station) {
-        const auto it = std::find(r.stations.begin(), r.stations.end(), station);
-        return it == r.stations.end() ? -1 : int(it - r.stations.begin());
-    };
     for (const Attachment& a : r.patterns) {
         const std::vector<int32_t>& stations = times_.patterns[size_t(a.pattern)].stations;
         const int n = int(stations.size());
@@ -179,14 +175,14 @@ void Deriver::RecordDepartures(const Record& r, Departures& forward, Departures&
                     r.stations[size_t(at)] == stations[size_t(k)]) {
                     return at;
                 }
-                return positionOf(stations[size_t(k)]);  // a ring read from elsewhere
+                return PositionOf(r, stations[size_t(k)]);  // a ring read from elsewhere
             },
             a.direction > 0 ? forward : backward);
     }
     for (const int32_t p : r.standsFor) {
         const std::vector<int32_t>& stations = times_.patterns[size_t(p)].stations;
         AddDepartures(
-            p, [&](int k) { return positionOf(stations[size_t(k)]); }, forward);
+            p, [&](int k) { return PositionOf(r, stations[size_t(k)]); }, forward);
     }
 }
 

@@ -169,10 +169,8 @@ void Deriver::StandIn()
             int last = -1;
             int rising = 0;
             for (const int32_t s : pattern.stations) {
-                const auto it = std::find(r.stations.begin(), r.stations.end(), s);
-                if (it != r.stations.end()) {
+                if (const int at = PositionOf(r, s); at >= 0) {
                     ++shared;
-                    const int at = int(it - r.stations.begin());
                     if (last >= 0) {
                         rising += at > last ? 1 : -1;
                     }
