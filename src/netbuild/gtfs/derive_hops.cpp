@@ -297,15 +297,8 @@ std::vector<Deriver::ChangeWait> Deriver::ChangeWaits() const
                 std::sort(departures.begin(), departures.end(),
                           [](const Departure& x, const Departure& y) { return x.start < y.start; });
             }
-            if (auto [it, fresh] = shares.try_emplace(a.pattern, n, 0.0); fresh) {
-                double total = 0;
-                for (size_t k = 0; k + 1 < n; ++k) {
-                    total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
-                    it->second[k + 1] = total;
-                }
-                for (double& v : it->second) {
-                    v = total > 0 ? v / total : 0.0;
-                }
+            if (auto [it, fresh] = shares.try_emplace(a.pattern); fresh) {
+                it->second = RunShares(p);
             }
             const std::vector<int32_t>& on = records_[l].stations;
             for (size_t k = 0; k < n; ++k) {

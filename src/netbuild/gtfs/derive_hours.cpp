@@ -35,15 +35,7 @@ const std::vector<Deriver::HalfHours>& Deriver::LeavingCells(int32_t pattern) co
     }
     const Pattern& p = times_.patterns[size_t(pattern)];
     const size_t n = p.stations.size();
-    std::vector<double> share(n, 0.0);  // of the running time, to each station
-    double total = 0;
-    for (size_t k = 0; k + 1 < n; ++k) {
-        total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
-        share[k + 1] = total;
-    }
-    for (double& v : share) {
-        v = total > 0 ? v / total : 0.0;
-    }
+    const std::vector<double> share = RunShares(p);
     constexpr int kCells = 7 * 48;
     std::vector<HalfHours> cells(n > 0 ? n - 1 : 0, HalfHours{});
     for (const int32_t t : tripsOfPattern_[size_t(pattern)]) {

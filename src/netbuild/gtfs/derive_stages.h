@@ -89,6 +89,23 @@ inline bool IsCircular(const std::vector<int32_t>& s)
     return s.size() > 2 && s.front() == s.back();
 }
 
+// The share of a pattern's running time at which its trips reach each of its stations, from 0 at
+// the first to 1 at the last: by its timed hops, or evenly where no trip times every station.
+inline std::vector<double> RunShares(const Pattern& p)
+{
+    const size_t n = p.stations.size();
+    std::vector<double> share(n, 0.0);
+    double total = 0;
+    for (size_t k = 0; k + 1 < n; ++k) {
+        total += p.timedTrips ? double(p.hopSeconds[k]) : 1.0;
+        share[k + 1] = total;
+    }
+    for (double& v : share) {
+        v = total > 0 ? v / total : 0.0;
+    }
+    return share;
+}
+
 // True when the ring of circular pattern `b` is the ring of `a` read from another start.
 inline bool SameRing(const std::vector<int32_t>& a, const std::vector<int32_t>& b)
 {
