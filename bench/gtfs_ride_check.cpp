@@ -29,6 +29,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -927,6 +929,15 @@ private:
     std::vector<std::vector<int32_t>> routesOfLine_;
 };
 
+// A whole number written in full, or -1: "abc", "" and "3x" are no number.
+int WholeNumber(const char* text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long n = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && errno == 0 && n >= 0 && n <= INT_MAX ? int(n) : -1;
+}
+
 int DayIndex(const char* text)
 {
     const char* names[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
@@ -935,7 +946,7 @@ int DayIndex(const char* text)
             return d;
         }
     }
-    const int d = std::atoi(text);
+    const int d = WholeNumber(text);
     return d >= 0 && d < 7 ? d : -1;
 }
 
@@ -949,22 +960,26 @@ int main(int argc, char** argv)
                      "[--seed S] [--date YYYY-MM-DD] [--verbose]\n");
         return 2;
     }
-    int day = 2, hour = 10, pairs = 300;
-    unsigned seed = 1;
-    bool verbose = false;
+    int day = 2, hour = 10, pairs = 300, seedNumber = 1;
+    bool dayGiven = false, verbose = false;
     QDate date;
     for (int i = 3; i < argc; ++i) {
         const bool value = i + 1 < argc;
         if (std::strcmp(argv[i], "--day") == 0 && value) {
             day = DayIndex(argv[++i]);
+            dayGiven = true;
         } else if (std::strcmp(argv[i], "--hour") == 0 && value) {
-            hour = std::atoi(argv[++i]);
+            hour = WholeNumber(argv[++i]);
         } else if (std::strcmp(argv[i], "--pairs") == 0 && value) {
-            pairs = std::atoi(argv[++i]);
+            pairs = WholeNumber(argv[++i]);
         } else if (std::strcmp(argv[i], "--seed") == 0 && value) {
-            seed = unsigned(std::strtoul(argv[++i], nullptr, 10));
+            seedNumber = WholeNumber(argv[++i]);
         } else if (std::strcmp(argv[i], "--date") == 0 && value) {
             date = QDate::fromString(QString::fromLatin1(argv[++i]), Qt::ISODate);
+            if (!date.isValid()) {
+                std::fprintf(stderr, "--date takes a date YYYY-MM-DD, not %s\n", argv[i]);
+                return 2;
+            }
         } else if (std::strcmp(argv[i], "--verbose") == 0) {
             verbose = true;
         } else {
@@ -972,10 +987,22 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (day < 0 || hour < 0 || hour > 23 || pairs < 1) {
-        std::fprintf(stderr, "--day takes mon..sun, --hour 0..23, --pairs at least 1\n");
+    if (day < 0 || hour < 0 || hour > 23 || pairs < 1 || seedNumber < 0) {
+        std::fprintf(stderr,
+                     "--day takes mon..sun, --hour 0..23, --pairs at least 1, --seed a "
+                     "whole number\n");
         return 2;
     }
+    // The network is asked about the weekday of the date whose trips it is ridden on.
+    if (date.isValid()) {
+        const int weekday = date.dayOfWeek() - 1;
+        if (dayGiven && day != weekday) {
+            std::fprintf(stderr, "--date falls on another weekday than the --day asked\n");
+            return 2;
+        }
+        day = weekday;
+    }
+    const unsigned seed = unsigned(seedNumber);
     SetErrorSink([](const QString&) {});
     Network network;
     if (const LoadStatus loaded = LoadNetwork(network, QString::fromLocal8Bit(argv[2])); !loaded) {
