@@ -298,22 +298,13 @@ int main(int argc, char** argv)
     pavex::SetErrorSink([](const QString&) {});
     const int queries = argc > 1 ? std::atoi(argv[1]) : 100;
     const std::string names = argc > 2 ? argv[2] : "all";
-    std::vector<std::string> only;
-    for (std::string rest = names == "all" ? "" : names; !rest.empty();) {
-        const size_t comma = rest.find(',');
-        only.push_back(rest.substr(0, comma));
-        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-    }
+    const std::vector<std::string> only = SplitNames(names == "all" ? "" : names);
     const bool none = names == "none";
     auto named = [&](const std::string& name) {
         return !none && (only.empty() || std::find(only.begin(), only.end(), name) != only.end());
     };
     for (const std::string& name : only) {
-        bool known = name == "none" || name == "valmont" || name == "valmont-x25" ||
-                     name == "limits" || name == "metro";
-        for (int i = 0; i < GeneratedNetworkCount() && !known; ++i)
-            known = GeneratedNetworkName(i) == name;
-        if (!known) {
+        if (name != "none" && !IsCheckNetworkName(name)) {
             std::fprintf(stderr, "quicker_check: no network is named %s\n", name.c_str());
             return 2;
         }

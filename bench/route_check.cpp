@@ -186,22 +186,13 @@ int main(int argc, char** argv)
     // The failures the searches report are part of what they do, not of this check.
     pavex::SetErrorSink([](const QString&) {});
     const int queries = argc > 1 ? std::atoi(argv[1]) : 100;
-    std::vector<std::string> only;
-    for (std::string names = argc > 2 ? argv[2] : ""; !names.empty();) {
-        const size_t comma = names.find(',');
-        only.push_back(names.substr(0, comma));
-        names = comma == std::string::npos ? std::string() : names.substr(comma + 1);
-    }
+    const std::vector<std::string> only = SplitNames(argc > 2 ? argv[2] : "");
     auto named = [&](const std::string& name) {
         return only.empty() || std::find(only.begin(), only.end(), name) != only.end();
     };
     // A name that is no network's would check nothing and pass.
     for (const std::string& name : only) {
-        bool known =
-            name == "valmont" || name == "valmont-x25" || name == "limits" || name == "metro";
-        for (int i = 0; i < GeneratedNetworkCount() && !known; ++i)
-            known = GeneratedNetworkName(i) == name;
-        if (!known) {
+        if (!IsCheckNetworkName(name)) {
             std::fprintf(stderr, "route_check: no network is named %s\n", name.c_str());
             return 2;
         }

@@ -284,6 +284,25 @@ std::string GeneratedNetworkName(int index)
     return kShapes[index].name;
 }
 
+std::vector<std::string> SplitNames(const std::string& list)
+{
+    std::vector<std::string> names;
+    for (std::string rest = list; !rest.empty();) {
+        const size_t comma = rest.find(',');
+        names.push_back(rest.substr(0, comma));
+        rest = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
+    }
+    return names;
+}
+
+bool IsCheckNetworkName(const std::string& name)
+{
+    bool known = name == "valmont" || name == "valmont-x25" || name == "limits" || name == "metro";
+    for (int i = 0; i < GeneratedNetworkCount() && !known; ++i)
+        known = GeneratedNetworkName(i) == name;
+    return known;
+}
+
 CheckNetwork GeneratedNetwork(int index, int largeQueries)
 {
     const Shape& shape = kShapes[index];

@@ -28,4 +28,10 @@ int GeneratedNetworkCount();
 std::string GeneratedNetworkName(int index);
 CheckNetwork GeneratedNetwork(int index, int largeQueries);
 
+// The names of a comma-separated list, in order; none for an empty one.
+std::vector<std::string> SplitNames(const std::string& list);
+// Whether the checks make a network of this name: the sample city, its tiled copy, the limits
+// network, the metro or a generated one.
+bool IsCheckNetworkName(const std::string& name);
+
 }  // namespace pavex::bench
