@@ -18,13 +18,21 @@ bool Better(int32_t cost, int count, int32_t otherCost, int otherCount)
     return otherCost == kNone || cost < otherCost || (cost == otherCost && count < otherCount);
 }
 
+// At least one ride, and no more connections than a route record counts.
+ExactRules Clamped(ExactRules rules)
+{
+    rules.maxRides = std::max(1, rules.maxRides);
+    rules.maxConnections = std::clamp(rules.maxConnections, 0, 255);
+    return rules;
+}
+
 }  // namespace
 
 ExactRouteSearch::ExactRouteSearch(const Network& network, ExactRules rules)
     : network_(network),
-      rules_(rules),
+      rules_(Clamped(rules)),
       base_(size_t(network.lineCount) + 1, 0),
-      layers_(size_t(std::max(1, rules.maxRides))),
+      layers_(size_t(rules_.maxRides)),
       lineState_(kMaxLines, 0),
       from_(kMaxLines),
       to_(kMaxLines)
@@ -33,8 +41,6 @@ ExactRouteSearch::ExactRouteSearch(const Network& network, ExactRules rules)
         base_[size_t(l) + 1] = base_[size_t(l)] + network.lines[l].positionCount;
     }
     positions_ = base_[network.lineCount];
-    rules_.maxRides = std::max(1, rules_.maxRides);
-    rules_.maxConnections = std::clamp(rules_.maxConnections, 0, 255);
 }
 
 ExactRouteSearch::Layer& ExactRouteSearch::Prepared(int ride)
