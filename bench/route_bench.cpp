@@ -36,11 +36,9 @@ BenchNetwork& Networks(const std::string& name)
     if (it == networks.end()) {
         SetErrorSink([](const QString&) {});
         const char* pairs = std::getenv("ROUTE_BENCH_PAIRS");
-        for (int i = 0; i < GeneratedNetworkCount(); ++i) {
-            if (GeneratedNetworkName(i) == name) {
-                return networks.emplace(name, std::move(GeneratedNetwork(i, 100).network))
-                    .first->second;
-            }
+        if (const int i = GeneratedNetworkIndex(name); i >= 0) {
+            return networks.emplace(name, std::move(GeneratedNetwork(i, 100).network))
+                .first->second;
         }
         BenchNetwork b = name == "valmont"       ? SampleCity()
                          : name == "valmont-x25" ? TiledCity(400)

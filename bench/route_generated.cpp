@@ -297,10 +297,16 @@ std::vector<std::string> SplitNames(const std::string& list)
 
 bool IsCheckNetworkName(const std::string& name)
 {
-    bool known = name == "valmont" || name == "valmont-x25" || name == "limits" || name == "metro";
-    for (int i = 0; i < GeneratedNetworkCount() && !known; ++i)
-        known = GeneratedNetworkName(i) == name;
-    return known;
+    return name == "valmont" || name == "valmont-x25" || name == "limits" || name == "metro" ||
+           GeneratedNetworkIndex(name) >= 0;
+}
+
+int GeneratedNetworkIndex(const std::string& name)
+{
+    for (int i = 0; i < GeneratedNetworkCount(); ++i)
+        if (kShapes[i].name == name)
+            return i;
+    return -1;
 }
 
 CheckNetwork GeneratedNetwork(int index, int largeQueries)

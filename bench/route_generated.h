@@ -26,6 +26,8 @@ struct CheckNetwork {
 int GeneratedNetworkCount();
 // The name of the network GeneratedNetwork(index) makes, without making it.
 std::string GeneratedNetworkName(int index);
+// The index of the generated network of this name; -1 if none has it.
+int GeneratedNetworkIndex(const std::string& name);
 CheckNetwork GeneratedNetwork(int index, int largeQueries);
 
 // The names of a comma-separated list, in order; none for an empty one.

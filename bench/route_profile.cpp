@@ -55,9 +55,8 @@ pavex::bench::BenchNetwork Make(const std::string& name, int queries)
         return LimitNetwork(queries);
     if (name == "metro")
         return MetroNetwork(queries);
-    for (int i = 0; i < GeneratedNetworkCount(); ++i)
-        if (GeneratedNetworkName(i) == name)
-            return std::move(GeneratedNetwork(i, queries).network);
+    if (const int i = GeneratedNetworkIndex(name); i >= 0)
+        return std::move(GeneratedNetwork(i, queries).network);
     return FileNetwork(QString::fromLocal8Bit(name.c_str()), queries);
 }
 
