@@ -57,6 +57,12 @@ constexpr std::array<TextId, 9> kNotReversedInHebrew{kTakeText,         kCredits
                                                      kProgramNameText,  kVersionText,
                                                      kAtSuffixText};
 
+bool ReversedInHebrew(TextId id)
+{
+    return std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(), id) ==
+           kNotReversedInHebrew.end();
+}
+
 struct State {
     QString languageName = QStringLiteral("English");
     const LanguageTable* table = nullptr;
@@ -169,8 +175,7 @@ QString LookupTextInReadingOrder(TextId id)
 QString LookupText(TextId id)
 {
     QString text = LookupTextInReadingOrder(id);
-    if (Current().hebrew && std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(),
-                                      id) == kNotReversedInHebrew.end()) {
+    if (Current().hebrew && ReversedInHebrew(id)) {
         text = ReversedForLeftToRightDisplay(text);
     }
     return text;
@@ -187,8 +192,7 @@ QString StandInInReadingOrder(const QString& shown)
     if (standIns.isEmpty()) {
         for (const TextId id : EnglishTextIds()) {
             if ((state.table == nullptr || FindEntry(state.table->entries, id) == nullptr) &&
-                std::find(kNotReversedInHebrew.begin(), kNotReversedInHebrew.end(), id) ==
-                    kNotReversedInHebrew.end()) {
+                ReversedInHebrew(id)) {
                 const QString english = EnglishText(id);
                 standIns.insert(ReversedForLeftToRightDisplay(english), english);
             }
