@@ -572,7 +572,6 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
     }
     switch (PaintedPartOf(widget)) {
     case PaintedPart::TitleStrip:
-        return new PaintedPartInterface(widget, QAccessible::ToolBar);
     case PaintedPart::MenuBar:
         return new PaintedPartInterface(widget, QAccessible::ToolBar);
     case PaintedPart::SpinList:
