@@ -57,8 +57,7 @@ void DetailsView::OnInit()
     }
     platform::ListView list = List(kDetailsList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
-    SetItemAccessibleName(kDetailsList, LookupText(kDetailsText));
-    SetAccessibleTitle(LookupText(kDetailsText));
+    NameListView(*this, kDetailsList, kDetailsText);
     list.SetImageList(ViewIconList());
     ViewHandOver& handOver = TheViewHandOver();
     if (handOver.rideDetailsPending) {

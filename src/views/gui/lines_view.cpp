@@ -64,8 +64,7 @@ void LinesView::OnInit()
     bar.SetButtonLabel(kCmdViewOptions, LookupText(kOptionsText));
     bar.SetButtonLabel(kCmdViewOk, LookupText(kOkText));
     List(kLinesList).InsertColumn(0, QString(), kRowColumnWidth);
-    SetAccessibleTitle(LookupText(kLinesText));
-    SetItemAccessibleName(kLinesList, LookupText(kLinesText));
+    NameListView(*this, kLinesList, kLinesText);
     FillLinesView();
     List(kLinesList).SetImageList(ViewIconList());
     const platform::Menu menu = bar.ButtonMenu(kCmdViewOptions);

@@ -56,6 +56,13 @@ bool RelabelMenuItem(const platform::Menu& menu, int command, TextId textId)
                              reading == shown ? QString() : MenuItemLabel(current, reading));
 }
 
+void NameListView(platform::Dialog& view, int listId, TextId name)
+{
+    const QString text = LookupText(name);
+    view.SetItemAccessibleName(listId, text);
+    view.SetAccessibleTitle(text);
+}
+
 platform::SharedImageList ViewIconList()
 {
     // The list views share one list per build of the icons, as they share ViewIcons.

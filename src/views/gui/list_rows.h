@@ -28,6 +28,9 @@ QString MenuItemLabel(const QString& currentLabel, const QString& text);
 bool RelabelMenuItem(const platform::Menu& menu, int command, const QString& text);
 bool RelabelMenuItem(const platform::Menu& menu, int command, TextId textId);
 
+// Names a view with a single list for screen readers: the view and its list by the one text.
+void NameListView(platform::Dialog& view, int listId, TextId name);
+
 // The shared line icons as an image list the list views draw from: the list built for the
 // network loaded last, converted once per build; null before any build.
 platform::SharedImageList ViewIconList();

@@ -87,8 +87,7 @@ void RouteResultView::OnInit()
     platform::ListView list = List(kRouteResultList);
     list.SetImageList(ViewIconList());
     list.InsertColumn(0, QString(), kRowColumnWidth);
-    SetItemAccessibleName(kRouteResultList, LookupText(kRouteListText));
-    SetAccessibleTitle(LookupText(kRouteListText));
+    NameListView(*this, kRouteResultList, kRouteListText);
 
     if (RunRouteRequest() == 0) {
         End(1);

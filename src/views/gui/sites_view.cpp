@@ -32,8 +32,7 @@ void SitesView::OnInit()
     const Network& network = HostNetwork(host_);
     platform::ListView list = List(kSitesList);
     list.InsertColumn(0, QString(), kRowColumnWidth);
-    SetItemAccessibleName(kSitesList, LookupText(kPlacesOfInterestText));
-    SetAccessibleTitle(LookupText(kPlacesOfInterestText));
+    NameListView(*this, kSitesList, kPlacesOfInterestText);
     list.SetImageList(ViewIconList());
 
     const QString field =

@@ -1,6 +1,7 @@
 #include "views/gui/station_picker_view.h"
 
 #include "i18n/text_id.h"
+#include "views/gui/list_rows.h"
 #include "views/gui/view_resources.h"
 
 namespace pavex {
@@ -62,8 +63,7 @@ void StationPickerView::OnInit()
 
     platform::ListView list = List(kStationPickerList);
     list.InsertColumn(0, QString(), kNameColumnWidth);
-    SetItemAccessibleName(kStationPickerList, LookupText(kStationsCaptionText));
-    SetAccessibleTitle(LookupText(kStationsCaptionText));
+    NameListView(*this, kStationPickerList, kStationsCaptionText);
     list.SetRedraw(false);
     for (const QString& name : StationPickerNames(host_)) {
         list.AppendRow(name);
