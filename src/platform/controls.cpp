@@ -345,7 +345,7 @@ bool ListView::SetRowSpokenText(int row, const QStringList& parts)
     }
     QStringList reading;
     for (const QString& part : parts) {
-        reading << ReadingOrder(WithoutDisplayOrder(part));
+        reading << ReadingOrderOfShown(part);
     }
     item->setData(0, Qt::AccessibleTextRole,
                   parts.isEmpty() ? QVariant() : QVariant(reading.join(QStringLiteral(", "))));
@@ -359,7 +359,7 @@ bool ListView::SetRowDescription(int row, const QString& text)
         return false;
     }
     item->setData(0, Qt::AccessibleDescriptionRole,
-                  text.isEmpty() ? QVariant() : QVariant(ReadingOrder(WithoutDisplayOrder(text))));
+                  text.isEmpty() ? QVariant() : QVariant(ReadingOrderOfShown(text)));
     return true;
 }
 
@@ -557,8 +557,7 @@ void TreeView::SetBoldItemsDescription(const QString& text)
     if (control_ == nullptr) {
         return;
     }
-    const QVariant description =
-        text.isEmpty() ? QVariant() : QVariant(ReadingOrder(WithoutDisplayOrder(text)));
+    const QVariant description = text.isEmpty() ? QVariant() : QVariant(ReadingOrderOfShown(text));
     control_->tree->setProperty(kBoldDescriptionProperty, description);
     for (int i = 0; i < control_->tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = control_->tree->topLevelItem(i);

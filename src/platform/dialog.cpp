@@ -669,7 +669,7 @@ void Dialog::SetItemPicture(int id, const QImage& picture)
 void Dialog::SetAccessibleTitle(const QString& name)
 {
     if (d_->page != nullptr) {
-        d_->page->setAccessibleName(ReadingOrder(WithoutDisplayOrder(name)));
+        d_->page->setAccessibleName(ReadingOrderOfShown(name));
     }
 }
 
@@ -679,8 +679,8 @@ void Dialog::SetItemAccessibleName(int id, const QString& name, const QString& d
     if (control == nullptr) {
         return;
     }
-    const QString spoken = ReadingOrder(WithoutDisplayOrder(name));
-    const QString about = ReadingOrder(WithoutDisplayOrder(description));
+    const QString spoken = ReadingOrderOfShown(name);
+    const QString about = ReadingOrderOfShown(description);
     QList<QWidget*> named{control->widget};
     if (control->combo != nullptr && control->line != nullptr) {
         // The edit inside a combo box is what a screen reader reads while one types.

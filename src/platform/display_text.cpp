@@ -110,6 +110,11 @@ QString ReadingOrder(const QString& text)
     return reading;
 }
 
+QString ReadingOrderOfShown(const QString& shown)
+{
+    return ReadingOrder(WithoutDisplayOrder(shown));
+}
+
 QString DisplayOrder(const QString& text)
 {
     if (!HasRightToLeftLetters(text)) {

@@ -23,6 +23,8 @@ QString WithoutDisplayOrder(const QString& shown);
 // (a station name, a number) as it was; otherwise, and for other texts, it changes nothing.
 void SetTextsInDisplayOrder(bool on);
 QString ReadingOrder(const QString& text);
+// What a screen reader gets of a text as a control shows it (DisplayOrder's marks and all).
+QString ReadingOrderOfShown(const QString& shown);
 // A text without right-to-left letters that was drawn reversed all the same (an English text
 // standing in for a missing Hebrew one) is known only to where the texts come from: while texts
 // are in display order, ReadingOrder asks `lookup` for such a text's reading order. An empty
