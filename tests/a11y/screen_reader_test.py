@@ -7,9 +7,11 @@ with a name and an action; the main task (two stations, Go, the route's steps, a
 back to the main window) must be done with keys and accessibility actions alone.
 
 Run inside `dbus-run-session` under `xvfb-run` (the CTest entry does both):
-    screen_reader_test.py PAVEX PAVEX_CLI NETWORK [--survey]
+    screen_reader_test.py PAVEX PAVEX_CLI NETWORK [--survey | --every-language]
 With --survey it only counts, in the main window, the route view and the preferences, the
 controls without a name and the painted buttons that are not exposed, and prints the counts.
+With --every-language it opens every window in each of the other 27 languages and checks its
+controls' names and actions there.
 """
 
 import os
@@ -547,7 +549,9 @@ def main_task(session, cli, network, language, failures):
 
 def dialog_tour(session, cli, failures, language):
     """Opens each window from the main window's menu, checks it, and leaves by its keys."""
-    texts = interface_texts(cli, language)
+    # A text a language's table lacks is shown, and so read, in English.
+    texts = dict(interface_texts(cli, "English"))
+    texts.update(interface_texts(cli, language))
     def main_shown(d):
         return session.find(d, pyatspi.ROLE_COMBO_BOX) is not None
 
@@ -560,6 +564,9 @@ def dialog_tour(session, cli, failures, language):
     check_window(session, where + "lines view", failures)
     lines_tree = session.find(lines, pyatspi.ROLE_TREE)
     lines_name = lines_tree.name
+    if lines_name != texts[LINES]:
+        failures.append(where + "lines view: the list is read as %r, not %r"
+                        % (lines_name, texts[LINES]))
     # Whether a line runs shows as a picture: the reader says it after the line.
     said = {acc.description for _, _, acc in table_rows(lines_tree)}
     if not said & {texts[RUNS], texts[NOT_RUNNING]}:
@@ -615,7 +622,9 @@ def dialog_tour(session, cli, failures, language):
     else:
         language_list = spins[1]
         before = text_of(language_list)
-        do_action(language_list, "Increase" if "Increase" in actions(language_list) else
+        # The list ends at its last language: from there it steps back.
+        step = "Decrease" if language == LANGUAGES[-1] else "Increase"
+        do_action(language_list, step if step in actions(language_list) else
                   actions(language_list)[-1])
         poll("the language list to read its next entry", lambda: text_of(language_list)
              not in (None, "", before))
@@ -709,6 +718,50 @@ def survey(session):
     return counts
 
 
+# In the order of the preferences' language list.
+LANGUAGES = ("Basque", "Catalan", "Chinese (Big5)", "Chinese (GB)", "Corsican", "Croat", "Czech",
+             "Danish", "Dutch", "English", "Finnish", "French", "German", "Greek", "Hebrew",
+             "Hungarian (Magyar)", "Italian", "Japanese", "Korean", "Norwegian", "Polish",
+             "Portuguese", "Russian", "Slovenian", "Spanish", "Swedish", "Thai", "Turkish",
+             "Vietnamese")
+
+
+def fill_departure(session, cli, language, station):
+    """Types a station into the departure field, so that the tour's station details and
+    station picker have a station to show."""
+    texts = dict(interface_texts(cli, "English"))
+    texts.update(interface_texts(cli, language))
+    main = session.wait_top("the main window with its fields", lambda d: session.find(
+        d, pyatspi.ROLE_COMBO_BOX, texts[DEPARTURE]) is not None)
+    edit = session.find(session.find(main, pyatspi.ROLE_COMBO_BOX, texts[DEPARTURE]),
+                        pyatspi.ROLE_TEXT)
+    edit.queryComponent().grabFocus()
+    poll("the field focused", lambda: states(edit).contains(pyatspi.STATE_FOCUSED))
+    session.type_text(station)
+    poll("the field to read " + station, lambda: (text_of(edit) or "").rstrip(";") == station)
+
+
+def every_language(program, cli, network):
+    """Every window and its controls named and operable in each of the other languages; English
+    and Hebrew are walked whole by the main run."""
+    failures = []
+    for language in LANGUAGES:
+        if language in ("English", "Hebrew"):
+            continue
+        session = Session(program, network, language)
+        try:
+            fill_departure(session, cli, language, "Port-Ouest")
+            dialog_tour(session, cli, failures, language)
+        except Failure as failure:
+            failures.append("[%s] %s; on screen: %s" % (language, failure, session.screen()))
+        finally:
+            failures += ["[%s] menu: %s" % (language, p) for p in session.menu_problems]
+            session.close()
+    for failure in failures:
+        print("FAIL:", failure)
+    return 1 if failures else 0
+
+
 def run(program, cli, network, only_survey):
     failures = []
     if only_survey:
@@ -743,4 +796,6 @@ if __name__ == "__main__":
     if len(arguments) != 3:
         print(__doc__)
         sys.exit(2)
+    if "--every-language" in sys.argv:
+        sys.exit(every_language(*arguments))
     sys.exit(run(*arguments, "--survey" in sys.argv))
