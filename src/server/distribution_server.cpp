@@ -368,12 +368,7 @@ public:
     {
         turnedAway_ = true;
         closeAfter_ = true;
-        out_ = std::move(bytes);
-        outSent_ = 0;
-        responding_ = true;
-        answerStart_ = lastProgress_ = server_.Now();
-        answerSent_ = 0;
-        Flush();
+        Send(std::move(bytes));
     }
 
     void Check(qint64 now)
@@ -495,6 +490,12 @@ private:
                 fileLeft_ = answer.fileBytes;
             }
         }
+        Send(std::move(bytes));
+    }
+
+    // Starts sending `bytes` (and then file_, if any) as the one answer going out.
+    void Send(QByteArray bytes)
+    {
         out_ = std::move(bytes);
         outSent_ = 0;
         responding_ = true;
