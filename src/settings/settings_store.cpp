@@ -106,26 +106,28 @@ StoreState StateOf(const QSettings& store)
 struct OpenedStore {
     StoreState state = StoreState::Unreadable;
     std::unique_ptr<QSettings> store;  // only when Qt may parse the file
+    QByteArray contents;               // the bytes that were checked, when the file exists
 };
 
 OpenedStore OpenStore()
 {
     const QString path = StorePath();
+    QByteArray contents;
     if (QFileInfo::exists(path)) {
         if (!IsRegularFile(path)) {
             return {};
         }
-        const QByteArray contents = StoredFileBytes(path);
+        contents = StoredFileBytes(path);
         if (contents.size() > kMaxStoreBytes || LooksLikeBinaryJunk(contents) ||
             HoldsStreamedValues(contents)) {
-            return {StoreState::Damaged, nullptr};
+            return {StoreState::Damaged, nullptr, QByteArray()};
         }
     }
     auto store = std::make_unique<QSettings>(path, QSettings::IniFormat);
     // Qt then writes beside the file and renames over it, or refuses to write at all.
     store->setAtomicSyncRequired(true);
     const StoreState state = StateOf(*store);
-    return {state, std::move(store)};
+    return {state, std::move(store), std::move(contents)};
 }
 
 Failure<SettingsError> StoreError(QString why)
@@ -319,17 +321,20 @@ SettingsStatus ReadSettings(Settings& settings, StationHistory& history)
 SettingsStatus WriteSettings(const Settings& settings, const Network& network,
                              const QStringList& history)
 {
-    const StoreState state = OpenStore().state;
+    OpenedStore opened = OpenStore();
+    opened.store.reset();  // only its state and checked bytes are wanted here
+    const StoreState state = opened.state;
     if (state == StoreState::Unreadable) {
         return StoreError(QStringLiteral("cannot be read: ") + StorePath());
     }
     // Qt would merge into whatever it half understood of a damaged file; start afresh instead.
+    // The copy starts from the bytes that were checked, not from a second read of the file.
     const QString path = StorePath();
     StagedSettingsFile staged(path);
-    if (const FileStatus opened =
-            staged.open(state == StoreState::Readable ? StoredFileBytes(path) : QByteArray());
-        !opened) {
-        return StoreError(opened.message());
+    if (const FileStatus staging =
+            staged.open(state == StoreState::Readable ? std::move(opened.contents) : QByteArray());
+        !staging) {
+        return StoreError(staging.message());
     }
     QSettings* const store = &staged.store();
 
