@@ -7,13 +7,6 @@
 
 namespace pavex {
 
-namespace {
-
-// "add a note to your contacts in the form <pavex>station</pavex> where "station" is the nearest
-// stop from the contact's address"
-
-}  // namespace
-
 bool ReadContacts(ContactBook& book, ContactList& sortList, const ContactSource& source)
 {
     book.readError.clear();
