@@ -204,7 +204,7 @@ void FilesDialog::DeleteChosen()
     }
     ClearMainFields();
     const QString path = catalogue_.rows[size_t(row)].entry.path;
-    // Text 49, "Do you want to delete\r\n\"%s\" ?", names the file in every language.
+    // The question ("Do you want to delete\r\n\"%s\" ?") names the file in every language.
     const QString question = FillFormat(LookupText(kDeleteQuestionText), path);
     if (platform::AskYesNo(question) != platform::BoxAnswer::Yes) {
         return;
